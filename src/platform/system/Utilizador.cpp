@@ -1,0 +1,23 @@
+#include "Utilizador.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace orv {
+
+QString NomeUtilizadorSistema()
+{
+    // The account database first: USER can be unset or stale under su/sudo.
+    long tamanho = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> memoria(static_cast<size_t>(tamanho > 0 ? tamanho : 16384));
+    passwd registo{};
+    passwd* resultado = nullptr;
+    if (getpwuid_r(geteuid(), &registo, memoria.data(), memoria.size(), &resultado) == 0 && resultado &&
+        resultado->pw_name && *resultado->pw_name)
+        return QString::fromLocal8Bit(resultado->pw_name);
+    return qEnvironmentVariable("USER");
+}
+
+}  // namespace orv
