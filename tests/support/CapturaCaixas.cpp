@@ -1,0 +1,20 @@
+#include "CapturaCaixas.h"
+
+CapturaCaixas::CapturaCaixas()
+    : mAnterior(basSubs::DefineMostradorCaixas([this](basSubs::TipoCaixa tipo, const QString& titulo, const QString& texto) {
+          mCaixas.push_back({tipo, titulo, texto});
+      }))
+{
+}
+
+CapturaCaixas::~CapturaCaixas()
+{
+    basSubs::DefineMostradorCaixas(std::move(mAnterior));
+}
+
+std::vector<QString> CapturaCaixas::Textos() const
+{
+    std::vector<QString> textos;
+    for (const auto& c : mCaixas) textos.push_back(c.texto);
+    return textos;
+}

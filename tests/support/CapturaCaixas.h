@@ -1,0 +1,31 @@
+// Answers every message box of the program while it lives, and keeps what
+// each one would have shown.
+#pragma once
+
+#include "basSubs.h"
+
+#include <QString>
+#include <vector>
+
+struct CaixaMostrada {
+    basSubs::TipoCaixa tipo;
+    QString titulo;
+    QString texto;
+};
+
+class CapturaCaixas {
+public:
+    CapturaCaixas();
+    ~CapturaCaixas();
+    CapturaCaixas(const CapturaCaixas&) = delete;
+    CapturaCaixas& operator=(const CapturaCaixas&) = delete;
+
+    const std::vector<CaixaMostrada>& Caixas() const { return mCaixas; }
+    // The texts shown, in order.
+    std::vector<QString> Textos() const;
+    void Limpa() { mCaixas.clear(); }
+
+private:
+    std::vector<CaixaMostrada> mCaixas;
+    basSubs::MostradorCaixas mAnterior;
+};
