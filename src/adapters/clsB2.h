@@ -1,0 +1,38 @@
+// Release adapter of the second line's release B2: binds to an instance, checks
+// an administrator's login, lists the companies and opens the platform
+// through the release's own engine factory and data service.
+// Its components are those of release A0, which no other adapter uses.
+#pragma once
+
+#include "Variante.h"
+
+#include <QString>
+#include <cstdint>
+
+class clsB2 {
+public:
+    clsB2() = default;
+    clsB2(const clsB2&) = delete;
+    clsB2& operator=(const clsB2&) = delete;
+
+    // The instance name given to the last Inicializa, as the platform spells it.
+    QString Instancia() const;
+    // Binds to the instance and makes its engine. The name is kept even when
+    // that fails; a failure drops any engine bound before and raises.
+    void Inicializa(const QString& strInstancia);
+    // True when the instance has at least one user.
+    bool ExistemUtilizadores();
+    // True only for an administrator whom the platform accepts. Shows its own
+    // message for each refusal and never raises.
+    bool ValidaLogin(const QString& strUtilizador, const QString& strPassword);
+    // The engine's collection of companies (Codigo, IDNome).
+    orv::Variante ListaEmpresas();
+    // A new data service, opened for the release; the caller closes it.
+    orv::Variante AbrePlataforma();
+
+private:
+    void CarregaMotor();
+
+    orv::Variante mobjMotor{orv::RefObjecto()};
+    QString mstrInstancia;
+};
