@@ -1,0 +1,127 @@
+// The installation's catalog: one SQLite file, catalog.db, in the installation
+// folder ($ORVANTA_HOME, by default ~/.local/share/orvanta). It holds the class
+// identifiers installed, the access keys each data service accepts (hashed),
+// the instances of each release and product line with where their company
+// databases live, their users, companies and, in the third line, fiscal years.
+//
+// The components open it read-only, orvanta-admin read-write. Every query is
+// parameterised; names typed by people are only ever bound as values.
+#pragma once
+
+#include "Sqlite.h"
+#include "Versoes.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace orv {
+
+struct Instancia {
+    enum class Tipo { Sqlite, Postgres };
+
+    int64_t id = 0;
+    QString versao;  // release code
+    int32_t linha = 0;
+    QString nome;
+    Tipo tipo = Tipo::Sqlite;
+    QString pasta;         // SQLite: the folder of the companies' database files
+    QString servidor;      // PostgreSQL: host
+    int32_t porta = 5432;  // PostgreSQL: port
+    QString utilizadorBd;  // PostgreSQL: the role to log in as
+};
+
+struct Utilizador {
+    QString nome;
+    bool administrador = false;
+    bool activo = true;
+};
+
+// One company, or in the third line one company in one fiscal year (ano > 0).
+struct Empresa {
+    QString codigo;
+    QString nome;
+    QString baseDados;
+    int16_t ano = 0;
+};
+
+enum class ResultadoLogin : int32_t { Aceite = 0, UtilizadorDesconhecido = 1, PasswordErrada = 2, Inactivo = 3 };
+
+class Catalogo {
+public:
+    enum class Modo { Leitura, Escrita };
+
+    // The schema version this program writes and reads.
+    static constexpr int kVersaoEsquema = 1;
+
+    // $ORVANTA_HOME when set, else ~/.local/share/orvanta (XDG_DATA_HOME honoured).
+    static QString PastaInstalacao();
+    static QString FicheiroCatalogo(const QString& pasta);
+
+    // Opens the catalog of an installation folder. Raises CatalogoInacessivel
+    // when there is none or it cannot be read, CatalogoInvalido when the file
+    // is not a catalog, is damaged or has a schema of another version.
+    static std::shared_ptr<Catalogo> Abre(const QString& pasta, Modo modo);
+
+    // Creates an empty catalog in `pasta` (made if missing). Refuses, with
+    // JaExiste, when catalog.db is already there.
+    static std::shared_ptr<Catalogo> Cria(const QString& pasta);
+
+    const QString& Ficheiro() const { return mBd.Ficheiro(); }
+
+    // --- installed components and access keys
+    bool ClasseInstalada(const QString& classId);
+    QStringList ClassesInstaladas();
+    bool VersaoInstalada(const Versao& versao);
+    // Registers the release's two class identifiers and the keys its data
+    // service accepts (replacing any keys registered before).
+    void InstalaVersao(const Versao& versao, const QStringList& chaves);
+    void RemoveVersao(const Versao& versao);
+    // True when `chave` is one of the keys registered for the data service.
+    bool ChaveAceite(const QString& classeServico, const QString& chave);
+
+    // --- instances
+    // The instance of that name (without regard to case) in the release and line.
+    std::optional<Instancia> ProcuraInstancia(const QString& versao, int32_t linha, const QString& nome);
+    std::vector<Instancia> Instancias();
+    // Adds an instance after checking every field; returns it with its id.
+    Instancia AdicionaInstancia(Instancia instancia);
+
+    // --- users
+    int64_t ContaUtilizadores(int64_t instancia);
+    std::vector<Utilizador> Utilizadores(int64_t instancia);
+    std::optional<Utilizador> ProcuraUtilizador(int64_t instancia, const QString& nome);
+    ResultadoLogin Login(int64_t instancia, const QString& nome, const QString& password);
+    void AdicionaUtilizador(int64_t instancia, const Utilizador& utilizador, const QString& password);
+
+    // --- companies and fiscal years
+    // In code order (and year order), in one query each.
+    std::vector<Empresa> Empresas(int64_t instancia);
+    std::vector<Empresa> Exercicios(int64_t instancia);
+    // The distinct database names a company code has in the instances of a
+    // release and line.
+    QStringList BasesDadosDaEmpresa(const QString& versao, int32_t linha, const QString& codigo);
+    void AdicionaEmpresa(const Instancia& instancia, const Empresa& empresa);
+    // Third line: the company in one more fiscal year; returns the year's
+    // database name ("QVX", code, year).
+    QString AdicionaExercicio(const Instancia& instancia, const QString& codigo, int ano);
+
+    // The database name of a third-line company in a fiscal year.
+    static QString BaseDadosDoExercicio(const QString& codigo, int ano);
+
+    BdSqlite& Bd() { return mBd; }
+
+private:
+    Catalogo(const QString& ficheiro, int flags);
+    void VerificaEsquema();
+
+    BdSqlite mBd;
+};
+
+// Raises ValorInvalido from the catalog with this description.
+[[noreturn]] void LevantaValorInvalido(const QString& descricao);
+
+}  // namespace orv

@@ -1,0 +1,127 @@
+#include "ServicoDados.h"
+
+#include "ErrosPlataforma.h"
+#include "LigacaoPostgres.h"
+#include "LigacaoSqlite.h"
+#include "LinhaEInstancia.h"
+#include "Nomes.h"
+
+namespace orv {
+
+struct ServicoDados::Estado {
+    const Versao& versao;
+    std::shared_ptr<Catalogo> catalogo;
+    bool aberta = false;
+    int32_t linha = 0;
+
+    const QString& Classe() const { return versao.classeServico; }
+
+    void ExigeAberta(const QString& membro) const
+    {
+        if (!aberta)
+            Levanta(ErroPlataforma::PlataformaFechada, Classe(),
+                    QStringLiteral("%1: the platform is not open (call AbrePlataforma first)").arg(membro));
+    }
+};
+
+namespace {
+
+using Estado = ServicoDados::Estado;
+
+// The company code's database, among the instances of the opened release and line.
+QString NomeBaseDados(const Estado& e, const QString& codigo)
+{
+    const QStringList bases = e.catalogo->BasesDadosDaEmpresa(e.versao.codigo, e.linha, codigo);
+    if (bases.isEmpty())
+        Levanta(ErroPlataforma::EmpresaDesconhecida, e.Classe(),
+                QStringLiteral("There is no company with code \"%1\" in release %2, product line %3")
+                    .arg(codigo, e.versao.codigo)
+                    .arg(e.linha));
+    if (bases.size() > 1)
+        Levanta(ErroPlataforma::EmpresaAmbigua, e.Classe(),
+                QStringLiteral("Company code \"%1\" names different databases in the instances of release %2, "
+                               "product line %3: %4")
+                    .arg(codigo, e.versao.codigo)
+                    .arg(e.linha)
+                    .arg(bases.join(QStringLiteral(", "))));
+    return bases.front();
+}
+
+Variante AbreBaseDados(const Estado& e, const QString& nomeInstancia, const QString& baseDados)
+{
+    // Checked before anything else: only a plain name becomes a file name or
+    // a connection parameter.
+    if (!ENomeSimples(baseDados))
+        Levanta(ErroPlataforma::NomeBaseDadosInvalido, e.Classe(),
+                QStringLiteral("\"%1\" is not a database name (1 to 63 letters, digits or '_')").arg(baseDados));
+    const Instancia instancia = ExigeInstancia(*e.catalogo, e.versao, e.linha, nomeInstancia, e.Classe());
+    if (instancia.tipo == Instancia::Tipo::Sqlite)
+        return Variante(AbreLigacaoSqlite(instancia.pasta + u'/' + baseDados + QStringLiteral(".db")));
+    return Variante(AbreLigacaoPostgres({instancia.servidor, instancia.porta, instancia.utilizadorBd, baseDados}));
+}
+
+class BaseDados : public ObjectoComMembros {
+public:
+    explicit BaseDados(std::shared_ptr<Estado> estado) : mEstado(std::move(estado))
+    {
+        Membro(QStringLiteral("DaNomeBDdaEmpresa"), [this](Argumentos& a) {
+            a.ExigeConta(1);
+            const QString codigo = a.ExigeReferencia(0, TipoVariante::Texto).Texto();
+            mEstado->ExigeAberta(a.Membro());
+            return Variante(NomeBaseDados(*mEstado, codigo));
+        });
+        Membro(QStringLiteral("AbreBaseDadosADO"), [this](Argumentos& a) {
+            a.ExigeConta(2);
+            const QString instancia = a.Texto(0);
+            const QString baseDados = a.Texto(1);
+            mEstado->ExigeAberta(a.Membro());
+            return AbreBaseDados(*mEstado, instancia, baseDados);
+        });
+    }
+    QString NomeClasse() const override { return mEstado->versao.classeServico.section(u'.', 0, 0) + ".clsBaseDados"; }
+
+private:
+    std::shared_ptr<Estado> mEstado;
+};
+
+}  // namespace
+
+ServicoDados::ServicoDados(const Versao& versao, std::shared_ptr<Catalogo> catalogo)
+    : mEstado(std::make_shared<Estado>(Estado{versao, std::move(catalogo)}))
+{
+    // AbrePlataforma(product line, access key): the line as the release
+    // passes it, the key by value. A key the service does not accept leaves
+    // it closed.
+    Membro(QStringLiteral("AbrePlataforma"), [this](Argumentos& a) {
+        Estado& e = *mEstado;
+        a.ExigeConta(2);
+        const int32_t linha = LeLinha(a, 0, e.versao.linhaServico, e.versao);
+        a.ExigeValor(1, TipoVariante::Texto);
+        e.aberta = false;
+        VerificaLinha(e.versao, linha, e.Classe());
+        if (!e.catalogo->ChaveAceite(e.Classe(), a[1].Texto()))
+            Levanta(ErroPlataforma::ChaveInvalida, e.Classe(),
+                    QStringLiteral("%1 does not accept this access key").arg(e.Classe()));
+        e.linha = linha;
+        e.aberta = true;
+        return Variante(true);
+    });
+    Membro(QStringLiteral("BaseDados"), [this](Argumentos& a) {
+        a.ExigeConta(0);
+        mEstado->ExigeAberta(a.Membro());
+        return Variante(std::make_shared<BaseDados>(mEstado));
+    });
+    Membro(QStringLiteral("FechaPlataforma"), [this](Argumentos& a) {
+        a.ExigeConta(0);
+        mEstado->ExigeAberta(a.Membro());
+        mEstado->aberta = false;
+        return Variante();
+    });
+}
+
+QString ServicoDados::NomeClasse() const
+{
+    return mEstado->Classe();
+}
+
+}  // namespace orv
