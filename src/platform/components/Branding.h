@@ -1,0 +1,33 @@
+// LumarisA6.clsBranding: the pictures of the platform's wizards. Its member
+// Imagens gives an object whose DaImagemAssistente(kind, index, flag) returns
+// a picture: (0, 0) the tall watermark, (1, 4) the header graphic.
+#pragma once
+
+#include "Objecto.h"
+
+#include <QImage>
+
+namespace orv {
+
+inline const QString kClasseBranding = QStringLiteral("LumarisA6.clsBranding");
+
+// A picture handed out by a component.
+class ImagemPlataforma : public Objecto {
+public:
+    explicit ImagemPlataforma(QImage imagem) : mImagem(std::move(imagem)) {}
+    QString NomeClasse() const override { return QStringLiteral("StdPicture"); }
+    Variante Chama(const QString& membro, Argumentos& args) override;
+    const QImage& Imagem() const { return mImagem; }
+
+private:
+    QImage mImagem;
+};
+
+class Branding : public ObjectoComMembros {
+public:
+    // `pasta`: where the pictures are; empty for the program's own.
+    explicit Branding(QString pasta = QString());
+    QString NomeClasse() const override { return kClasseBranding; }
+};
+
+}  // namespace orv
