@@ -1,0 +1,350 @@
+// Company database connections: a whole text as one command, and the error
+// items of a failing one, on SQLite files and on a PostgreSQL server.
+//
+// The PostgreSQL tests need a server: scripts/pg-start.sh starts a throwaway
+// one and prints TESSALY_PG_HOST, TESSALY_PG_PORT and TESSALY_PG_USER.
+#include "ComponentesVersoes.h"
+#include "ErrosPlataforma.h"
+#include "InstalacaoTeste.h"
+#include "LigacaoPostgres.h"
+#include "LigacaoSqlite.h"
+#include "Registo.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <netinet/in.h>
+#include <sqlite3.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace orv;
+using namespace orv::teste;
+
+namespace {
+
+struct Item {
+    int32_t nativo;
+    QString descricao;
+    bool operator==(const Item&) const = default;
+};
+
+// The Errors collection as late binding reads it: Count, then Item(0 ...).
+std::vector<Item> Erros(const Variante& ligacao)
+{
+    const Variante erros = Chama(ligacao, "Errors");
+    std::vector<Item> itens;
+    const int32_t n = Chama(erros, "Count").Inteiro32();
+    for (int32_t i = 0; i < n; ++i) {
+        const Variante e = Chama(erros, "Item", i);
+        itens.push_back({Chama(e, "NativeError").Inteiro32(), Chama(e, "Description").Texto()});
+    }
+    return itens;
+}
+
+void Executa(const Variante& ligacao, const QString& texto)
+{
+    Chama(ligacao, "Execute", texto, Variante(), int32_t{-1});
+}
+
+std::ostream& operator<<(std::ostream& os, const Item& i)
+{
+    return os << i.nativo << ": " << i.descricao.toStdString();
+}
+
+// A port on the loopback that nothing listens on.
+int PortaLivre()
+{
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in endereco{};
+    endereco.sin_family = AF_INET;
+    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t tamanho = sizeof endereco;
+    bind(s, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco);
+    getsockname(s, reinterpret_cast<sockaddr*>(&endereco), &tamanho);
+    close(s);
+    return ntohs(endereco.sin_port);
+}
+
+class Sqlite : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mFicheiro = mPasta.path() + "/EMP.db";
+        sqlite3* bd = nullptr;
+        ASSERT_EQ(sqlite3_open(mFicheiro.toUtf8().constData(), &bd), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(bd, "CREATE TABLE t (n INTEGER PRIMARY KEY)", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(bd);
+    }
+    Variante Abre(std::chrono::milliseconds espera = kEsperaSqlite) { return Variante(AbreLigacaoSqlite(mFicheiro, espera)); }
+
+    QTemporaryDir mPasta;
+    QString mFicheiro;
+};
+
+}  // namespace
+
+TEST_F(Sqlite, RunsTheWholeTextAsOneCommand)
+{
+    const Variante ligacao = Abre();
+    Executa(ligacao, "INSERT INTO t VALUES (1);\nINSERT INTO t VALUES (2);\n-- a comment\nINSERT INTO t VALUES (3)");
+    EXPECT_TRUE(Erros(ligacao).empty());
+    // A query's rows are read and discarded.
+    EXPECT_NO_THROW(Executa(ligacao, "SELECT * FROM t"));
+    EXPECT_EQ(ConsultaSqlite(mFicheiro, "SELECT group_concat(n) FROM t"), "1,2,3");
+}
+
+TEST_F(Sqlite, FailureGivesOneItemWithTheExtendedCode)
+{
+    const Variante ligacao = Abre();
+    struct Caso {
+        const char* texto;
+        Item item;
+    } casos[] = {
+        {"INSERT INTO t VALUES (1); INSERT INTO t VALUES (1)", {SQLITE_CONSTRAINT_PRIMARYKEY, "UNIQUE constraint failed: t.n"}},
+        {"UPDATE nenhuma SET x = 1", {SQLITE_ERROR, "no such table: nenhuma"}},
+        {"SELEC 1", {SQLITE_ERROR, "near \"SELEC\": syntax error"}},
+    };
+    for (const Caso& c : casos) {
+        const Falha f = FalhaDe([&] { Executa(ligacao, c.texto); });
+        EXPECT_EQ(f.numero, ErroPlataforma::ExecucaoFalhou);
+        EXPECT_EQ(f.descricao, c.item.descricao);
+        EXPECT_EQ(Erros(ligacao), std::vector<Item>{c.item}) << c.texto;
+    }
+    Executa(ligacao, "SELECT 1");
+    EXPECT_TRUE(Erros(ligacao).empty()) << "Errors are cleared by the next Execute";
+}
+
+TEST_F(Sqlite, ErrorsCountFromZero)
+{
+    const Variante ligacao = Abre();
+    EXPECT_THROW(Executa(ligacao, "bad"), Erro);
+    const Variante erros = Chama(ligacao, "Errors");
+    EXPECT_NO_THROW(Chama(erros, "Item", int32_t{0}));
+    EXPECT_EQ(FalhaDe([&] { Chama(erros, "Item", int32_t{1}); }).numero, CodigoErro::IndiceForaDosLimites);
+}
+
+TEST_F(Sqlite, ExecuteChecksItsArguments)
+{
+    const Variante ligacao = Abre();
+    Variante texto(QStringLiteral("SELECT 1")), vazio;
+    struct Caso {
+        std::vector<Variante> args;
+        int32_t numero;
+    } casos[] = {
+        {{texto}, 0},
+        {{Variante::Referencia(texto), Variante::Referencia(vazio), Variante(int32_t{-1})}, 0},
+        {{}, CodigoErro::NumeroArgumentos},
+        {{texto, Variante(), Variante(int32_t{-1}), Variante()}, CodigoErro::NumeroArgumentos},
+        {{Variante(int32_t{1})}, CodigoErro::TiposIncompativeis},
+        {{texto, Variante(int32_t{0})}, CodigoErro::TiposIncompativeis},
+        {{texto, Variante(), Variante(int16_t{-1})}, CodigoErro::TiposIncompativeis},
+    };
+    for (Caso& c : casos) EXPECT_EQ(FalhaDe([&] { ChamaMembro(ligacao, "Execute", c.args); }).numero, c.numero) << c.args.size();
+}
+
+TEST_F(Sqlite, ClosedConnectionRefusesCommands)
+{
+    const Variante ligacao = Abre();
+    Chama(ligacao, "Close");
+    EXPECT_NO_THROW(Chama(ligacao, "Close"));
+    EXPECT_EQ(FalhaDe([&] { Executa(ligacao, "SELECT 1"); }).numero, ErroPlataforma::LigacaoFechada);
+}
+
+TEST_F(Sqlite, MissingDatabaseIsAnErrorAndIsNotCreated)
+{
+    const QString ficheiro = mPasta.path() + "/NOVA.db";
+    const Falha f = FalhaDe([&] { AbreLigacaoSqlite(ficheiro); });
+    EXPECT_EQ(f.numero, ErroPlataforma::BaseDadosInexistente);
+    EXPECT_TRUE(f.descricao.contains(ficheiro));
+    EXPECT_FALSE(QFileInfo::exists(ficheiro));
+    EXPECT_EQ(FalhaDe([&] { AbreLigacaoSqlite(mPasta.path()); }).numero, ErroPlataforma::BaseDadosInexistente)
+        << "a folder is no database";
+}
+
+TEST_F(Sqlite, FileThatIsNotADatabaseFailsOnOpening)
+{
+    QFile f(mFicheiro);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray(2048, 'z'));
+    f.close();
+    const Falha falha = FalhaDe([&] { AbreLigacaoSqlite(mFicheiro); });
+    EXPECT_EQ(falha.numero, ErroPlataforma::LigacaoFalhou);
+    EXPECT_TRUE(falha.descricao.contains("not a database")) << falha.descricao.toStdString();
+}
+
+TEST_F(Sqlite, DatabaseLockedByAnotherWriterFailsAfterTheWait)
+{
+    sqlite3* outro = nullptr;
+    ASSERT_EQ(sqlite3_open(mFicheiro.toUtf8().constData(), &outro), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(outro, "BEGIN IMMEDIATE; INSERT INTO t VALUES (9)", nullptr, nullptr, nullptr), SQLITE_OK);
+    const Variante ligacao = Abre(std::chrono::milliseconds(200));
+    const Falha f = FalhaDe([&] { Executa(ligacao, "INSERT INTO t VALUES (1)"); });
+    EXPECT_EQ(f.numero, ErroPlataforma::ExecucaoFalhou);
+    EXPECT_TRUE(f.descricao.contains("locked")) << f.descricao.toStdString();
+    EXPECT_TRUE(f.descricao.contains("another connection")) << f.descricao.toStdString();
+    const auto erros = Erros(ligacao);
+    ASSERT_EQ(erros.size(), 1u);
+    EXPECT_EQ(erros[0].nativo & 0xFF, SQLITE_BUSY);
+    ASSERT_EQ(sqlite3_exec(outro, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(outro);
+    EXPECT_NO_THROW(Executa(ligacao, "INSERT INTO t VALUES (1)"));
+}
+
+TEST(SqlState, ReadsAsABase36Number)
+{
+    EXPECT_EQ(NumeroSqlState("00000"), 0);
+    EXPECT_EQ(NumeroSqlState("01000"), 36 * 36 * 36);
+    EXPECT_EQ(NumeroSqlState("42P01"), 6844177);
+    EXPECT_EQ(NumeroSqlState("ZZZZZ"), 60466175);
+    for (const char* mau : {"", "4201", "42P011", "42p01", "42-01"}) EXPECT_EQ(NumeroSqlState(mau), 0) << mau;
+}
+
+TEST(PostgresSemServidor, ServerThatIsDownFailsWithAClearError)
+{
+    const int porta = PortaLivre();
+    const Falha f = FalhaDe([&] { AbreLigacaoPostgres({"127.0.0.1", porta, "orvanta", "EMP001"}); });
+    EXPECT_EQ(f.numero, ErroPlataforma::LigacaoFalhou);
+    EXPECT_TRUE(f.descricao.contains(QString::number(porta))) << f.descricao.toStdString();
+    EXPECT_TRUE(f.descricao.contains("EMP001")) << f.descricao.toStdString();
+    EXPECT_FALSE(f.descricao.contains('\n'));
+}
+
+TEST(PostgresSemServidor, ServerThatDoesNotAnswerFailsAfterTheConnectTimeout)
+{
+    // A documentation address (TEST-NET-1): nothing answers there, so only
+    // the timeout ends the attempt (or the network says it is unreachable).
+    const Falha f = FalhaDe([&] { AbreLigacaoPostgres({"192.0.2.1", 5432, "orvanta", "EMP001", 2}); });
+    EXPECT_EQ(f.numero, ErroPlataforma::LigacaoFalhou);
+    EXPECT_TRUE(f.descricao.contains("192.0.2.1")) << f.descricao.toStdString();
+}
+
+namespace {
+
+// Two databases of their own on the test server, dropped at the end.
+class Postgres : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mServidor = qEnvironmentVariable("TESSALY_PG_HOST");
+        mPorta = qEnvironmentVariableIntValue("TESSALY_PG_PORT");
+        mUtilizador = qEnvironmentVariable("TESSALY_PG_USER");
+        if (mServidor.isEmpty() || mPorta == 0 || mUtilizador.isEmpty())
+            GTEST_SKIP() << "no PostgreSQL server: run eval \"$(scripts/pg-start.sh)\" first to set "
+                            "TESSALY_PG_HOST, TESSALY_PG_PORT and TESSALY_PG_USER";
+        const QString sufixo = QString::number(QCoreApplication::applicationPid());
+        mBases = {"tessaly_a_" + sufixo, "tessaly_b_" + sufixo};
+        for (const QString& b : mBases) Administra("DROP DATABASE IF EXISTS " + b + "; CREATE DATABASE " + b);
+    }
+    void TearDown() override
+    {
+        for (const QString& b : mBases) Administra("DROP DATABASE IF EXISTS " + b);
+    }
+
+    // Runs a command in the server's own database with the bare library.
+    // The names in it are the test's own, made of its process number.
+    void Administra(const QString& sql, const QString& base = "postgres")
+    {
+        const QByteArray s = mServidor.toUtf8(), p = QByteArray::number(mPorta), u = mUtilizador.toUtf8(),
+                         b = base.toUtf8();
+        const char* chaves[] = {"host", "port", "user", "dbname", nullptr};
+        const char* valores[] = {s.constData(), p.constData(), u.constData(), b.constData(), nullptr};
+        PGconn* c = PQconnectdbParams(chaves, valores, 0);
+        ASSERT_EQ(PQstatus(c), CONNECTION_OK) << PQerrorMessage(c);
+        for (const QString& comando : sql.split("; ")) {
+            PGresult* r = PQexec(c, comando.toUtf8().constData());
+            EXPECT_TRUE(PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK) << PQerrorMessage(c);
+            PQclear(r);
+        }
+        PQfinish(c);
+    }
+
+    Variante Abre(const QString& base) { return Variante(AbreLigacaoPostgres({mServidor, mPorta, mUtilizador, base})); }
+
+    QString mServidor;
+    int mPorta = 0;
+    QString mUtilizador;
+    QStringList mBases;
+};
+
+}  // namespace
+
+TEST_F(Postgres, StatementRunsInTwoDatabases)
+{
+    for (const QString& b : mBases) {
+        const Variante ligacao = Abre(b);
+        Executa(ligacao, "CREATE TABLE corrida (n int);\nINSERT INTO corrida VALUES (1), (2);\nSELECT * FROM corrida;");
+        EXPECT_TRUE(Erros(ligacao).empty());
+        Chama(ligacao, "Close");
+        // The result of the last statement was read: the table is there, with its rows.
+        const Variante outra = Abre(b);
+        Executa(outra, "DO $$ BEGIN IF (SELECT sum(n) FROM corrida) <> 3 THEN RAISE EXCEPTION 'wrong sum'; END IF; END $$");
+    }
+}
+
+TEST_F(Postgres, WarningThenErrorAreTwoItemsInOrder)
+{
+    const Variante ligacao = Abre(mBases[0]);
+    const Falha f = FalhaDe([&] {
+        Executa(ligacao, "DO $$ BEGIN RAISE WARNING 'careful here'; END $$;\nSELECT * FROM nao_existe;");
+    });
+    EXPECT_EQ(f.numero, ErroPlataforma::ExecucaoFalhou);
+    const std::vector<Item> esperados{
+        {NumeroSqlState("01000"), "SQLSTATE 01000: careful here"},
+        {NumeroSqlState("42P01"), "SQLSTATE 42P01: relation \"nao_existe\" does not exist"},
+    };
+    EXPECT_EQ(Erros(ligacao), esperados);
+    EXPECT_EQ(f.descricao, esperados[1].descricao);
+    Executa(ligacao, "SELECT 1");
+    EXPECT_TRUE(Erros(ligacao).empty());
+}
+
+TEST_F(Postgres, DetailAndHintFollowTheMessage)
+{
+    const Variante ligacao = Abre(mBases[0]);
+    EXPECT_THROW(Executa(ligacao, "DO $$ BEGIN RAISE EXCEPTION 'it failed' USING DETAIL = 'the detail', "
+                                  "HINT = 'a hint', ERRCODE = '22023'; END $$"),
+                 Erro);
+    const std::vector<Item> esperados{{NumeroSqlState("22023"), "SQLSTATE 22023: it failed; DETAIL: the detail; HINT: a hint"}};
+    EXPECT_EQ(Erros(ligacao), esperados);
+}
+
+TEST_F(Postgres, RefusedLoginAndMissingDatabaseFailClearly)
+{
+    const Falha login = FalhaDe([&] { AbreLigacaoPostgres({mServidor, mPorta, "ninguem_aqui", mBases[0]}); });
+    EXPECT_EQ(login.numero, ErroPlataforma::LigacaoFalhou);
+    EXPECT_TRUE(login.descricao.contains("ninguem_aqui")) << login.descricao.toStdString();
+    const Falha base = FalhaDe([&] { AbreLigacaoPostgres({mServidor, mPorta, mUtilizador, "nao_ha_esta"}); });
+    EXPECT_EQ(base.numero, ErroPlataforma::LigacaoFalhou);
+    EXPECT_TRUE(base.descricao.contains("does not exist")) << base.descricao.toStdString();
+}
+
+TEST_F(Postgres, DataServiceOpensAServerInstancesDatabase)
+{
+    RegistaComponentesVersoes();
+    InstalacaoTeste instalacao;
+    Instancia servidor;
+    servidor.versao = "A6";
+    servidor.nome = "Servidor";
+    servidor.tipo = Instancia::Tipo::Postgres;
+    servidor.servidor = mServidor;
+    servidor.porta = mPorta;
+    servidor.utilizadorBd = mUtilizador;
+    const Instancia i = instalacao.Escrita().AdicionaInstancia(servidor);
+    instalacao.Escrita().AdicionaEmpresa(i, {"001", "Alfa", mBases[1]});
+    instalacao.Fecha();
+
+    Variante servico(CriaObjecto("DovraneA6.Dovrane"));
+    Variante linha(int32_t{0}), codigo(QStringLiteral("001"));
+    Chama(servico, "AbrePlataforma", Variante::Referencia(linha), Chave("Long2"));
+    const Variante base = Chama(servico, "BaseDados");
+    const QString nome = Chama(base, "DaNomeBDdaEmpresa", Variante::Referencia(codigo)).Texto();
+    EXPECT_EQ(nome, mBases[1]);
+    const Variante ligacao = Chama(base, "AbreBaseDadosADO", "servidor", nome);
+    Executa(ligacao, "CREATE TABLE pelo_servico (n int)");
+    Chama(ligacao, "Close");
+    Administra("DROP TABLE pelo_servico", mBases[1]);
+}
