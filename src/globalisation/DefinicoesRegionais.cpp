@@ -144,7 +144,8 @@ QString FormataTexto(const QString& texto, std::span<const orv::Variante> valore
         switch (valor.Tipo()) {
         case orv::TipoVariante::Data: {
             const QDate data = valor.Data().date();
-            if (!data.isValid()) orv::Levanta(orv::CodigoErro::TiposIncompativeis, kOrigem, QStringLiteral("Type mismatch: invalid date"));
+            if (!data.isValid())
+                orv::Levanta(orv::CodigoErro::TiposIncompativeis, kOrigem, QStringLiteral("Type mismatch: invalid date"));
             return EscreveData(data, FormatoDataDe(dadosLocale()), dadosLocale());
         }
         case orv::TipoVariante::Duplo: return EscreveDuplo(valor.Duplo(), dadosLocale().SeparadorDecimal);
@@ -171,7 +172,9 @@ QString FormataTexto(const QString& texto, std::span<const orv::Variante> valore
         const int32_t numero = NumeroMarcador(texto.mid(p + 1, q - p - 1));
         if (numero <= 0 || static_cast<size_t>(numero) > valores.size())
             orv::Levanta(orv::CodigoErro::IndiceForaDosLimites, kOrigem,
-                         QStringLiteral("Subscript out of range: placeholder %1 with %2 values").arg(numero).arg(valores.size()));
+                         QStringLiteral("Subscript out of range: placeholder %1 with %2 values")
+                             .arg(numero)
+                             .arg(valores.size()));
         resultado += QStringView(texto).mid(resto, p - resto);
         resultado += escreve(valores[static_cast<size_t>(numero - 1)]);
         resto = q + 1;

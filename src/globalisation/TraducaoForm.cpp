@@ -175,8 +175,9 @@ void TraduzForm(QWidget* janela, const QString& modulo, int32_t idioma)
     try {
         CongelaDesenho congelado(janela);
         TraduzControlo(janela, Tipo::Janela, modulo, idioma);
-        // Every object below the window, containers before their contents.
-        // Guarded: nothing a translation does may leave a dangling pointer.
+        // Every object below the window, containers before their contents,
+        // as they stand when the walk starts; an object deleted meanwhile is
+        // passed over.
         const QList<QObject*> encontrados = janela->findChildren<QObject*>();
         const QList<QPointer<QObject>> controlos(encontrados.begin(), encontrados.end());
         for (const QPointer<QObject>& controlo : controlos) {
@@ -273,8 +274,10 @@ void TraduzCalendario(QObject* controlo, int32_t idioma)
         for (size_t i = 0; i < meses.size(); ++i)
             meses[i] = DaTextoRecurso(kModuloCalendario, kPrimeiroMes + static_cast<int32_t>(i), idioma);
         for (size_t i = 0; i < dias.size(); ++i) dias[i] = DaTextoRecurso(kModuloCalendario, kDias[i], idioma);
-        for (size_t i = 0; i < meses.size(); ++i) InvocaComTexto(controlo, "DefineMonthText", static_cast<int>(i), meses[i]);
-        for (size_t i = 0; i < dias.size(); ++i) InvocaComTexto(controlo, "DefineDOWText", static_cast<int>(i), dias[i]);
+        for (size_t i = 0; i < meses.size(); ++i)
+            InvocaComTexto(controlo, "DefineMonthText", static_cast<int>(i), meses[i]);
+        for (size_t i = 0; i < dias.size(); ++i)
+            InvocaComTexto(controlo, "DefineDOWText", static_cast<int>(i), dias[i]);
     } catch (...) {
         orv::CapturaErro();
     }

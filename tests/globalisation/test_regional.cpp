@@ -189,6 +189,7 @@ TEST(Regional, FormataTextoFalhas)
         {"@1@", {orv::Variante::Nulo{}}, 94},
         {"ok @1@ e @2@", {"X", orv::Variante::Nulo{}}, 94},
         {"@1@", {orv::RefObjecto()}, 13},  // an object has no text form
+        {"@1@", {QDateTime()}, 13},        // nor a date that is none
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.texto.toStdString());
