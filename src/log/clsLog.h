@@ -1,0 +1,30 @@
+// The report of one run: its lines in memory, then the file "Tessaly.txt" in
+// the temporary folder that the user is shown at the end.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class clsLog {
+public:
+    // Empties the list, then adds the header text and the header rule.
+    // Raises, as the lookup does, when the header text cannot be had.
+    void Inicializa();
+    // One entry; it may be empty or hold several lines of its own.
+    void AdicionaLinha(const QString& strLinha);
+    void AdicionaEspaco();
+    void AdicionaSeparador();
+    // Writes every entry, each followed by CR LF, to "Tessaly.txt" in the
+    // temporary folder and gives the file's path. When the file cannot be
+    // written, shows warning 8128 with the reason, which is left as the
+    // current error, and gives the empty text. The entries stay as they are.
+    QString GeraFicheiroLog();
+
+private:
+    void AdicionaRegua();
+    // The file's bytes: the system's 8-bit encoding, no byte-order mark.
+    QByteArray Conteudo() const;
+
+    QStringList mcolLinhas;
+};
