@@ -1,0 +1,133 @@
+// Load: branding, language, captions, the placing of the pages, translation,
+// fonts, the release list, the adapters and the command line, in that order.
+#include "LinhaComando.h"
+#include "StdGlobalizacao.h"
+#include "Twips.h"
+#include "basSubs.h"
+#include "frmWizard2000.h"
+
+#include "Branding.h"
+#include "Objecto.h"
+#include "Registo.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+// A branding picture, or a null pixmap when the component gives none.
+QPixmap PixmapDaMarca(const orv::Variante& imagens, int16_t tipo, int16_t indice)
+{
+    try {
+        orv::Variante imagem = orv::Chama(imagens, QStringLiteral("DaImagemAssistente"), tipo, indice, false);
+        if (imagem.Tipo() != orv::TipoVariante::Objecto) return QPixmap();
+        auto* figura = dynamic_cast<const orv::ImagemPlataforma*>(imagem.Objecto().get());
+        return figura ? QPixmap::fromImage(figura->Imagem()) : QPixmap();
+    } catch (...) {
+        orv::CapturaErro();
+        return QPixmap();
+    }
+}
+
+}  // namespace
+
+void frmWizard2000::PreparaAssistente()
+{
+    // Branding is decoration: without the component, or without a picture,
+    // the pages simply show none.
+    {
+        orv::Variante marca;
+        try {
+            marca = orv::Variante(orv::CriaObjecto(QStringLiteral("LumarisA6.clsBranding")));
+            orv::Variante imagens = orv::Chama(marca, QStringLiteral("Imagens"));
+            const QPixmap agua = PixmapDaMarca(imagens, 0, 0);
+            const QPixmap grafico = PixmapDaMarca(imagens, 1, 4);
+            if (!agua.isNull()) {
+                WelcomeWater->setPixmap(agua);
+                WelcomeWater->resize(agua.deviceIndependentSize().toSize());
+            }
+            if (!grafico.isNull()) {
+                HeaderGraphic->setPixmap(grafico);
+                HeaderGraphic->resize(grafico.deviceIndependentSize().toSize());
+            }
+        } catch (...) {
+            orv::CapturaErro();
+        }
+    }
+
+    basSubs::lngIdioma = StdGlobalizacao::DaIdiomaUtilizador();
+    const QString titulo = Texto(8094);
+    CarregaTitulos();
+    setWindowTitle(titulo);
+    const orv::Variante valores[] = {titulo};
+    WelcomeMsg->setText(StdGlobalizacao::FormataTexto(Texto(7966), valores));
+    CompletionMsg->setText(StdGlobalizacao::FormataTexto(Texto(7967), valores));
+
+    // The outer size as designed, 7485 x 5745 twips, less the frame and the
+    // title bar the system draws around the client area.
+    setFixedSize(Twips::Px(7485 - 90), Twips::Px(5745 - 435));
+
+    Botao[0]->setEnabled(false);
+    Botao[1]->setDefault(true);
+
+    for (QWidget* painel : PainelEstado) {
+        TabWizard->removeTab(TabWizard->indexOf(painel));
+        painel->setParent(this);
+        painel->move(0, Twips::Px(900));
+        painel->hide();
+    }
+    HeaderGraphic->setParent(Header);
+    HeaderGraphic->move(Twips::Px(6575), Twips::Px(45));
+
+    HistoricoPassos.assign(1, 0);
+}
+
+void frmWizard2000::CarregaTitulos()
+{
+    const int32_t titulos[] = {8086, 3902, 1916, 8087};
+    const int32_t descricoes[] = {8088, 8089, 8090, 8091};
+    for (int i = 0; i < 4; ++i) {
+        TitulosPassos[i + 1] = Texto(titulos[i]);
+        DescricoesPassos[i + 1] = Texto(descricoes[i]);
+    }
+}
+
+void frmWizard2000::ConfiguraAssistente()
+{
+    StdGlobalizacao::TraduzForm(this, QStringLiteral("ADM"), basSubs::lngIdioma);
+    basSubs::AplicaTipoLetra(this);
+
+    auto tamanho = [](QWidget* w, qreal pontos) {
+        QFont f = w->font();
+        f.setPointSizeF(pontos);
+        w->setFont(f);
+    };
+    for (QLabel* titulo : {WelcomeMsg, CompletionMsg}) {
+        tamanho(titulo, 10);
+        QFont f = titulo->font();
+        f.setBold(true);
+        titulo->setFont(f);
+    }
+    tamanho(lblVersao, 7);
+
+    const orv::Variante versao[] = {int32_t(TESSALY_VERSAO_MAIOR), int32_t(TESSALY_VERSAO_MENOR)};
+    lblVersao->setText(StdGlobalizacao::FormataTexto(Texto(7005), versao));
+    lblVersao->hide();
+
+    QFont fixa = txtQuerySQL->font();
+    fixa.setFamily(QStringLiteral("Courier New"));
+    fixa.setStyleHint(QFont::Monospace);
+    txtQuerySQL->setFont(fixa);
+
+    CarregaVersoes();
+    Versoes.Cria();
+    LeLinhaComando();
+}
+
+void frmWizard2000::LeLinhaComando()
+{
+    NomeInstancia = NomeInstanciaDaLinhaComando(mLinhaComando);
+}

@@ -1,0 +1,36 @@
+// Page 6's run: the window gathers the ticked rows and the text, and shows
+// the progress the run reports.
+#include "ExecucaoEmMassa.h"
+#include "frmWizard2000.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTreeWidget>
+
+void frmWizard2000::ExecutaInstrucoes()
+{
+    std::vector<EmpresaMarcada> marcadas;
+    for (int i = 0; i < lvEmpresas->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = lvEmpresas->topLevelItem(i);
+        if (item->checkState(0) != Qt::Checked) continue;
+        marcadas.push_back({item->data(0, Qt::UserRole).toString(), item->text(1), item->text(2)});
+    }
+    ExecutaEmMassa(Versoes, VersaoSeleccionada, txtQuerySQL->toPlainText(), marcadas,
+                   [this](const QString& texto, int16_t percentagem) { ActualizaProgresso(texto, percentagem); });
+}
+
+void frmWizard2000::ActualizaProgresso(const QString& texto, int16_t percentagem)
+{
+    lblProgresso->setText(texto);
+    pbarProgresso->setValue(percentagem);
+    // Let the window repaint, but no more than a screen can show: on a fast
+    // run painting every company would cost more than the run itself.
+    static QElapsedTimer desdeUltima;
+    if (!desdeUltima.isValid() || desdeUltima.elapsed() >= 30 || percentagem == 0 || percentagem == 100) {
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        desdeUltima.restart();
+    }
+}

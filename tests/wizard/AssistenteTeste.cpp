@@ -1,0 +1,91 @@
+#include "AssistenteTeste.h"
+
+#include "Componentes.h"
+#include "StdGlobalizacao.h"
+#include "basSubs.h"
+
+#include <QComboBox>
+#include <QTreeWidget>
+
+void AssistenteTeste::SetUp()
+{
+    orv::RegistaComponentes();
+    mTmpdirAnterior = qgetenv("TMPDIR");
+    qputenv("TMPDIR", mTemporaria.path().toUtf8());
+    mInstalacao = std::make_unique<InstalacaoTeste>();
+    mAdministrador = basSubs::DaNomeUtilizador();
+    mComUtilizadores = mInstalacao->Instancia("A6", 0, "DEFAULT");
+    mInstalacao->Utilizador(mComUtilizadores, mAdministrador, "segredo", true);
+    mInstalacao->Empresa(mComUtilizadores, "E01", "Alfa Comercial");
+    mInstalacao->Empresa(mComUtilizadores, "E02", "Beta Industrial");
+    mInstalacao->Empresa(mComUtilizadores, "E10", "Gama Servicos");
+    mSemUtilizadores = mInstalacao->Instancia("A6", 1, "DEFAULT");
+    mInstalacao->Empresa(mSemUtilizadores, "P1", "Delta");
+    mInstalacao->Empresa(mSemUtilizadores, "P2", "Epsilon");
+    mCaixas = std::make_unique<CapturaCaixas>();
+    mLancadorAnterior = orv::DefineLancador([this](const QString& programa, const QStringList& argumentos, QString* razao) {
+        mLancamentos.push_back(QStringList{programa} + argumentos);
+        if (mLancadorFalha && razao) *razao = QStringLiteral("no viewer here");
+        return !mLancadorFalha;
+    });
+}
+
+void AssistenteTeste::TearDown()
+{
+    mJanela.reset();
+    orv::DefineLancador(std::move(mLancadorAnterior));
+    mCaixas.reset();
+    mInstalacao.reset();
+    qputenv("TMPDIR", mTmpdirAnterior);
+    orv::LimpaErroActual();
+}
+
+frmWizard2000& AssistenteTeste::Abre(const QString& linhaComando)
+{
+    mJanela = std::make_unique<frmWizard2000>(linhaComando);
+    mJanela->show();
+    return *mJanela;
+}
+
+QString AssistenteTeste::Texto(int32_t numero)
+{
+    return StdGlobalizacao::DaTextoRecurso("ADM", numero, basSubs::lngIdioma);
+}
+
+int AssistenteTeste::PaginaVisivel() const
+{
+    const frmWizard2000& j = *mJanela;
+    if (!j.WelcomeWater->isHidden() && !j.WelcomeBack->isHidden()) return 1;
+    if (!j.WelcomeWater->isHidden() && !j.CompletionBack->isHidden()) return 6;
+    for (int i = 0; i < 4; ++i)
+        if (!j.PainelEstado[i]->isHidden()) return i + 2;
+    return 0;
+}
+
+void AssistenteTeste::EscolheVersao(int posicao)
+{
+    mJanela->cbVersao->setCurrentIndex(posicao);
+}
+
+bool AssistenteTeste::AvancaAte(int16_t passo)
+{
+    while (mJanela->PassoActual < passo) {
+        const int16_t antes = mJanela->PassoActual;
+        mJanela->AvancaPasso();
+        if (mJanela->PassoActual == antes) return false;
+    }
+    return mJanela->PassoActual == passo;
+}
+
+int AssistenteTeste::LinhasMarcadas() const
+{
+    int n = 0;
+    for (int i = 0; i < mJanela->lvEmpresas->topLevelItemCount(); ++i)
+        n += mJanela->lvEmpresas->topLevelItem(i)->checkState(0) == Qt::Checked;
+    return n;
+}
+
+QString AssistenteTeste::TextoLinha(int linha, int coluna) const
+{
+    return mJanela->lvEmpresas->topLevelItem(linha)->text(coluna);
+}
