@@ -1,4 +1,4 @@
-#include "ChavesAcesso.h"
+#include "ChavesAdaptadores.h"
 
 #include "Pastas.h"
 
@@ -7,11 +7,11 @@
 #include <QRegularExpression>
 #include <QSettings>
 
-namespace ChavesAcesso {
+namespace ChavesAdaptadores {
 
 namespace {
 
-const QString kOrigem = QStringLiteral("Tessaly.ChavesAcesso");
+const QString kOrigem = QStringLiteral("Tessaly.ChavesAdaptadores");
 
 struct Formato {
     const char* nome;
@@ -76,4 +76,4 @@ QString Le(Chave chave)
     return texto;
 }
 
-}  // namespace ChavesAcesso
+}  // namespace ChavesAdaptadores

@@ -8,7 +8,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace ChavesAcesso {
+namespace ChavesAdaptadores {
 
 enum class Chave {
     Curta,   // setting "Short": 31 upper-case letters and digits
@@ -26,4 +26,4 @@ QString Ficheiro();
 // The key. Raises, naming the file and the setting, when it cannot be had.
 QString Le(Chave chave);
 
-}  // namespace ChavesAcesso
+}  // namespace ChavesAdaptadores

@@ -123,11 +123,11 @@ bool ValidaLogin(const orv::Variante& motor, const QString& strUtilizador, const
     return false;
 }
 
-orv::Variante AbrePlataforma(const QString& classeServico, const orv::Variante& linha, ChavesAcesso::Chave chave)
+orv::Variante AbrePlataforma(const QString& classeServico, const orv::Variante& linha, ChavesAdaptadores::Chave chave)
 {
     try {
         orv::Variante servico(orv::CriaObjecto(classeServico));
-        orv::Chama(servico, QStringLiteral("AbrePlataforma"), linha, ChavesAcesso::Le(chave));
+        orv::Chama(servico, QStringLiteral("AbrePlataforma"), linha, ChavesAdaptadores::Le(chave));
         return servico;
     } catch (...) {
         throw orv::CapturaErro();

@@ -4,7 +4,7 @@
 // failure are written once. Used only by the adapter classes.
 #pragma once
 
-#include "ChavesAcesso.h"
+#include "ChavesAdaptadores.h"
 #include "Variante.h"
 
 #include <QString>
@@ -59,6 +59,6 @@ bool ValidaLogin(const orv::Variante& motor, const QString& strUtilizador, const
 // A new data service of `classeServico`, opened with AbrePlataforma(`linha`,
 // the access key `chave` by value). On failure the service is released and
 // the error goes on unchanged.
-orv::Variante AbrePlataforma(const QString& classeServico, const orv::Variante& linha, ChavesAcesso::Chave chave);
+orv::Variante AbrePlataforma(const QString& classeServico, const orv::Variante& linha, ChavesAdaptadores::Chave chave);
 
 }  // namespace RotinasAdaptador

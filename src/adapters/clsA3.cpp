@@ -6,7 +6,7 @@
 namespace {
 const QString kFabrica = QStringLiteral("MorvexA3.clsCriaMotorAdm");
 const QString kServico = QStringLiteral("DovraneA3.Dovrane");
-constexpr ChavesAcesso::Chave kChave = ChavesAcesso::Chave::Curta;
+constexpr ChavesAdaptadores::Chave kChave = ChavesAdaptadores::Chave::Curta;
 constexpr int32_t kTextoPalavraChave = 8124;
 }  // namespace
 

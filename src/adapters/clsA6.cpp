@@ -6,7 +6,7 @@
 namespace {
 const QString kFabrica = QStringLiteral("MorvexA6.clsCriaMotorAdm");
 const QString kServico = QStringLiteral("DovraneA6.Dovrane");
-constexpr ChavesAcesso::Chave kChave = ChavesAcesso::Chave::Longa2;
+constexpr ChavesAdaptadores::Chave kChave = ChavesAdaptadores::Chave::Longa2;
 constexpr int32_t kTextoPalavraChave = 8124;
 }  // namespace
 

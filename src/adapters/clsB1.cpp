@@ -6,7 +6,7 @@
 namespace {
 const QString kFabrica = QStringLiteral("MorvexB1.clsCriaMotorAdm");
 const QString kServico = QStringLiteral("DovraneB1.Dovrane");
-constexpr ChavesAcesso::Chave kChave = ChavesAcesso::Chave::Curta;
+constexpr ChavesAdaptadores::Chave kChave = ChavesAdaptadores::Chave::Curta;
 constexpr int32_t kTextoPalavraChave = 8124;
 }  // namespace
 
