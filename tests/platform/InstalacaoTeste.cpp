@@ -74,13 +74,8 @@ void InstalacaoTeste::AdicionaEmpresa(const Instancia& instancia, const QString&
                                       const QString& baseDados, const char* sql)
 {
     Escrita().AdicionaEmpresa(instancia, {codigo, nome, baseDados});
-    BdSqlite bd(FicheiroBase(instancia, baseDados), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, ErrosTeste());
+    BdSqlite bd(instancia.FicheiroBaseDados(baseDados), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, ErrosTeste());
     bd.Executa(sql);
-}
-
-QString InstalacaoTeste::FicheiroBase(const Instancia& instancia, const QString& baseDados)
-{
-    return instancia.pasta + u'/' + baseDados + QStringLiteral(".db");
 }
 
 QString ConsultaSqlite(const QString& ficheiro, const char* sql)

@@ -37,7 +37,6 @@ public:
     // A company and its database file, made with `sql` in it.
     void AdicionaEmpresa(const Instancia& instancia, const QString& codigo, const QString& nome,
                          const QString& baseDados, const char* sql = "CREATE TABLE t (x INTEGER)");
-    static QString FicheiroBase(const Instancia& instancia, const QString& baseDados);
 
 private:
     QTemporaryDir mPasta;

@@ -440,16 +440,16 @@ TEST_F(Componentes, StatementRunsInTwoCompanyDatabases)
         Chama(ligacao, "Execute", texto, Variante(), int32_t{-1});
         EXPECT_EQ(Chama(Chama(ligacao, "Errors"), "Count").Inteiro32(), 0);
         Chama(ligacao, "Close");
-        EXPECT_EQ(ConsultaSqlite(InstalacaoTeste::FicheiroBase(sDefault, bd), "SELECT sum(n) FROM corrida"), "3") << bd;
+        EXPECT_EQ(ConsultaSqlite(sDefault.FicheiroBaseDados(bd), "SELECT sum(n) FROM corrida"), "3") << bd;
     }
-    EXPECT_EQ(ConsultaSqlite(InstalacaoTeste::FicheiroBase(sDefault, "E003"),
+    EXPECT_EQ(ConsultaSqlite(sDefault.FicheiroBaseDados("E003"),
                              "SELECT count(*) FROM sqlite_schema WHERE name = 'corrida'"),
               "0");
 }
 
 TEST_F(Componentes, ThirdLineOpensAFiscalYearsDatabase)
 {
-    const QString ficheiro = InstalacaoTeste::FicheiroBase(sTerceira, "QVX0012025");
+    const QString ficheiro = sTerceira.FicheiroBaseDados("QVX0012025");
     {
         QFile f(ficheiro);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

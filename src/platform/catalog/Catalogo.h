@@ -32,6 +32,10 @@ struct Instancia {
     QString servidor;      // PostgreSQL: host
     int32_t porta = 5432;  // PostgreSQL: port
     QString utilizadorBd;  // PostgreSQL: the role to log in as
+
+    // SQLite: the file of one of the instance's databases. The name must
+    // have been checked to be a plain name.
+    QString FicheiroBaseDados(const QString& baseDados) const;
 };
 
 struct Utilizador {
@@ -86,6 +90,8 @@ public:
     // --- instances
     // The instance of that name (without regard to case) in the release and line.
     std::optional<Instancia> ProcuraInstancia(const QString& versao, int32_t linha, const QString& nome);
+    // The same, or InstanciaDesconhecida naming it, raised from `origem`.
+    Instancia ExigeInstancia(const QString& versao, int32_t linha, const QString& nome, const QString& origem);
     std::vector<Instancia> Instancias();
     // Adds an instance after checking every field; returns it with its id.
     Instancia AdicionaInstancia(Instancia instancia);

@@ -78,6 +78,11 @@ void VerificaInstancia(Instancia& instancia)
 
 }  // namespace
 
+QString Instancia::FicheiroBaseDados(const QString& baseDados) const
+{
+    return pasta + u'/' + baseDados + QStringLiteral(".db");
+}
+
 std::optional<Instancia> Catalogo::ProcuraInstancia(const QString& versao, int32_t linha, const QString& nome)
 {
     Instrucao i(mBd, "SELECT id, release, line, name, kind, folder, host, port, db_user FROM instances "
@@ -85,6 +90,13 @@ std::optional<Instancia> Catalogo::ProcuraInstancia(const QString& versao, int32
     i.Liga(1, versao).Liga(2, int64_t{linha}).Liga(3, nome);
     if (!i.Passo()) return std::nullopt;
     return LeInstancia(i);
+}
+
+Instancia Catalogo::ExigeInstancia(const QString& versao, int32_t linha, const QString& nome, const QString& origem)
+{
+    if (auto instancia = ProcuraInstancia(versao, linha, nome)) return *instancia;
+    Levanta(ErroPlataforma::InstanciaDesconhecida, origem,
+            QStringLiteral("There is no instance \"%1\" of release %2, product line %3").arg(nome, versao).arg(linha));
 }
 
 std::vector<Instancia> Catalogo::Instancias()

@@ -128,9 +128,9 @@ bool Instrucao::ENulo(int coluna) const
     return sqlite3_column_type(mInstrucao.get(), coluna) == SQLITE_NULL;
 }
 
-Transaccao::Transaccao(BdSqlite& bd) : mBd(bd)
+Transaccao::Transaccao(BdSqlite& bd) : mBd(bd), mAberta(sqlite3_get_autocommit(bd.Handle()) != 0)
 {
-    mBd.Executa("BEGIN IMMEDIATE");
+    if (mAberta) mBd.Executa("BEGIN IMMEDIATE");
 }
 
 Transaccao::~Transaccao()
@@ -140,6 +140,7 @@ Transaccao::~Transaccao()
 
 void Transaccao::Confirma()
 {
+    if (!mAberta) return;
     mBd.Executa("COMMIT");
     mAberta = false;
 }

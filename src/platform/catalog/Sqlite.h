@@ -79,6 +79,8 @@ private:
 };
 
 // BEGIN IMMEDIATE on construction; ROLLBACK on destruction unless confirmed.
+// Inside a transaction already open it does nothing: the work joins the
+// outer one, which commits or rolls back all of it.
 class Transaccao {
 public:
     explicit Transaccao(BdSqlite& bd);
@@ -89,7 +91,7 @@ public:
 
 private:
     BdSqlite& mBd;
-    bool mAberta = true;
+    bool mAberta;  // this object began the transaction and has not ended it
 };
 
 }  // namespace orv

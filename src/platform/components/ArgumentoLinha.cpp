@@ -1,4 +1,4 @@
-#include "LinhaEInstancia.h"
+#include "ArgumentoLinha.h"
 
 #include "ErrosPlataforma.h"
 
@@ -25,16 +25,6 @@ void VerificaLinha(const Versao& versao, int32_t linha, const QString& origem)
     if (!versao.TemLinha(linha))
         Levanta(ErroPlataforma::LinhaInvalida, origem,
                 QStringLiteral("Release %1 has no product line %2").arg(versao.codigo).arg(linha));
-}
-
-Instancia ExigeInstancia(Catalogo& catalogo, const Versao& versao, int32_t linha, const QString& nome,
-                         const QString& origem)
-{
-    if (auto instancia = catalogo.ProcuraInstancia(versao.codigo, linha, nome)) return *instancia;
-    Levanta(ErroPlataforma::InstanciaDesconhecida, origem,
-            QStringLiteral("There is no instance \"%1\" of release %2, product line %3")
-                .arg(nome, versao.codigo)
-                .arg(linha));
 }
 
 }  // namespace orv

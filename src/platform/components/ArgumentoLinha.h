@@ -1,8 +1,7 @@
 // What the engine factory and the data service share: reading the product
-// line as their release's calls pass it, and finding an instance by name.
+// line as their release's calls pass it.
 #pragma once
 
-#include "Catalogo.h"
 #include "Objecto.h"
 #include "Versoes.h"
 
@@ -20,10 +19,5 @@ int32_t LeLinha(Argumentos& args, int i, FormaLinha forma, const Versao& versao)
 
 // Raises LinhaInvalida when the release has no such line.
 void VerificaLinha(const Versao& versao, int32_t linha, const QString& origem);
-
-// The instance of that name (without regard to case), or InstanciaDesconhecida
-// naming it. The name is only ever a value bound to a query.
-Instancia ExigeInstancia(Catalogo& catalogo, const Versao& versao, int32_t linha, const QString& nome,
-                         const QString& origem);
 
 }  // namespace orv

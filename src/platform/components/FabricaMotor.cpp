@@ -1,6 +1,6 @@
 #include "FabricaMotor.h"
 
-#include "LinhaEInstancia.h"
+#include "ArgumentoLinha.h"
 #include "MotorAdm.h"
 
 namespace orv {
@@ -23,7 +23,7 @@ Variante FabricaMotor::CriaMotorAdm(Argumentos& a)
     a.ExigeValor(primeiro, TipoVariante::Objecto);
     Variante& nome = a.ExigeReferencia(primeiro + 1, TipoVariante::Texto);
     VerificaLinha(mVersao, linha, NomeClasse());
-    Instancia instancia = ExigeInstancia(*mCatalogo, mVersao, linha, nome.Texto(), NomeClasse());
+    Instancia instancia = mCatalogo->ExigeInstancia(mVersao.codigo, linha, nome.Texto(), NomeClasse());
     nome.Atribui(instancia.nome);
     return Variante(std::make_shared<MotorAdm>(mVersao, mCatalogo, std::move(instancia)));
 }

@@ -3,7 +3,7 @@
 #include "ErrosPlataforma.h"
 #include "LigacaoPostgres.h"
 #include "LigacaoSqlite.h"
-#include "LinhaEInstancia.h"
+#include "ArgumentoLinha.h"
 #include "Nomes.h"
 
 namespace orv {
@@ -54,9 +54,9 @@ Variante AbreBaseDados(const Estado& e, const QString& nomeInstancia, const QStr
     if (!ENomeSimples(baseDados))
         Levanta(ErroPlataforma::NomeBaseDadosInvalido, e.Classe(),
                 QStringLiteral("\"%1\" is not a database name (1 to 63 letters, digits or '_')").arg(baseDados));
-    const Instancia instancia = ExigeInstancia(*e.catalogo, e.versao, e.linha, nomeInstancia, e.Classe());
+    const Instancia instancia = e.catalogo->ExigeInstancia(e.versao.codigo, e.linha, nomeInstancia, e.Classe());
     if (instancia.tipo == Instancia::Tipo::Sqlite)
-        return Variante(AbreLigacaoSqlite(instancia.pasta + u'/' + baseDados + QStringLiteral(".db")));
+        return Variante(AbreLigacaoSqlite(instancia.FicheiroBaseDados(baseDados)));
     return Variante(AbreLigacaoPostgres({instancia.servidor, instancia.porta, instancia.utilizadorBd, baseDados}));
 }
 
