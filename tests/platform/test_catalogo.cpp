@@ -5,6 +5,7 @@
 #include "InstalacaoTeste.h"
 #include "Segredos.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -48,7 +49,10 @@ TEST(Catalogo, InstallationFolderComesFromOrvantaHome)
     EXPECT_EQ(Catalogo::PastaInstalacao(), instalacao.Pasta());
     EXPECT_EQ(Catalogo::FicheiroCatalogo(instalacao.Pasta()), instalacao.Pasta() + "/catalog.db");
     qunsetenv("ORVANTA_HOME");
-    EXPECT_TRUE(Catalogo::PastaInstalacao().endsWith("/.local/share/orvanta")) << Catalogo::PastaInstalacao().toStdString();
+    const QByteArray xdg = qgetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(Catalogo::PastaInstalacao(), QDir::homePath() + "/.local/share/orvanta");
+    if (!xdg.isEmpty()) qputenv("XDG_DATA_HOME", xdg);
 }
 
 TEST(Catalogo, CreatesOnceAndOpensInBothModes)

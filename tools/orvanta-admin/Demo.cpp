@@ -78,10 +78,16 @@ struct Utilizadores {
     QString passwordOutros = QStringLiteral("demo");
 };
 
+// Renames a file or a folder.
+bool Renomeia(const QString& de, const QString& para)
+{
+    return QFile::rename(de, para) || QDir().rename(de, para);
+}
+
 // Moves a file or folder; raises naming both ends when it cannot.
 void Move(const QString& de, const QString& para)
 {
-    if (!QFile::rename(de, para) && !QDir().rename(de, para))
+    if (!Renomeia(de, para))
         Levanta(ErroPlataforma::CatalogoInacessivel, kOrigem, QStringLiteral("Cannot move %1 to %2").arg(de, para));
 }
 
@@ -198,24 +204,22 @@ void Instala(const QString& casa, const QString& ficheiroChaves, const Utilizado
         Levanta(ErroPlataforma::CatalogoInacessivel, kOrigem, QStringLiteral("Cannot create a folder in %1").arg(casa));
     const QStringList resumo = Constroi(obra.path(), casa, ficheiroChaves, u);
 
-    // The old installation goes into the work folder, deleted with it.
-    if (haCatalogo) {
-        Diz(QStringLiteral("Replacing the installation's catalog %1").arg(catalogo));
-        Move(catalogo, obra.path() + QStringLiteral("/old-catalog.db"));
-    }
-    if (haDemo) {
-        Diz(QStringLiteral("Replacing the demo's databases in %1 (databases elsewhere are left as they are)").arg(demo));
-        Move(demo, obra.path() + QStringLiteral("/old-demo"));
-    }
+    // The old installation goes into the work folder, deleted with it. A
+    // move that fails undoes those made before it.
+    if (haCatalogo) Diz(QStringLiteral("Replacing the installation's catalog %1").arg(catalogo));
+    if (haDemo) Diz(QStringLiteral("Replacing the demo's databases in %1 (databases elsewhere are left as they are)").arg(demo));
+    std::vector<std::pair<QString, QString>> feitos;
+    auto move = [&](const QString& de, const QString& para) {
+        Move(de, para);
+        feitos.emplace_back(de, para);
+    };
     try {
-        Move(obra.path() + QStringLiteral("/catalog.db"), catalogo);
-        Move(obra.path() + QStringLiteral("/demo"), demo);
+        if (haCatalogo) move(catalogo, obra.path() + QStringLiteral("/old-catalog.db"));
+        if (haDemo) move(demo, obra.path() + QStringLiteral("/old-demo"));
+        move(obra.path() + QStringLiteral("/catalog.db"), catalogo);
+        move(obra.path() + QStringLiteral("/demo"), demo);
     } catch (...) {
-        // Put back what was there.
-        QFile::remove(catalogo);
-        QDir(demo).removeRecursively();
-        if (haCatalogo) QFile::rename(obra.path() + QStringLiteral("/old-catalog.db"), catalogo);
-        if (haDemo) QDir().rename(obra.path() + QStringLiteral("/old-demo"), demo);
+        for (auto it = feitos.rbegin(); it != feitos.rend(); ++it) Renomeia(it->second, it->first);
         throw;
     }
 

@@ -24,8 +24,9 @@ public:
     QString NomeClasse() const override { return QStringLiteral("ADODB.Connection"); }
 
     // Runs the text as one command and discards any result. Errors are
-    // cleared first; on failure they hold the database's messages and an
-    // ExecucaoFalhou error is raised with the first one's description.
+    // cleared first; on failure they hold the database's messages (warnings
+    // first, the error last) and ExecucaoFalhou is raised with the error's
+    // description.
     void Executa(const QString& texto);
     // Closes the connection; later calls of Executa raise LigacaoFechada.
     // Closing again does nothing.
