@@ -1,9 +1,9 @@
 #include "ServicoDados.h"
 
+#include "ArgumentoLinha.h"
 #include "ErrosPlataforma.h"
 #include "LigacaoPostgres.h"
 #include "LigacaoSqlite.h"
-#include "ArgumentoLinha.h"
 #include "Nomes.h"
 
 namespace orv {
