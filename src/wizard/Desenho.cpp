@@ -213,6 +213,7 @@ void frmWizard2000::DesenhaPaginaEmpresas()
                        8076);
     lvEmpresas = Controlo<QTreeWidget>(p, QStringLiteral("lvEmpresas"), Rect(750, 930, 5835, 2505), -1);
     lvEmpresas->setColumnCount(0);
+    lvEmpresas->header()->setStretchLastSection(false);
     lvEmpresas->header()->setSectionsClickable(true);
     connect(lvEmpresas->header(), &QHeaderView::sectionClicked, this,
             [this](int indice) { lvEmpresas_ColumnClick(indice + 1); });

@@ -19,7 +19,9 @@ void frmWizard2000::CarregaEmpresas()
     lvEmpresas->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvEmpresas->setSelectionMode(QAbstractItemView::SingleSelection);
     lvEmpresas->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvEmpresas->setSortingEnabled(false);
+    // The list sorts itself only when a heading is clicked; Qt's own sorting
+    // would also make headings unclickable when turned off.
+    lvEmpresas->header()->setSectionsClickable(true);
     QPalette paleta = lvEmpresas->palette();
     for (auto papel : {QPalette::Highlight, QPalette::HighlightedText})
         paleta.setColor(QPalette::Inactive, papel, paleta.color(QPalette::Active, papel));

@@ -5,6 +5,7 @@
 #include "basSubs.h"
 
 #include <QComboBox>
+#include <iostream>
 #include <QTreeWidget>
 
 void AssistenteTeste::SetUp()
@@ -32,6 +33,11 @@ void AssistenteTeste::SetUp()
 
 void AssistenteTeste::TearDown()
 {
+    // A failed test says what the boxes said.
+    if (HasFailure() && mCaixas)
+        for (const auto& c : mCaixas->Caixas()) std::cerr << "box: " << c.texto.toStdString() << "\n";
+    if (HasFailure() && orv::ErroActual().Numero)
+        std::cerr << "current error: " << orv::ErroActual().Numero << " " << orv::ErroActual().Descricao.toStdString() << "\n";
     mJanela.reset();
     orv::DefineLancador(std::move(mLancadorAnterior));
     mCaixas.reset();
