@@ -1,0 +1,101 @@
+// Start-up: the command line's /I option, the end state of Load, and the
+// branding pictures, which are decoration only.
+#include "AssistenteTeste.h"
+#include "Branding.h"
+#include "LinhaComando.h"
+#include "Registo.h"
+
+TEST(LinhaComando, TheInstanceComesFromTheLastSlashIOption)
+{
+    struct Caso {
+        const char* linha;
+        const char* instancia;
+    } casos[] = {
+        {"", "DEFAULT"},
+        {"/IPROD", "PROD"},
+        {"/iprod", "prod"},                   // the letter in any case; the name as typed
+        {"/I   Minha Empresa  ", "Minha Empresa"},  // inner spaces stay, outer ones go
+        {"/I PROD /X outra", "PROD"},         // the name ends at the next "/"
+        {"antes /I PROD", "PROD"},            // words before the first "/" are ignored
+        {"/I UM /I DOIS", "DOIS"},            // the last one wins
+        {"/X PROD", "DEFAULT"},               // other letters are ignored
+        {"/I", ""},                           // /I alone gives an empty name
+        {"/I\tTAB\t", "\tTAB\t"},             // only the space character is trimmed
+        {"//I PROD", "PROD"},                 // an empty option is nothing
+        {"/I a/b", "a"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(NomeInstanciaDaLinhaComando(c.linha), c.instancia) << c.linha;
+    EXPECT_EQ(TextoLinhaComando({"tessaly", "/I", "PROD"}), "/I PROD");
+    EXPECT_EQ(TextoLinhaComando({"tessaly"}), "");
+}
+
+TEST_F(AssistenteTeste, TheCommandLineNameReachesPageTwo)
+{
+    frmWizard2000& j = Abre("/I");
+    EXPECT_EQ(j.NomeInstancia, "");
+    j.AvancaPasso();
+    EXPECT_EQ(j.txtInstancia->text(), "");
+    j.AvancaPasso();
+    EXPECT_EQ(j.PassoActual, 2);
+    EXPECT_EQ(mCaixas->Textos(), std::vector<QString>{Texto(8105)});
+}
+
+TEST_F(AssistenteTeste, LoadLeavesTheDesignedEndState)
+{
+    frmWizard2000& j = Abre();
+    const QString titulo = Texto(8094);
+    EXPECT_TRUE(j.WelcomeMsg->text().contains(titulo));
+    EXPECT_TRUE(j.CompletionMsg->text().contains(titulo));
+    EXPECT_TRUE(j.lblVersao->isHidden());
+    EXPECT_FALSE(j.lblVersao->text().isEmpty());
+    EXPECT_EQ(j.lblVersao->font().pointSize(), 7);
+    EXPECT_EQ(j.CompletionMsg->font().pointSize(), 10);
+    for (QWidget* painel : j.PainelEstado) {
+        EXPECT_EQ(painel->parentWidget(), &j) << "the pages leave their design-time container";
+        EXPECT_EQ(painel->pos(), QPoint(0, 60));
+    }
+    EXPECT_EQ(j.TabWizard->count(), 0);
+    EXPECT_EQ(j.HeaderGraphic->parentWidget(), j.Header);
+    EXPECT_EQ(j.HeaderGraphic->pos(), QPoint(438, 3));
+    EXPECT_EQ(j.size(), QSize(493, 354));
+    EXPECT_EQ(j.TitulosPassos[3], Texto(1916));
+    EXPECT_EQ(j.DescricoesPassos[4], Texto(8091));
+    for (int32_t entrada = 0; entrada < 15; ++entrada)
+        EXPECT_EQ(j.Versoes.Com(entrada, [](auto& a, auto) { return a.Instancia(); }), "") << "created, not yet bound";
+    // Translated at load: the buttons and the menus take their texts.
+    EXPECT_EQ(j.Botao[0]->text(), Texto(105));
+    EXPECT_EQ(j.Botao[2]->text(), Texto(106));
+    EXPECT_EQ(j.Label3->text(), Texto(2521));
+    EXPECT_EQ(j.PopTXT->title(), Texto(1286));
+    EXPECT_EQ(j.PopEmpresas->actions()[1]->text(), Texto(8069));
+    EXPECT_EQ(j.PopEmpresas->actions()[1]->toolTip(), Texto(8069));
+    EXPECT_EQ(j.windowTitle(), titulo) << "the window's own caption is not translated over";
+}
+
+TEST_F(AssistenteTeste, TheBrandingPicturesGoToTheWelcomeAndTheHeader)
+{
+    frmWizard2000& j = Abre();
+    ASSERT_NE(j.WelcomeWater->pixmap().isNull(), true);
+    EXPECT_EQ(j.WelcomeWater->size(), j.WelcomeWater->pixmap().size());
+    EXPECT_FALSE(j.HeaderGraphic->pixmap().isNull());
+    EXPECT_EQ(j.WelcomeBack->x(), j.WelcomeWater->width());
+    EXPECT_EQ(j.WelcomeBack->height(), j.WelcomeWater->height());
+}
+
+TEST_F(AssistenteTeste, WithoutBrandingThePagesHaveNoPicturesAndWork)
+{
+    for (auto fabrica : std::vector<orv::FabricaObjecto>{
+             [] { return orv::RefObjecto(); },                                      // not installed
+             [] { return std::make_shared<orv::Branding>("/no/such/folder"); },    // no picture
+         }) {
+        orv::RegistoTemporario semMarca(orv::kClasseBranding, fabrica);
+        frmWizard2000& j = Abre();
+        EXPECT_TRUE(j.WelcomeWater->pixmap().isNull());
+        EXPECT_TRUE(j.HeaderGraphic->pixmap().isNull());
+        EXPECT_EQ(j.PassoActual, 1);
+        EXPECT_EQ(PaginaVisivel(), 1);
+        j.AvancaPasso();
+        EXPECT_EQ(j.PassoActual, 2);
+        EXPECT_TRUE(mCaixas->Caixas().empty());
+    }
+}

@@ -1,0 +1,110 @@
+// One run end to end against the PostgreSQL server that the test script
+// starts: two company databases on the server, one succeeding, one whose
+// text raises a warning and then an error.
+#include "AssistenteTeste.h"
+#include "StdGlobalizacao.h"
+#include "basSubs.h"
+
+#include <QFile>
+#include <libpq-fe.h>
+
+namespace {
+
+struct Pg {
+    PGconn* c;
+    explicit Pg(const QString& bd)
+    {
+        const QByteArray host = qgetenv("TESSALY_PG_HOST"), porta = qgetenv("TESSALY_PG_PORT"), user = qgetenv("TESSALY_PG_USER"),
+                         nome = bd.toUtf8();
+        const char* k[] = {"host", "port", "user", "dbname", nullptr};
+        const char* v[] = {host.constData(), porta.constData(), user.constData(), nome.constData(), nullptr};
+        c = PQconnectdbParams(k, v, 0);
+    }
+    ~Pg() { PQfinish(c); }
+    QString Exec(const QString& sql)
+    {
+        PGresult* r = PQexec(c, sql.toUtf8().constData());
+        QString valor = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0 ? QString::fromUtf8(PQgetvalue(r, 0, 0)) : QString();
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+        const QString erro = QString::fromUtf8(PQresultErrorMessage(r));
+        PQclear(r);
+        if (!ok) throw std::runtime_error(erro.toStdString());
+        return valor;
+    }
+};
+
+// The SQLSTATE's five characters read as a base-36 number, as the
+// connection reports it.
+int32_t Nativo(const char* estado)
+{
+    int32_t n = 0;
+    for (const char* p = estado; *p; ++p) n = n * 36 + (isdigit(*p) ? *p - '0' : *p - 'A' + 10);
+    return n;
+}
+
+}  // namespace
+
+class ExecucaoPostgres : public AssistenteTeste {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("TESSALY_PG_HOST"))
+            GTEST_SKIP() << "no PostgreSQL server: run eval \"$(bash scripts/pg-start.sh)\" first";
+        AssistenteTeste::SetUp();
+        Pg admin("postgres");
+        ASSERT_EQ(PQstatus(admin.c), CONNECTION_OK) << PQerrorMessage(admin.c);
+        for (const char* bd : {"ORVPG1", "ORVPG2"}) {
+            admin.Exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\"").arg(bd));
+            admin.Exec(QStringLiteral("CREATE DATABASE \"%1\"").arg(bd));
+            Pg(bd).Exec("CREATE TABLE clientes(id serial PRIMARY KEY, nome text); INSERT INTO clientes(nome) VALUES ('a');");
+        }
+        orv::Instancia i;
+        i.versao = "A6";
+        i.linha = 1;
+        i.nome = "SERVIDOR";
+        i.tipo = orv::Instancia::Tipo::Postgres;
+        i.servidor = qEnvironmentVariable("TESSALY_PG_HOST");
+        i.porta = qEnvironmentVariable("TESSALY_PG_PORT").toInt();
+        i.utilizadorBd = qEnvironmentVariable("TESSALY_PG_USER");
+        mServidor = mInstalacao->Catalogo().AdicionaInstancia(i);
+        for (const char* codigo : {"PG1", "PG2"})
+            mInstalacao->Catalogo().AdicionaEmpresa(mServidor, orv::Empresa{codigo, QString("Empresa ") + codigo,
+                                                                            QString("ORV") + codigo, 0});
+    }
+    void TearDown() override
+    {
+        if (!mInstalacao) return;
+        AssistenteTeste::TearDown();
+        Pg admin("postgres");
+        for (const char* bd : {"ORVPG1", "ORVPG2"}) admin.Exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\"").arg(bd));
+    }
+    orv::Instancia mServidor;
+};
+
+TEST_F(ExecucaoPostgres, TheRunLogsEachServerDatabaseWithAllItsErrors)
+{
+    // PG2's text warns and then fails: two error items, the warning first.
+    Pg("ORVPG2").Exec("ALTER TABLE clientes RENAME TO antigos;");
+    frmWizard2000& j = Abre("/I SERVIDOR");
+    j.AvancaPasso();
+    EscolheVersao(1);
+    ASSERT_TRUE(AvancaAte(5));
+    j.txtQuerySQL->setPlainText("DO $$ BEGIN RAISE WARNING 'cuidado'; END $$;\nUPDATE clientes SET nome = 'feito';");
+    ASSERT_TRUE(AvancaAte(6));
+    j.AvancaPasso();
+    EXPECT_EQ(j.result(), QDialog::Accepted);
+
+    QFile f(mTemporaria.filePath("Tessaly.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    auto t = [](int32_t n) { return StdGlobalizacao::DaTextoRecurso("ADM", n, basSubs::lngIdioma).toUtf8(); };
+    const QByteArray sep(69, '-');
+    const QByteArray esperado = t(8127) + "\r\n" + QByteArray(69, '=') + "\r\n" +
+                                "\r\n" + sep + "\r\nPG1 - Empresa PG1\r\n" + sep + "\r\n\r\n" + t(8118) + "\r\n" +
+                                "\r\n" + sep + "\r\nPG2 - Empresa PG2\r\n" + sep + "\r\n\r\n" + t(8119) + "\r\n\r\n" +
+                                QByteArray::number(Nativo("01000")) + ": SQLSTATE 01000: cuidado\r\n" +
+                                QByteArray::number(Nativo("42P01")) +
+                                ": SQLSTATE 42P01: relation \"clientes\" does not exist\r\n\r\n";
+    EXPECT_EQ(f.readAll(), esperado);
+    EXPECT_EQ(Pg("ORVPG1").Exec("SELECT nome FROM clientes"), "feito");
+    EXPECT_EQ(Pg("ORVPG2").Exec("SELECT nome FROM antigos"), "a");
+}
