@@ -11,6 +11,8 @@
 void AssistenteTeste::SetUp()
 {
     orv::RegistaComponentes();
+    // As start-up sets it, for the tests that run without a window.
+    basSubs::lngIdioma = StdGlobalizacao::DaIdiomaUtilizador();
     mTmpdirAnterior = qgetenv("TMPDIR");
     qputenv("TMPDIR", mTemporaria.path().toUtf8());
     mInstalacao = std::make_unique<InstalacaoTeste>();
