@@ -94,7 +94,7 @@ void frmWizard2000::Desenha()
         Botao[i] = Controlo<QPushButton>(this, QStringLiteral("Botao_%1").arg(i), Rect(esquerdas[i], 4860, 1125, 350), idsBotoes[i]);
         Botao[i]->setText(nomesBotoes[i]);
         Botao[i]->setAutoDefault(false);
-        connect(Botao[i], &QPushButton::clicked, this, [this, i] { Botao_Click(i); });
+        connect(Botao[i], &QPushButton::clicked, this, [this, i] { Protegido([&] { Botao_Click(i); }); });
     }
 
     Header = Painel(this, QStringLiteral("Header"), Rect(0, 0, 7380, 870), true);
@@ -216,7 +216,7 @@ void frmWizard2000::DesenhaPaginaEmpresas()
     lvEmpresas->header()->setStretchLastSection(false);
     lvEmpresas->header()->setSectionsClickable(true);
     connect(lvEmpresas->header(), &QHeaderView::sectionClicked, this,
-            [this](int indice) { lvEmpresas_ColumnClick(indice + 1); });
+            [this](int indice) { Protegido([&] { lvEmpresas_ColumnClick(indice + 1); }); });
     lvEmpresas->viewport()->installEventFilter(this);
 }
 
@@ -254,6 +254,7 @@ void frmWizard2000::DesenhaMenus()
     ABar->AdicionaFerramenta(PopTXT, QStringLiteral("mnuTXTSelectAll"), QStringLiteral("&Seleccionar Tudo"), 8073);
     ABar->AdicionaFerramenta(PopTXT, QStringLiteral("mnuTXTLimpar"), QStringLiteral("&Limpar"), 5438);
 
-    connect(ABar, &BarraFerramentas::ToolClick, this, [this](QAction* ferramenta) { ABar_ToolClick(ferramenta->objectName()); });
-    connect(cmdOpers, &QToolButton::clicked, this, [this] { AbreMenu(PopTXT); });
+    connect(ABar, &BarraFerramentas::ToolClick, this,
+            [this](QAction* ferramenta) { Protegido([&] { ABar_ToolClick(ferramenta->objectName()); }); });
+    connect(cmdOpers, &QToolButton::clicked, this, [this] { Protegido([&] { AbreMenu(PopTXT); }); });
 }

@@ -4,7 +4,6 @@
 #include "frmWizard2000.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -28,9 +27,8 @@ void frmWizard2000::ActualizaProgresso(const QString& texto, int16_t percentagem
     pbarProgresso->setValue(percentagem);
     // Let the window repaint, but no more than a screen can show: on a fast
     // run painting every company would cost more than the run itself.
-    static QElapsedTimer desdeUltima;
-    if (!desdeUltima.isValid() || desdeUltima.elapsed() >= 30 || percentagem == 0 || percentagem == 100) {
+    if (!mUltimaPintura.isValid() || mUltimaPintura.elapsed() >= 30 || percentagem == 0 || percentagem == 100) {
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        desdeUltima.restart();
+        mUltimaPintura.restart();
     }
 }

@@ -47,8 +47,10 @@ void frmWizard2000::AvancaPasso()
     if (!ValidaPasso(PassoActual)) return;
     const int16_t novo = ProximoPasso(PassoActual);
     if (novo == 0) return;  // the question behind Next failed and was shown
+    // Texts first: a lookup that fails leaves the page and its history as they were.
+    const QString legenda = novo == 6 ? Texto(141) : QString();
     HistoricoPassos.push_back(PassoActual);
-    if (novo == 6) Botao[1]->setText(Texto(141));
+    if (novo == 6) Botao[1]->setText(legenda);
     if (novo > 1) Botao[0]->setEnabled(true);
     PassoActual = novo;
     MostraPasso(PassoActual);
@@ -59,10 +61,11 @@ void frmWizard2000::RecuaPasso()
 {
     // The bottom element is never popped: Back is disabled on page 1.
     if (HistoricoPassos.size() <= 1) return;
+    const QString legenda = Texto(104);
     const int16_t anterior = HistoricoPassos.back();
     HistoricoPassos.pop_back();
     if (anterior == 1) Botao[0]->setEnabled(false);
-    Botao[1]->setText(Texto(104));
+    Botao[1]->setText(legenda);
     PassoActual = anterior;
     MostraPasso(PassoActual);
     EntraPasso(PassoActual, false);
@@ -133,7 +136,7 @@ bool frmWizard2000::Finaliza()
     } catch (...) {
         mEmExecucao = false;
         orv::CapturaErro();
-        basSubs::MostraErro(Texto(8121), false);
+        basSubs::MostraErro(TextoSeguro(8121), false);
         MostraProgresso(false);
         return false;
     }

@@ -36,7 +36,7 @@ void frmWizard2000::AbreFicheiroSQL()
         ExecutaEdicao(3);
     } catch (...) {
         orv::CapturaErro();
-        basSubs::MostraErro(Texto(1857), false);
+        basSubs::MostraErro(TextoSeguro(1857), false);
     }
 }
 
@@ -51,7 +51,7 @@ void frmWizard2000::GravaFicheiroSQL()
         GravaFicheiroTexto(ComExtensaoDefeito(*escolhido, definicoes.extensaoDefeito), txtQuerySQL->toPlainText());
     } catch (...) {
         orv::CapturaErro();
-        basSubs::MostraErro(Texto(1857), false);
+        basSubs::MostraErro(TextoSeguro(1857), false);
     }
 }
 

@@ -64,7 +64,7 @@ void frmWizard2000::CarregaEmpresas()
     } catch (...) {
         junta();
         orv::CapturaErro();
-        basSubs::MostraErro(Texto(8117), false);
+        basSubs::MostraErro(TextoSeguro(8117), false);
     }
 }
 

@@ -48,8 +48,9 @@ bool frmWizard2000::InicializaVersao(int32_t entrada)
         return true;
     } catch (...) {
         const orv::Erro erro = orv::CapturaErro();
-        const QString texto = Texto(EntradaDoNumero(entrada)->textoFalha);
-        basSubs::MostraErro(texto, erro.Numero() == orv::CodigoErro::ComponenteNaoCria);
+        const QString texto = TextoSeguro(EntradaDoNumero(entrada)->textoFalha);
+        // An uninstalled release is told by its text alone, when there is one.
+        basSubs::MostraErro(texto, erro.Numero() == orv::CodigoErro::ComponenteNaoCria && !texto.isEmpty());
         return false;
     }
 }
@@ -65,7 +66,7 @@ int16_t frmWizard2000::ProximoPasso(int16_t passo)
         // The question failed (the engine went away, the catalog broke): tell
         // the user as for a failed initialisation and stay on the page.
         orv::CapturaErro();
-        basSubs::MostraErro(Texto(EntradaDoNumero(VersaoSeleccionada)->textoFalha), false);
+        basSubs::MostraErro(TextoSeguro(EntradaDoNumero(VersaoSeleccionada)->textoFalha), false);
         return 0;
     }
 }

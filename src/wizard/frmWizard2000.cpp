@@ -41,6 +41,23 @@ void frmWizard2000::Botao_Click(int indice)
     }
 }
 
+QString frmWizard2000::TextoSeguro(int32_t numero) const
+{
+    try {
+        return Texto(numero);
+    } catch (...) {
+        // The text itself cannot be had: its lookup's error is the one shown.
+        orv::CapturaErro();
+        return QString();
+    }
+}
+
+void frmWizard2000::MostraFalhaInesperada()
+{
+    const orv::Erro erro = orv::CapturaErro();
+    basSubs::MostraErro(erro.Origem(), false);
+}
+
 void frmWizard2000::done(int resultado)
 {
     if (mEmExecucao) return;

@@ -7,6 +7,7 @@
 #include "AdaptadoresVersao.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -138,6 +139,12 @@ protected:
     bool eventFilter(QObject* objecto, QEvent* evento) override;
 
 private:
+    // Runs an event's handler so that no failure escapes into the event loop:
+    // what the handler did not report itself is shown as a warning.
+    template <typename F>
+    void Protegido(F&& accao);
+    static void MostraFalhaInesperada();
+
     void Desenha();
     void DesenhaPagina1e6();
     void DesenhaPaginaVersoes();
@@ -149,6 +156,8 @@ private:
     bool ValidaVersao();
     bool ValidaLogin();
     QString Texto(int32_t numero) const;
+    // For failure paths: the text, or the empty text when it cannot be had.
+    QString TextoSeguro(int32_t numero) const;
 
     QString mTag = QStringLiteral("-1");
     QString mLinhaComando;
@@ -157,4 +166,16 @@ private:
     bool mOrdenado = false;
     int mColunaOrdem = 0;
     bool mDescendente = false;
+    // When the run last let the window repaint.
+    QElapsedTimer mUltimaPintura;
 };
+
+template <typename F>
+void frmWizard2000::Protegido(F&& accao)
+{
+    try {
+        accao();
+    } catch (...) {
+        MostraFalhaInesperada();
+    }
+}

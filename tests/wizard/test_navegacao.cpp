@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include "Registo.h"
 #include <QTreeWidget>
 
 namespace {
@@ -201,4 +202,23 @@ TEST_F(AssistenteTeste, ARunThatRaisesStaysOnTheCompletionPage)
     ASSERT_EQ(mCaixas->Caixas().size(), 1u);
     EXPECT_EQ(mCaixas->Caixas()[0].tipo, basSubs::TipoCaixa::Aviso);
     EXPECT_TRUE(mCaixas->Caixas()[0].texto.startsWith(Texto(8121) + "\r\n\r\n429 - "));
+}
+
+TEST_F(AssistenteTeste, AFailureInAHandlerIsShownAndLeavesThePageAsItWas)
+{
+    frmWizard2000& j = Abre();
+    j.Botao[1]->click();
+    ASSERT_EQ(j.PassoActual, 2);
+    {
+        // The platform's texts go away in the middle of the session.
+        orv::RegistoTemporario semTextos("TarvendA6.StdGlobalFunctions", [] { return orv::RefObjecto(); });
+        j.Botao[0]->click();
+    }
+    EXPECT_EQ(j.PassoActual, 2);
+    EXPECT_EQ(j.HistoricoPassos, (std::vector<int16_t>{0, 1}));
+    ASSERT_EQ(mCaixas->Caixas().size(), 1u);
+    EXPECT_EQ(mCaixas->Caixas()[0].tipo, basSubs::TipoCaixa::Aviso);
+    EXPECT_TRUE(mCaixas->Textos()[0].contains("429 - ")) << mCaixas->Textos()[0].toStdString();
+    j.Botao[0]->click();
+    EXPECT_EQ(j.PassoActual, 1) << "with the texts back, Back works";
 }
