@@ -1,11 +1,10 @@
 #include "InstalacaoTeste.h"
 
-#include "Pastas.h"
+#include "ChavesAcesso.h"
 #include "Versoes.h"
 
 #include <QDir>
 #include <algorithm>
-#include <QSettings>
 #include <sqlite3.h>
 #include <stdexcept>
 
@@ -54,12 +53,9 @@ InstalacaoTeste::InstalacaoTeste()
     if (!mPasta.isValid()) throw std::runtime_error("no temporary folder");
     qputenv("ORVANTA_HOME", mPasta.path().toUtf8());
     mCatalogo = orv::Catalogo::Cria(mPasta.path());
-    const QSettings chaves(orv::PastaPartilhada() + QStringLiteral("/keys/access-keys.ini"), QSettings::IniFormat);
     for (const orv::Versao& versao : orv::Versoes()) {
         if (versao.codigo == QLatin1String("B1")) continue;  // one release left out, as on a real machine
-        QStringList valores;
-        for (const QString& nome : versao.chaves) valores << chaves.value(nome).toString();
-        mCatalogo->InstalaVersao(versao, valores);
+        mCatalogo->InstalaVersao(versao, orv::LeChavesDaVersao(versao, orv::FicheiroChavesAcesso()));
     }
 }
 
@@ -92,7 +88,7 @@ void InstalacaoTeste::Utilizador(const orv::Instancia& instancia, const QString&
 
 QString InstalacaoTeste::FicheiroBd(const orv::Instancia& instancia, const QString& baseDados) const
 {
-    return QDir(instancia.pasta).filePath(baseDados + QStringLiteral(".db"));
+    return instancia.FicheiroBaseDados(baseDados);
 }
 
 QString InstalacaoTeste::Empresa(const orv::Instancia& instancia, const QString& codigo, const QString& nome,
