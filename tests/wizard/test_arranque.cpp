@@ -2,6 +2,7 @@
 // branding pictures, which are decoration only.
 #include "AssistenteTeste.h"
 #include "Branding.h"
+#include "FuncoesGlobais.h"
 #include "LinhaComando.h"
 #include "Registo.h"
 
@@ -97,5 +98,20 @@ TEST_F(AssistenteTeste, WithoutBrandingThePagesHaveNoPicturesAndWork)
         j.AvancaPasso();
         EXPECT_EQ(j.PassoActual, 2);
         EXPECT_TRUE(mCaixas->Caixas().empty());
+    }
+}
+
+TEST_F(AssistenteTeste, MissingTextsStopTheWindowWithAnErrorThatNamesTheFile)
+{
+    QTemporaryDir vazia;
+    QDir(vazia.path()).mkpath("ADM");
+    orv::RegistoTemporario semTextos(orv::kClasseFuncoesGlobais,
+                                     [p = vazia.path()] { return std::make_shared<orv::FuncoesGlobais>(p); });
+    try {
+        frmWizard2000 janela("");
+        ADD_FAILURE() << "a window without its texts must not open";
+    } catch (const orv::Erro& e) {
+        EXPECT_EQ(e.Numero(), orv::CodigoErro::FicheiroNaoEncontrado);
+        EXPECT_TRUE(e.Descricao().contains(vazia.path() + "/ADM/")) << e.Descricao().toStdString();
     }
 }
