@@ -67,8 +67,9 @@ void frmWizard2000::PreparaAssistente()
     CompletionMsg->setText(StdGlobalizacao::FormataTexto(Texto(7967), valores));
 
     // The outer size as designed, 7485 x 5745 twips, less the frame and the
-    // title bar the system draws around the client area.
-    setFixedSize(Twips::Px(7485 - 90), Twips::Px(5745 - 435));
+    // title bar the system draws around the client area: the inside is as
+    // wide as the header and the white panels.
+    setFixedSize(Twips::Px(7485 - 105), Twips::Px(5745 - 435));
 
     Botao[0]->setEnabled(false);
     Botao[1]->setDefault(true);

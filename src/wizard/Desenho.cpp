@@ -41,10 +41,18 @@ QLabel* Rotulo(QWidget* pai, const QString& nome, QRect lugar, const QString& le
     return l;
 }
 
-QGroupBox* Moldura(QWidget* pai, const QString& nome, QRect lugar, const QString& legenda, int idTraducao)
+// A frame as designed: an etched border with its caption on the top edge
+// (the desktop style would draw the caption as a line of its own above).
+QGroupBox* Moldura(QWidget* pai, const QString& nome, QRect lugar, const QString& legenda, int idTraducao,
+                   bool branco = false)
 {
     auto* f = Controlo<QGroupBox>(pai, nome, lugar, idTraducao);
     f->setTitle(legenda);
+    const QString fundo = branco ? QStringLiteral("background-color: white;") : QString();
+    f->setStyleSheet(QStringLiteral("QGroupBox { border: 2px groove palette(mid); margin-top: 6px; %1 }"
+                                    "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+                                    " left: 6px; padding: 0px; %1 }")
+                         .arg(fundo));
     return f;
 }
 
@@ -155,11 +163,7 @@ void frmWizard2000::DesenhaPagina1e6()
                     QStringLiteral("Para proceder à execução seleccione Finalizar."), 8080);
 
     fraProgresso = Moldura(CompletionBack, QStringLiteral("fraProgresso"), Rect(180, 2250, 4455, 1035),
-                           QStringLiteral(" Progresso "), 8079);
-    fraProgresso->setAutoFillBackground(true);
-    QPalette branco = fraProgresso->palette();
-    branco.setColor(QPalette::Window, Qt::white);
-    fraProgresso->setPalette(branco);
+                           QStringLiteral(" Progresso "), 8079, true);
     fraProgresso->hide();
     lblProgresso = Rotulo(fraProgresso, QStringLiteral("lblProgresso"), Rect(180, 330, 4095, 255), QString(), -1, false);
     lblProgresso->setTextFormat(Qt::PlainText);
@@ -199,6 +203,7 @@ void frmWizard2000::DesenhaPaginaLogin()
     txtPassword = Controlo<QLineEdit>(p, QStringLiteral("txtPassword"), Rect(2580, 1410, 3045, 315), -1);
     // Shown as stars, never copied out of the box, never offered to input methods.
     txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     txtPassword->setAttribute(Qt::WA_InputMethodEnabled, false);
     txtPassword->setContextMenuPolicy(Qt::NoContextMenu);
     Label2[1]->setBuddy(txtPassword);

@@ -58,7 +58,8 @@ TEST_F(AssistenteTeste, LoadLeavesTheDesignedEndState)
     EXPECT_EQ(j.TabWizard->count(), 0);
     EXPECT_EQ(j.HeaderGraphic->parentWidget(), j.Header);
     EXPECT_EQ(j.HeaderGraphic->pos(), QPoint(438, 3));
-    EXPECT_EQ(j.size(), QSize(493, 354));
+    EXPECT_EQ(j.size(), QSize(492, 354));
+    EXPECT_EQ(j.width(), j.Header->width());
     EXPECT_EQ(j.TitulosPassos[3], Texto(1916));
     EXPECT_EQ(j.DescricoesPassos[4], Texto(8091));
     for (int32_t entrada = 0; entrada < 15; ++entrada)
