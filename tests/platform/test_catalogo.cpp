@@ -2,6 +2,7 @@
 // refuses, and that secrets never reach the file in clear.
 #include "ChavesAcesso.h"
 #include "ErrosPlataforma.h"
+#include "Falha.h"
 #include "InstalacaoTeste.h"
 #include "Segredos.h"
 
@@ -13,7 +14,6 @@
 #include <sqlite3.h>
 
 using namespace orv;
-using namespace orv::teste;
 
 namespace {
 
@@ -45,7 +45,7 @@ void ExecutaBruto(const QString& ficheiro, const char* sql)
 
 TEST(Catalogo, InstallationFolderComesFromOrvantaHome)
 {
-    InstalacaoTeste instalacao(false);
+    InstalacaoTeste instalacao({.catalogo = false});
     EXPECT_EQ(Catalogo::PastaInstalacao(), instalacao.Pasta());
     EXPECT_EQ(Catalogo::FicheiroCatalogo(instalacao.Pasta()), instalacao.Pasta() + "/catalog.db");
     qunsetenv("ORVANTA_HOME");
@@ -57,7 +57,7 @@ TEST(Catalogo, InstallationFolderComesFromOrvantaHome)
 
 TEST(Catalogo, CreatesOnceAndOpensInBothModes)
 {
-    InstalacaoTeste instalacao(false);
+    InstalacaoTeste instalacao({.catalogo = false});
     Catalogo::Cria(instalacao.Pasta());
     EXPECT_EQ(FalhaDe([&] { Catalogo::Cria(instalacao.Pasta()); }).numero, ErroPlataforma::JaExiste);
     EXPECT_NO_THROW(Catalogo::Abre(instalacao.Pasta(), Catalogo::Modo::Leitura));
@@ -117,31 +117,31 @@ TEST(Catalogo, RefusesWhatIsNotAGoodCatalog)
 TEST(Catalogo, InstanceNamesAreUniqueWithoutRegardToCase)
 {
     InstalacaoTeste instalacao;
-    instalacao.AdicionaSqlite("A6", 0, "Default");
-    EXPECT_EQ(FalhaDe([&] { instalacao.AdicionaSqlite("A6", 0, "DEFAULT"); }).numero, ErroPlataforma::JaExiste);
+    instalacao.Instancia("A6", 0, "Default");
+    EXPECT_EQ(FalhaDe([&] { instalacao.Instancia("A6", 0, "DEFAULT"); }).numero, ErroPlataforma::JaExiste);
     // Another line or release may use the name.
-    EXPECT_NO_THROW(instalacao.AdicionaSqlite("A6", 1, "DEFAULT"));
-    EXPECT_NO_THROW(instalacao.AdicionaSqlite("A5", 0, "DEFAULT"));
-    auto achada = instalacao.Escrita().ProcuraInstancia("A6", 0, "dEfAuLt");
+    EXPECT_NO_THROW(instalacao.Instancia("A6", 1, "DEFAULT"));
+    EXPECT_NO_THROW(instalacao.Instancia("A5", 0, "DEFAULT"));
+    auto achada = instalacao.Catalogo().ProcuraInstancia("A6", 0, "dEfAuLt");
     ASSERT_TRUE(achada);
     EXPECT_EQ(achada->nome, "Default");
-    EXPECT_FALSE(instalacao.Escrita().ProcuraInstancia("A3", 0, "Default"));
+    EXPECT_FALSE(instalacao.Catalogo().ProcuraInstancia("A3", 0, "Default"));
 }
 
 TEST(Catalogo, RefusesBadValuesAndKeepsNothingOfThem)
 {
     InstalacaoTeste instalacao;
-    const Instancia a6 = instalacao.AdicionaSqlite("A6", 0, "DEFAULT");
-    const Instancia c = instalacao.AdicionaSqlite("C", 1, "DEFAULT");
-    instalacao.Escrita().AdicionaEmpresa(a6, {"001", "Alfa", "ALFA"});
-    instalacao.Escrita().AdicionaEmpresa(c, {"001", "Alfa", ""});
+    const Instancia a6 = instalacao.Instancia("A6", 0, "DEFAULT");
+    const Instancia c = instalacao.Instancia("C", 1, "DEFAULT");
+    instalacao.Catalogo().AdicionaEmpresa(a6, {"001", "Alfa", "ALFA"});
+    instalacao.Catalogo().AdicionaEmpresa(c, {"001", "Alfa", ""});
     auto instancia = [&](auto muda) {
         Instancia i;
         i.versao = "A6";
         i.nome = "Nova";
         i.pasta = instalacao.Pasta() + "/nova";
         muda(i);
-        return [&instalacao, i] { instalacao.Escrita().AdicionaInstancia(i); };
+        return [&instalacao, i] { instalacao.Catalogo().AdicionaInstancia(i); };
     };
     auto servidor = [](Instancia& i) {
         i.tipo = Instancia::Tipo::Postgres;
@@ -162,53 +162,53 @@ TEST(Catalogo, RefusesBadValuesAndKeepsNothingOfThem)
         {"port 0", instancia([&](Instancia& i) { servidor(i); i.porta = 0; }), ErroPlataforma::ValorInvalido},
         {"no server", instancia([&](Instancia& i) { servidor(i); i.servidor = ""; }), ErroPlataforma::ValorInvalido},
         {"no role", instancia([&](Instancia& i) { servidor(i); i.utilizadorBd = ""; }), ErroPlataforma::ValorInvalido},
-        {"code with a space", [&] { instalacao.Escrita().AdicionaEmpresa(a6, {"0 2", "B", "B"}); }, ErroPlataforma::ValorInvalido},
-        {"database with a dot", [&] { instalacao.Escrita().AdicionaEmpresa(a6, {"002", "B", "b.db"}); }, ErroPlataforma::ValorInvalido},
-        {"database with a slash", [&] { instalacao.Escrita().AdicionaEmpresa(a6, {"002", "B", "../b"}); }, ErroPlataforma::ValorInvalido},
-        {"company twice", [&] { instalacao.Escrita().AdicionaEmpresa(a6, {"001", "B", "B"}); }, ErroPlataforma::JaExiste},
-        {"third-line code of 4", [&] { instalacao.Escrita().AdicionaEmpresa(c, {"0002", "B", ""}); }, ErroPlataforma::ValorInvalido},
-        {"user without password", [&] { instalacao.Escrita().AdicionaUtilizador(a6.id, {"ana"}, ""); }, ErroPlataforma::ValorInvalido},
-        {"year in the main line", [&] { instalacao.Escrita().AdicionaExercicio(a6, "001", 2025); }, ErroPlataforma::ValorInvalido},
-        {"year of no company", [&] { instalacao.Escrita().AdicionaExercicio(c, "002", 2025); }, ErroPlataforma::EmpresaDesconhecida},
-        {"year 0", [&] { instalacao.Escrita().AdicionaExercicio(c, "001", 0); }, ErroPlataforma::ValorInvalido},
+        {"code with a space", [&] { instalacao.Catalogo().AdicionaEmpresa(a6, {"0 2", "B", "B"}); }, ErroPlataforma::ValorInvalido},
+        {"database with a dot", [&] { instalacao.Catalogo().AdicionaEmpresa(a6, {"002", "B", "b.db"}); }, ErroPlataforma::ValorInvalido},
+        {"database with a slash", [&] { instalacao.Catalogo().AdicionaEmpresa(a6, {"002", "B", "../b"}); }, ErroPlataforma::ValorInvalido},
+        {"company twice", [&] { instalacao.Catalogo().AdicionaEmpresa(a6, {"001", "B", "B"}); }, ErroPlataforma::JaExiste},
+        {"third-line code of 4", [&] { instalacao.Catalogo().AdicionaEmpresa(c, {"0002", "B", ""}); }, ErroPlataforma::ValorInvalido},
+        {"user without password", [&] { instalacao.Catalogo().AdicionaUtilizador(a6.id, {"ana"}, ""); }, ErroPlataforma::ValorInvalido},
+        {"year in the main line", [&] { instalacao.Catalogo().AdicionaExercicio(a6, "001", 2025); }, ErroPlataforma::ValorInvalido},
+        {"year of no company", [&] { instalacao.Catalogo().AdicionaExercicio(c, "002", 2025); }, ErroPlataforma::EmpresaDesconhecida},
+        {"year 0", [&] { instalacao.Catalogo().AdicionaExercicio(c, "001", 0); }, ErroPlataforma::ValorInvalido},
     };
     for (const Caso& caso : casos) {
         const Falha f = FalhaDe(caso.accao);
         EXPECT_EQ(f.numero, caso.numero) << caso.nome << ": " << f.descricao.toStdString();
     }
-    EXPECT_EQ(instalacao.Escrita().Instancias().size(), 2u);
-    EXPECT_EQ(instalacao.Escrita().Empresas(a6.id).size(), 1u);
-    EXPECT_TRUE(instalacao.Escrita().Utilizadores(a6.id).empty());
-    EXPECT_TRUE(instalacao.Escrita().Exercicios(c.id).empty());
+    EXPECT_EQ(instalacao.Catalogo().Instancias().size(), 2u);
+    EXPECT_EQ(instalacao.Catalogo().Empresas(a6.id).size(), 1u);
+    EXPECT_TRUE(instalacao.Catalogo().Utilizadores(a6.id).empty());
+    EXPECT_TRUE(instalacao.Catalogo().Exercicios(c.id).empty());
 }
 
 TEST(Catalogo, CompaniesAndFiscalYearsComeInCodeOrder)
 {
     InstalacaoTeste instalacao;
-    const Instancia a6 = instalacao.AdicionaSqlite("A6", 0, "DEFAULT");
+    const Instancia a6 = instalacao.Instancia("A6", 0, "DEFAULT");
     for (const char* codigo : {"003", "001", "002"})
-        instalacao.Escrita().AdicionaEmpresa(a6, {codigo, QStringLiteral("Empresa %1").arg(codigo), QStringLiteral("E%1").arg(codigo)});
+        instalacao.Catalogo().AdicionaEmpresa(a6, {codigo, QStringLiteral("Empresa %1").arg(codigo), QStringLiteral("E%1").arg(codigo)});
     QStringList codigos;
-    for (const Empresa& e : instalacao.Escrita().Empresas(a6.id)) codigos << e.codigo + ":" + e.baseDados;
+    for (const Empresa& e : instalacao.Catalogo().Empresas(a6.id)) codigos << e.codigo + ":" + e.baseDados;
     EXPECT_EQ(codigos, QStringList({"001:E001", "002:E002", "003:E003"}));
 
-    const Instancia c = instalacao.AdicionaSqlite("C", 1, "DEFAULT");
-    instalacao.Escrita().AdicionaEmpresa(c, {"XYZ", "Xis", ""});
-    instalacao.Escrita().AdicionaEmpresa(c, {"ABC", "Abc", ""});
-    EXPECT_EQ(instalacao.Escrita().AdicionaExercicio(c, "XYZ", 2025), "QVXXYZ2025");
-    instalacao.Escrita().AdicionaExercicio(c, "XYZ", 2024);
-    instalacao.Escrita().AdicionaExercicio(c, "ABC", 2025);
-    EXPECT_EQ(FalhaDe([&] { instalacao.Escrita().AdicionaExercicio(c, "ABC", 2025); }).numero, ErroPlataforma::JaExiste);
+    const Instancia c = instalacao.Instancia("C", 1, "DEFAULT");
+    instalacao.Catalogo().AdicionaEmpresa(c, {"XYZ", "Xis", ""});
+    instalacao.Catalogo().AdicionaEmpresa(c, {"ABC", "Abc", ""});
+    EXPECT_EQ(instalacao.Catalogo().AdicionaExercicio(c, "XYZ", 2025), "QVXXYZ2025");
+    instalacao.Catalogo().AdicionaExercicio(c, "XYZ", 2024);
+    instalacao.Catalogo().AdicionaExercicio(c, "ABC", 2025);
+    EXPECT_EQ(FalhaDe([&] { instalacao.Catalogo().AdicionaExercicio(c, "ABC", 2025); }).numero, ErroPlataforma::JaExiste);
     QStringList anos;
-    for (const Empresa& e : instalacao.Escrita().Exercicios(c.id)) anos << QStringLiteral("%1/%2/%3").arg(e.codigo).arg(e.ano).arg(e.baseDados);
+    for (const Empresa& e : instalacao.Catalogo().Exercicios(c.id)) anos << QStringLiteral("%1/%2/%3").arg(e.codigo).arg(e.ano).arg(e.baseDados);
     EXPECT_EQ(anos, QStringList({"ABC/2025/QVXABC2025", "XYZ/2024/QVXXYZ2024", "XYZ/2025/QVXXYZ2025"}));
 }
 
 TEST(Catalogo, LoginAnswersEachCodeAndKeepsNoPasswordInClear)
 {
     InstalacaoTeste instalacao;
-    const Instancia a6 = instalacao.AdicionaSqlite("A6", 0, "DEFAULT");
-    Catalogo& c = instalacao.Escrita();
+    const Instancia a6 = instalacao.Instancia("A6", 0, "DEFAULT");
+    Catalogo& c = instalacao.Catalogo();
     c.AdicionaUtilizador(a6.id, {"Ana", true, true}, "Segredo-Um");
     c.AdicionaUtilizador(a6.id, {"Rui", false, false}, "Segredo-Dois");
     EXPECT_EQ(FalhaDe([&] { c.AdicionaUtilizador(a6.id, {"ANA"}, "x"); }).numero, ErroPlataforma::JaExiste);
@@ -229,7 +229,7 @@ TEST(Catalogo, LoginAnswersEachCodeAndKeepsNoPasswordInClear)
 TEST(Catalogo, AccessKeysAreHashedAndCheckedPerDataService)
 {
     InstalacaoTeste instalacao;
-    Catalogo& c = instalacao.Escrita();
+    Catalogo& c = instalacao.Catalogo();
     const Versao& a6 = *VersaoPorCodigo("A6");
     EXPECT_TRUE(c.ChaveAceite(a6.classeServico, Chave("Long1")));
     EXPECT_TRUE(c.ChaveAceite("dovranea6.DOVRANE", Chave("Long2")));
@@ -256,7 +256,7 @@ TEST(ChavesAcesso, ShippedFileHoldsThreeKeysOfTheirShapes)
     };
     for (const Caso& c : casos)
         EXPECT_TRUE(QRegularExpression(c.padrao).match(Chave(c.nome)).hasMatch()) << c.nome << " " << Chave(c.nome).size();
-    EXPECT_EQ(LeChavesDaVersao(*VersaoPorCodigo("A6"), TESSALY_KEYS_FILE), QStringList({Chave("Long1"), Chave("Long2")}));
+    EXPECT_EQ(LeChavesDaVersao(*VersaoPorCodigo("A6"), FicheiroChavesAcesso()), QStringList({Chave("Long1"), Chave("Long2")}));
 }
 
 TEST(ChavesAcesso, MissingFileOrSettingIsAClearError)

@@ -2,6 +2,7 @@
 // over a real catalog and real SQLite company files.
 #include "ComponentesVersoes.h"
 #include "ErrosPlataforma.h"
+#include "Falha.h"
 #include "InstalacaoTeste.h"
 #include "Registo.h"
 
@@ -11,7 +12,6 @@
 #include <gtest/gtest.h>
 
 using namespace orv;
-using namespace orv::teste;
 
 namespace {
 
@@ -55,36 +55,36 @@ Variante LinhaDaForma(FormaLinha forma, int32_t linha)
 
 }  // namespace
 
-// One installation for the suite: every release installed, an instance per
-// release, users and companies in release A6's.
+// One installation for the suite: every release installed (B1 too), an
+// instance per release, users and companies in release A6's.
 class Componentes : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         RegistaComponentesVersoes();
-        sInstalacao = new InstalacaoTeste;
+        sInstalacao = new InstalacaoTeste({.naoInstaladas = {}});
         InstalacaoTeste& i = *sInstalacao;
-        sDefault = i.AdicionaSqlite("A6", 0, "Default");
-        i.Escrita().AdicionaUtilizador(sDefault.id, {"admin", true, true}, "pw-admin");
-        i.Escrita().AdicionaUtilizador(sDefault.id, {"maria", false, true}, "pw-maria");
-        i.Escrita().AdicionaUtilizador(sDefault.id, {"joao", true, false}, "pw-joao");
-        i.AdicionaEmpresa(sDefault, "003", "Gama, Lda", "E003");
-        i.AdicionaEmpresa(sDefault, "001", "Alfa, SA", "E001");
-        i.AdicionaEmpresa(sDefault, "002", "Beta & Filhos", "E002");
+        sDefault = i.Instancia("A6", 0, "Default");
+        i.Utilizador(sDefault, "admin", "pw-admin", true, true);
+        i.Utilizador(sDefault, "maria", "pw-maria", false, true);
+        i.Utilizador(sDefault, "joao", "pw-joao", true, false);
+        i.Empresa(sDefault, {"003", "Gama, Lda", "E003"});
+        i.Empresa(sDefault, {"001", "Alfa, SA", "E001"});
+        i.Empresa(sDefault, {"002", "Beta & Filhos", "E002"});
         // Another instance of the same line: code 001 names another
         // database there, code 003 the same one.
-        const Instancia outra = i.AdicionaSqlite("A6", 0, "Outra");
-        i.AdicionaEmpresa(outra, "001", "Alfa (outra)", "OUTRA_001");
-        i.AdicionaEmpresa(outra, "003", "Gama (outra)", "E003");
-        const Instancia linha1 = i.AdicionaSqlite("A6", 1, "DEFAULT");
-        i.AdicionaEmpresa(linha1, "001", "Linha um", "L1_001");
-        for (const char* v : {"A0", "A1", "A2", "A3", "A5", "B1"}) i.AdicionaSqlite(v, V(v).LinhaFixa(), "DEFAULT");
-        sTerceira = i.AdicionaSqlite("C", 1, "DEFAULT");
-        i.Escrita().AdicionaEmpresa(sTerceira, {"002", "Dois", ""});
-        i.Escrita().AdicionaEmpresa(sTerceira, {"001", "Um", ""});
-        i.Escrita().AdicionaExercicio(sTerceira, "001", 2025);
-        i.Escrita().AdicionaExercicio(sTerceira, "001", 2024);
-        i.Escrita().AdicionaExercicio(sTerceira, "002", 2025);
+        const Instancia outra = i.Instancia("A6", 0, "Outra");
+        i.Empresa(outra, {"001", "Alfa (outra)", "OUTRA_001"});
+        i.Empresa(outra, {"003", "Gama (outra)", "E003"});
+        const Instancia linha1 = i.Instancia("A6", 1, "DEFAULT");
+        i.Empresa(linha1, {"001", "Linha um", "L1_001"});
+        for (const char* v : {"A0", "A1", "A2", "A3", "A5", "B1"}) i.Instancia(v, V(v).LinhaFixa(), "DEFAULT");
+        sTerceira = i.Instancia("C", 1, "DEFAULT");
+        i.Catalogo().AdicionaEmpresa(sTerceira, {"002", "Dois", ""});
+        i.Catalogo().AdicionaEmpresa(sTerceira, {"001", "Um", ""});
+        i.Catalogo().AdicionaExercicio(sTerceira, "001", 2025);
+        i.Catalogo().AdicionaExercicio(sTerceira, "001", 2024);
+        i.Catalogo().AdicionaExercicio(sTerceira, "002", 2025);
         i.Fecha();
     }
     static void TearDownTestSuite()
@@ -498,7 +498,7 @@ TEST_F(Componentes, OnlyAPlainNameOfAnExistingDatabaseIsOpened)
 TEST(CriacaoComponentes, NoInstallationIs429NamingThePath)
 {
     RegistaComponentesVersoes();
-    InstalacaoTeste semNada(false);
+    InstalacaoTeste semNada({.catalogo = false});
     for (const char* classe : {"MorvexA6.clsCriaMotorAdm", "DovraneC1.Dovrane"}) {
         const Falha f = FalhaDe([&] { CriaObjecto(classe); });
         EXPECT_EQ(f.numero, CodigoErro::ComponenteNaoCria);
@@ -510,7 +510,7 @@ TEST(CriacaoComponentes, NoInstallationIs429NamingThePath)
 TEST(CriacaoComponentes, ReleaseNotInstalledIs429)
 {
     RegistaComponentesVersoes();
-    InstalacaoTeste instalacao(true, {"B1"});
+    InstalacaoTeste instalacao({.naoInstaladas = {"B1"}});
     instalacao.Fecha();
     for (const char* classe : {"MorvexB1.clsCriaMotorAdm", "DovraneB1.Dovrane"}) {
         const Falha f = FalhaDe([&] { CriaObjecto(classe); });

@@ -5,6 +5,7 @@
 // one and prints TESSALY_PG_HOST, TESSALY_PG_PORT and TESSALY_PG_USER.
 #include "ComponentesVersoes.h"
 #include "ErrosPlataforma.h"
+#include "Falha.h"
 #include "InstalacaoTeste.h"
 #include "LigacaoPostgres.h"
 #include "LigacaoSqlite.h"
@@ -22,7 +23,6 @@
 #include <unistd.h>
 
 using namespace orv;
-using namespace orv::teste;
 
 namespace {
 
@@ -333,8 +333,8 @@ TEST_F(Postgres, DataServiceOpensAServerInstancesDatabase)
     servidor.servidor = mServidor;
     servidor.porta = mPorta;
     servidor.utilizadorBd = mUtilizador;
-    const Instancia i = instalacao.Escrita().AdicionaInstancia(servidor);
-    instalacao.Escrita().AdicionaEmpresa(i, {"001", "Alfa", mBases[1]});
+    const Instancia i = instalacao.Catalogo().AdicionaInstancia(servidor);
+    instalacao.Catalogo().AdicionaEmpresa(i, {"001", "Alfa", mBases[1]});
     instalacao.Fecha();
 
     Variante servico(CriaObjecto("DovraneA6.Dovrane"));

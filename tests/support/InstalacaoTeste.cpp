@@ -4,68 +4,43 @@
 #include "Versoes.h"
 
 #include <QDir>
+#include <QSettings>
 #include <algorithm>
-#include <sqlite3.h>
 #include <stdexcept>
 
-namespace {
-
-struct Bd {
-    sqlite3* bd = nullptr;
-    Bd(const QString& ficheiro, bool criar)
-    {
-        const int flags = SQLITE_OPEN_READWRITE | (criar ? SQLITE_OPEN_CREATE : 0);
-        if (sqlite3_open_v2(ficheiro.toUtf8().constData(), &bd, flags, nullptr) != SQLITE_OK)
-            throw std::runtime_error("cannot open " + ficheiro.toStdString());
-    }
-    ~Bd() { sqlite3_close(bd); }
-};
-
-}  // namespace
-
-void ExecutaSqlite(const QString& ficheiro, const QString& sql, bool criar)
+QString Chave(const char* nome)
 {
-    Bd bd(ficheiro, criar);
-    char* erro = nullptr;
-    if (sqlite3_exec(bd.bd, sql.toUtf8().constData(), nullptr, nullptr, &erro) != SQLITE_OK) {
-        std::string m = erro ? erro : "?";
-        sqlite3_free(erro);
-        throw std::runtime_error(m);
-    }
+    return QSettings(orv::FicheiroChavesAcesso(), QSettings::IniFormat).value(QLatin1String(nome)).toString();
 }
 
-QString ConsultaSqlite(const QString& ficheiro, const QString& sql)
-{
-    Bd bd(ficheiro, false);
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(bd.bd, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(bd.bd));
-    QString valor;
-    if (sqlite3_step(st) == SQLITE_ROW)
-        valor = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    return valor;
-}
+InstalacaoTeste::InstalacaoTeste() : InstalacaoTeste(Opcoes{}) {}
 
-InstalacaoTeste::InstalacaoTeste()
+InstalacaoTeste::InstalacaoTeste(const Opcoes& opcoes)
     : mHomeAnterior(qgetenv("ORVANTA_HOME")), mTinhaHome(qEnvironmentVariableIsSet("ORVANTA_HOME"))
 {
     if (!mPasta.isValid()) throw std::runtime_error("no temporary folder");
     qputenv("ORVANTA_HOME", mPasta.path().toUtf8());
+    if (!opcoes.catalogo) return;
     mCatalogo = orv::Catalogo::Cria(mPasta.path());
     for (const orv::Versao& versao : orv::Versoes()) {
-        if (versao.codigo == QLatin1String("B1")) continue;  // one release left out, as on a real machine
+        if (opcoes.naoInstaladas.contains(versao.codigo)) continue;
         mCatalogo->InstalaVersao(versao, orv::LeChavesDaVersao(versao, orv::FicheiroChavesAcesso()));
     }
 }
 
 InstalacaoTeste::~InstalacaoTeste()
 {
-    mCatalogo.reset();
+    Fecha();
     if (mTinhaHome)
         qputenv("ORVANTA_HOME", mHomeAnterior);
     else
         qunsetenv("ORVANTA_HOME");
+}
+
+orv::Catalogo& InstalacaoTeste::Catalogo()
+{
+    if (!mCatalogo) mCatalogo = orv::Catalogo::Abre(Pasta(), orv::Catalogo::Modo::Escrita);
+    return *mCatalogo;
 }
 
 orv::Instancia InstalacaoTeste::Instancia(const QString& versao, int32_t linha, const QString& nome)
@@ -76,14 +51,14 @@ orv::Instancia InstalacaoTeste::Instancia(const QString& versao, int32_t linha, 
     i.nome = nome;
     i.tipo = orv::Instancia::Tipo::Sqlite;
     i.pasta = mPasta.filePath(QStringLiteral("dados-%1-%2-%3").arg(versao).arg(linha).arg(nome.trimmed().isEmpty() ? QStringLiteral("x") : nome));
-    QDir().mkpath(i.pasta);
-    return mCatalogo->AdicionaInstancia(i);
+    if (!QDir().mkpath(i.pasta)) throw std::runtime_error("cannot make " + i.pasta.toStdString());
+    return Catalogo().AdicionaInstancia(i);
 }
 
 void InstalacaoTeste::Utilizador(const orv::Instancia& instancia, const QString& nome, const QString& password,
                                  bool administrador, bool activo)
 {
-    mCatalogo->AdicionaUtilizador(instancia.id, orv::Utilizador{nome, administrador, activo}, password);
+    Catalogo().AdicionaUtilizador(instancia.id, orv::Utilizador{nome, administrador, activo}, password);
 }
 
 QString InstalacaoTeste::FicheiroBd(const orv::Instancia& instancia, const QString& baseDados) const
@@ -94,12 +69,13 @@ QString InstalacaoTeste::FicheiroBd(const orv::Instancia& instancia, const QStri
 QString InstalacaoTeste::Empresa(const orv::Instancia& instancia, const QString& codigo, const QString& nome,
                                  const QString& esquema)
 {
-    orv::Empresa e;
-    e.codigo = codigo;
-    e.nome = nome;
-    e.baseDados = QStringLiteral("ORV") + codigo;
-    mCatalogo->AdicionaEmpresa(instancia, e);
-    const QString ficheiro = FicheiroBd(instancia, e.baseDados);
+    return Empresa(instancia, orv::Empresa{codigo, nome, QStringLiteral("ORV") + codigo}, esquema);
+}
+
+QString InstalacaoTeste::Empresa(const orv::Instancia& instancia, const orv::Empresa& empresa, const QString& esquema)
+{
+    Catalogo().AdicionaEmpresa(instancia, empresa);
+    const QString ficheiro = FicheiroBd(instancia, empresa.baseDados);
     if (!esquema.isEmpty()) ExecutaSqlite(ficheiro, esquema);
     return ficheiro;
 }
@@ -107,15 +83,15 @@ QString InstalacaoTeste::Empresa(const orv::Instancia& instancia, const QString&
 QString InstalacaoTeste::Exercicio(const orv::Instancia& instancia, const QString& codigo, const QString& nome, int ano,
                                    const QString& esquema)
 {
-    const std::vector<orv::Empresa> empresas = mCatalogo->Empresas(instancia.id);
+    const std::vector<orv::Empresa> empresas = Catalogo().Empresas(instancia.id);
     // The company is added once; every further call adds it in one more year.
     if (std::none_of(empresas.begin(), empresas.end(), [&](const orv::Empresa& e) { return e.codigo == codigo; })) {
         orv::Empresa e;
         e.codigo = codigo;
         e.nome = nome;
-        mCatalogo->AdicionaEmpresa(instancia, e);
+        Catalogo().AdicionaEmpresa(instancia, e);
     }
-    const QString bd = mCatalogo->AdicionaExercicio(instancia, codigo, ano);
+    const QString bd = Catalogo().AdicionaExercicio(instancia, codigo, ano);
     const QString ficheiro = FicheiroBd(instancia, bd);
     if (!esquema.isEmpty()) ExecutaSqlite(ficheiro, esquema);
     return ficheiro;
@@ -123,5 +99,5 @@ QString InstalacaoTeste::Exercicio(const orv::Instancia& instancia, const QStrin
 
 void InstalacaoTeste::RemoveVersao(const QString& codigo)
 {
-    mCatalogo->RemoveVersao(*orv::VersaoPorCodigo(codigo));
+    Catalogo().RemoveVersao(*orv::VersaoPorCodigo(codigo));
 }

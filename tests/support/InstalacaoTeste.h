@@ -1,24 +1,39 @@
 // A throwaway platform installation for tests: ORVANTA_HOME in a temporary
-// folder, a real catalog with the releases installed (all but B1) and the
-// shipped access keys registered, and helpers that add instances, users and
-// companies with real SQLite databases.
+// folder, a real catalog with the releases installed (all but B1 unless told
+// otherwise) and the shipped access keys registered, and helpers that add
+// instances, users and companies with real SQLite databases.
 #pragma once
 
 #include "Catalogo.h"
+#include "SqliteTeste.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
 class InstalacaoTeste {
 public:
+    struct Opcoes {
+        // Without a catalog ORVANTA_HOME names an empty folder: no installation.
+        bool catalogo = true;
+        // The releases left uninstalled; by default one, as on a real machine.
+        QStringList naoInstaladas{QStringLiteral("B1")};
+    };
+
     InstalacaoTeste();
+    explicit InstalacaoTeste(const Opcoes& opcoes);
     ~InstalacaoTeste();
     InstalacaoTeste(const InstalacaoTeste&) = delete;
     InstalacaoTeste& operator=(const InstalacaoTeste&) = delete;
 
     QString Pasta() const { return mPasta.path(); }
-    orv::Catalogo& Catalogo() { return *mCatalogo; }
+    QString FicheiroCatalogo() const { return orv::Catalogo::FicheiroCatalogo(Pasta()); }
+    // The catalog, open read-write; opened again after Fecha.
+    orv::Catalogo& Catalogo();
+    // Closes the catalog, so that its file can be read, changed or opened by
+    // the components as they would be on their own.
+    void Fecha() { mCatalogo.reset(); }
 
     // An instance whose companies' SQLite files live in a folder of its own.
     orv::Instancia Instancia(const QString& versao, int32_t linha, const QString& nome);
@@ -26,8 +41,13 @@ public:
                     bool activo = true);
     // A company with an SQLite database holding `esquema` (none when empty:
     // then no database file is created). Returns the database file's path.
+    static constexpr const char* kEsquemaEmpresa = "CREATE TABLE clientes(id INTEGER PRIMARY KEY, nome TEXT);";
     QString Empresa(const orv::Instancia& instancia, const QString& codigo, const QString& nome,
-                    const QString& esquema = QStringLiteral("CREATE TABLE clientes(id INTEGER PRIMARY KEY, nome TEXT);"));
+                    const QString& esquema = QString::fromLatin1(kEsquemaEmpresa));
+    // The same with the database named by `empresa.baseDados` rather than
+    // after the code.
+    QString Empresa(const orv::Instancia& instancia, const orv::Empresa& empresa,
+                    const QString& esquema = QString::fromLatin1(kEsquemaEmpresa));
     // A third-line company in a fiscal year, with its database.
     QString Exercicio(const orv::Instancia& instancia, const QString& codigo, const QString& nome, int ano,
                       const QString& esquema = QStringLiteral("CREATE TABLE lancamentos(id INTEGER PRIMARY KEY, valor REAL);"));
@@ -43,7 +63,6 @@ private:
     std::shared_ptr<orv::Catalogo> mCatalogo;
 };
 
-// Runs SQL in an SQLite file; for fixtures and read-backs.
-void ExecutaSqlite(const QString& ficheiro, const QString& sql, bool criar = true);
-// The first column of the first row of a query, as text; empty when no row.
-QString ConsultaSqlite(const QString& ficheiro, const QString& sql);
+// The access key the shipped key file holds under `nome` (Short, Long1,
+// Long2): the keys the installation registered for its releases.
+QString Chave(const char* nome);
