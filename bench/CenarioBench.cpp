@@ -1,0 +1,107 @@
+#include "CenarioBench.h"
+
+#include "Componentes.h"
+#include "Sqlite.h"
+#include "frmWizard2000.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+
+void Aborta(const QString& mensagem)
+{
+    throw FalhaBench(mensagem.toStdString());
+}
+
+void PlataformaOffscreen()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+namespace {
+
+// Where the installation, the company databases and the log go:
+// TESSALY_BENCH_DIR when set.
+QString PastaBase()
+{
+    if (qEnvironmentVariableIsSet("TESSALY_BENCH_DIR")) return qEnvironmentVariable("TESSALY_BENCH_DIR");
+    // In memory when the system has a place for it: a disk's flushes would
+    // swamp the work the figures are about.
+    const QFileInfo memoria(QStringLiteral("/dev/shm"));
+    if (memoria.isDir() && memoria.isWritable()) return memoria.filePath();
+    return QDir::tempPath();
+}
+
+}  // namespace
+
+CenarioBench::CenarioBench()
+    : mTemporaria(PastaBase() + QStringLiteral("/tessaly-bench-XXXXXX")), mTmpdirAnterior(qgetenv("TMPDIR"))
+{
+    if (!mTemporaria.isValid()) Aborta(QStringLiteral("no temporary folder"));
+    orv::RegistaComponentes();
+    qputenv("TMPDIR", mTemporaria.path().toUtf8());
+    mInstalacao = std::make_unique<InstalacaoTeste>();
+    mCaixas = std::make_unique<CapturaCaixas>();
+    mLancadorAnterior = orv::DefineLancador([this](const QString&, const QStringList&, QString*) {
+        ++mLancamentos;
+        return true;
+    });
+}
+
+CenarioBench::~CenarioBench()
+{
+    mJanela.reset();
+    orv::DefineLancador(std::move(mLancadorAnterior));
+    mCaixas.reset();
+    mInstalacao.reset();
+    qputenv("TMPDIR", mTmpdirAnterior);
+}
+
+std::vector<orv::Empresa> CenarioBench::AdicionaEmpresas(const orv::Instancia& instancia, int n,
+                                                         const std::function<QString(int)>& baseDados)
+{
+    static const char* const kPalavras[] = {"Alfa", "Beta", "Gama", "Delta", "Epsilon", "Zeta", "Eta", "Teta",
+                                            "Iota", "Capa", "Lambda", "Mi", "Ni", "Csi", "Omicron", "Pi"};
+    std::vector<orv::Empresa> empresas;
+    empresas.reserve(static_cast<size_t>(n));
+    orv::Catalogo& catalogo = mInstalacao->Catalogo();
+    orv::Transaccao t(catalogo.Bd());
+    uint32_t semente = 12345;
+    for (int i = 0; i < n; ++i) {
+        // A fixed pseudo-random sequence: the same names on every run.
+        semente = semente * 1103515245u + 12345u;
+        orv::Empresa e;
+        e.codigo = QStringLiteral("E%1").arg(i + 1, 5, 10, QLatin1Char('0'));
+        e.nome = QStringLiteral("%1 %2 %3").arg(kPalavras[(semente >> 16) % 16], kPalavras[(semente >> 20) % 16]).arg(semente % 100000);
+        e.baseDados = baseDados ? baseDados(i) : QStringLiteral("ORV") + e.codigo;
+        catalogo.AdicionaEmpresa(instancia, e);
+        empresas.push_back(e);
+    }
+    t.Confirma();
+    return empresas;
+}
+
+frmWizard2000& CenarioBench::Janela(int posicao, int16_t passo, const QString& sql)
+{
+    mJanela = std::make_unique<frmWizard2000>(QString());
+    mJanela->show();
+    mJanela->AvancaPasso();
+    mJanela->cbVersao->setCurrentIndex(posicao);
+    while (mJanela->PassoActual < passo) {
+        const int16_t antes = mJanela->PassoActual;
+        if (antes == 5) mJanela->txtQuerySQL->setPlainText(sql);
+        mJanela->AvancaPasso();
+        if (mJanela->PassoActual == antes) break;
+    }
+    if (mJanela->PassoActual != passo)
+        Aborta(QStringLiteral("the window stayed on page %1 on its way to page %2").arg(mJanela->PassoActual).arg(passo));
+    ExigeSemCaixas("on the way through the pages");
+    return *mJanela;
+}
+
+void CenarioBench::ExigeSemCaixas(const char* onde) const
+{
+    if (mCaixas->Caixas().empty()) return;
+    Aborta(QStringLiteral("a message box %1: %2").arg(QString::fromUtf8(onde), mCaixas->Textos().front()));
+}

@@ -1,0 +1,68 @@
+// What every benchmark stands on: an offscreen application, a throwaway
+// installation with one instance of many companies, the log in a temporary
+// folder of its own, message boxes and the log viewer answered here, and
+// the window driven to a page over that instance.
+#pragma once
+
+#include "AbreFicheiro.h"
+#include "CapturaCaixas.h"
+#include "InstalacaoTeste.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+class frmWizard2000;
+
+class CenarioBench {
+public:
+    CenarioBench();
+    ~CenarioBench();
+    CenarioBench(const CenarioBench&) = delete;
+    CenarioBench& operator=(const CenarioBench&) = delete;
+
+    InstalacaoTeste& Instalacao() { return *mInstalacao; }
+    // The folder the run writes its log into (TMPDIR while this lives).
+    QString PastaLog() const { return mTemporaria.path(); }
+
+    // Adds `n` companies to the instance in one transaction: codes E00001
+    // up, names in no particular order (so that sorting by name moves rows),
+    // databases named by `baseDados(i)`, or "ORV" + code.
+    std::vector<orv::Empresa> AdicionaEmpresas(const orv::Instancia& instancia, int n,
+                                               const std::function<QString(int)>& baseDados = {});
+
+    // The window, shown offscreen, driven from page 1 to page `passo` with
+    // release list position `posicao` and, past page 5, the text `sql`.
+    // Exits with a message when it stays.
+    frmWizard2000& Janela(int posicao, int16_t passo, const QString& sql = QString());
+
+    // How many times the log viewer was asked for; what the boxes said.
+    int Lancamentos() const { return mLancamentos; }
+    const CapturaCaixas& Caixas() const { return *mCaixas; }
+    // Exits with a message when a box was shown: a figure with a failure
+    // in it measures something else.
+    void ExigeSemCaixas(const char* onde) const;
+
+private:
+    QTemporaryDir mTemporaria;
+    QByteArray mTmpdirAnterior;
+    std::unique_ptr<InstalacaoTeste> mInstalacao;
+    std::unique_ptr<CapturaCaixas> mCaixas;
+    orv::LancadorFicheiros mLancadorAnterior;
+    int mLancamentos = 0;
+    std::unique_ptr<frmWizard2000> mJanela;
+};
+
+// What stops a benchmark: its main prints it and ends with status 1, after
+// everything it set up (databases on a server too) has been taken down.
+class FalhaBench : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+[[noreturn]] void Aborta(const QString& mensagem);
+
+// Sets QT_QPA_PLATFORM to offscreen unless the caller chose a platform.
+void PlataformaOffscreen();

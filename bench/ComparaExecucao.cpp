@@ -1,0 +1,64 @@
+#include "ComparaExecucao.h"
+
+#include "CenarioBench.h"
+#include "ExecucaoEmMassa.h"
+#include "Medicao.h"
+#include "frmWizard2000.h"
+
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+#include <cstdio>
+
+bool ComparaExecucao(CenarioBench& cenario, frmWizard2000& janela, const EnsaioExecucao& ensaio)
+{
+    const int n = janela.lvEmpresas->topLevelItemCount();
+    // The ticked rows as the window hands them to the run.
+    std::vector<EmpresaMarcada> marcadas;
+    for (int i = 0; i < n; ++i) {
+        const QTreeWidgetItem* item = janela.lvEmpresas->topLevelItem(i);
+        if (item->checkState(0) != Qt::Checked) Aborta(QStringLiteral("row %1 is not ticked").arg(i));
+        marcadas.push_back({item->data(0, Qt::UserRole).toString(), item->text(1), item->text(2)});
+    }
+
+    int actualizacoes = 0;
+    const auto progresso = [&](const QString&, int16_t) { ++actualizacoes; };
+    const auto porMassa = [&](const QString& valor) {
+        ExecutaEmMassa(janela.Versoes, janela.VersaoSeleccionada, ensaio.instrucao(valor), marcadas, progresso);
+    };
+    const auto porJanela = [&](const QString& valor) {
+        janela.txtQuerySQL->setPlainText(ensaio.instrucao(valor));
+        if (!janela.Finaliza()) Aborta(QStringLiteral("the window's run stopped"));
+    };
+
+    Amostras directo(ensaio.nomeBase);
+    Amostras semJanela(QStringLiteral("ExecutaEmMassa (no widget)"));
+    Amostras comJanela(QStringLiteral("window run (Finaliza, offscreen)"));
+    // Each figure writes its own value; after its first round every database
+    // is read back, untimed: the figures measure work that was done.
+    const int lancamentos = cenario.Lancamentos();
+    const QString d = QStringLiteral("directo"), m = QStringLiteral("massa"), j = QStringLiteral("janela");
+    Intercala(ensaio.repeticoes, {
+        {&directo, [&] { ensaio.directo(d); }, [&] { ensaio.confirma(d, ensaio.nomeBase); }},
+        {&semJanela, [&] { porMassa(m); }, [&] { ensaio.confirma(m, QStringLiteral("ExecutaEmMassa")); }},
+        {&comJanela, [&] { porJanela(j); }, [&] { ensaio.confirma(j, QStringLiteral("the window's run")); }},
+    });
+    cenario.ExigeSemCaixas("during the runs");
+    // Each run opens its log once, and reports progress before it starts and
+    // before and after every company.
+    if (cenario.Lancamentos() - lancamentos != 2 * ensaio.repeticoes)
+        Aborta(QStringLiteral("a run did not end by showing its log"));
+    if (actualizacoes != ensaio.repeticoes * (1 + 2 * n))
+        Aborta(QStringLiteral("the progress callback was called %1 times").arg(actualizacoes));
+
+    std::printf("\n%s\n", qPrintable(ensaio.titulo));
+    ImprimeFigura(directo);
+    ImprimeFigura(semJanela);
+    ImprimeFigura(comJanela);
+    bool cumprido = ImprimeRazao(semJanela, directo, ensaio.objectivo);
+    cumprido = ImprimeRazao(comJanela, directo, ensaio.objectivo) && cumprido;
+    const double pintura = comJanela.Mediana() - semJanela.Mediana();
+    std::printf("  painting and progress in the window run (medians, window - no widget): %.2f ms of %.2f ms "
+                "(%.1f%%), %.3f ms a company\n",
+                pintura, comJanela.Mediana(), 100 * pintura / comJanela.Mediana(), pintura / n);
+    return cumprido;
+}

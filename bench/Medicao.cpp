@@ -1,0 +1,83 @@
+#include "Medicao.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+void Amostras::Mede(const std::function<void()>& trabalho)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    trabalho();
+    mMs.push_back(static_cast<double>(relogio.nsecsElapsed()) / 1e6);
+}
+
+double Amostras::Minimo() const
+{
+    return mMs.empty() ? 0 : *std::min_element(mMs.begin(), mMs.end());
+}
+
+double Amostras::Mediana() const
+{
+    if (mMs.empty()) return 0;
+    std::vector<double> v = mMs;
+    std::sort(v.begin(), v.end());
+    const size_t meio = v.size() / 2;
+    return v.size() % 2 ? v[meio] : (v[meio - 1] + v[meio]) / 2;
+}
+
+int Contagem(int argc, char** argv, int posicao, const char* variavel, int defeito)
+{
+    QByteArray texto;
+    if (posicao < argc) texto = argv[posicao];
+    else if (qEnvironmentVariableIsSet(variavel)) texto = qgetenv(variavel);
+    if (texto.isEmpty()) return defeito;
+    bool ok = false;
+    const int valor = texto.toInt(&ok);
+    if (!ok || valor < 1) {
+        std::fprintf(stderr, "not a positive count: %s\n", texto.constData());
+        std::exit(2);
+    }
+    return valor;
+}
+
+void ImprimeFigura(const Amostras& a)
+{
+    std::printf("  %-46s min %9.2f ms   median %9.2f ms\n", qPrintable(a.Nome()), a.Minimo(), a.Mediana());
+}
+
+bool ImprimeRazao(const Amostras& medida, const Amostras& base, std::optional<double> objectivo)
+{
+    const double razao = base.Mediana() > 0 ? medida.Mediana() / base.Mediana() : 0;
+    const double razaoMin = base.Minimo() > 0 ? medida.Minimo() / base.Minimo() : 0;
+    std::printf("  ratio %s / %s: %.2f (of minimums %.2f)", qPrintable(medida.Nome()), qPrintable(base.Nome()), razao,
+                razaoMin);
+    if (!objectivo) {
+        std::printf("\n");
+        return true;
+    }
+    const bool cumprido = razao <= *objectivo;
+    std::printf("   goal <= %.2f: %s\n", *objectivo, cumprido ? "met" : "MISSED");
+    return cumprido;
+}
+
+bool ImprimeLimite(const Amostras& medida, double limiteMs)
+{
+    const bool cumprido = medida.Mediana() <= limiteMs;
+    std::printf("  %s: median %.2f ms   goal <= %.0f ms: %s\n", qPrintable(medida.Nome()), medida.Mediana(), limiteMs,
+                cumprido ? "met" : "MISSED");
+    return cumprido;
+}
+
+void Intercala(int repeticoes, const std::vector<Trabalho>& trabalhos)
+{
+    const size_t n = trabalhos.size();
+    for (int k = 0; k < repeticoes; ++k)
+        for (size_t i = 0; i < n; ++i) {
+            const Trabalho& t = trabalhos[(static_cast<size_t>(k) + i) % n];
+            t.amostras->Mede(t.corre);
+            if (k == 0 && t.depoisDaPrimeira) t.depoisDaPrimeira();
+        }
+}

@@ -1,0 +1,53 @@
+// Timing for the benchmarks: each figure is a set of repetitions of one
+// piece of work, reported as min and median; two figures taken in the same
+// run, interleaved, give the ratio the benchmarks exist to print.
+#pragma once
+
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class Amostras {
+public:
+    explicit Amostras(QString nome) : mNome(std::move(nome)) {}
+
+    // Runs `trabalho` once and keeps how long it took.
+    void Mede(const std::function<void()>& trabalho);
+    void Junta(double milissegundos) { mMs.push_back(milissegundos); }
+
+    const QString& Nome() const { return mNome; }
+    double Minimo() const;
+    double Mediana() const;
+
+private:
+    QString mNome;
+    std::vector<double> mMs;
+};
+
+// A count given as the command line's argument at `posicao` (from 1), else
+// by the environment variable, else `defeito`. Refuses anything but a
+// positive whole number.
+int Contagem(int argc, char** argv, int posicao, const char* variavel, int defeito);
+
+// "name   min x ms   median y ms"
+void ImprimeFigura(const Amostras& a);
+// The ratio of medians (and of minimums) of `medida` against `base`, and
+// whether it meets the goal when one is given. True when met or no goal.
+bool ImprimeRazao(const Amostras& medida, const Amostras& base, std::optional<double> objectivo);
+// An absolute figure against a ceiling in milliseconds. True when met.
+bool ImprimeLimite(const Amostras& medida, double limiteMs);
+
+// One figure's work, where its times go, and what runs untimed after its
+// first round (a read-back of what it did), if anything.
+struct Trabalho {
+    Amostras* amostras;
+    std::function<void()> corre;
+    std::function<void()> depoisDaPrimeira = {};
+};
+
+// Runs every piece of work `repeticoes` times, interleaved: round k starts
+// at the k-th one, so that none of them always runs first on a cold cache
+// or last on a warm one.
+void Intercala(int repeticoes, const std::vector<Trabalho>& trabalhos);

@@ -1,0 +1,184 @@
+// The run over many PostgreSQL databases on the throwaway server, against a
+// bare PQconnectdbParams / PQexec / PQfinish loop over the same databases.
+// The server comes from TESSALY_PG_HOST, TESSALY_PG_PORT and TESSALY_PG_USER
+// (eval "$(bash scripts/pg-start.sh)"); without them the benchmark says so
+// and does nothing. Its databases are made here and dropped at the end.
+//
+//   bench_execucao_postgres [databases (50)] [repetitions (5)]
+//   (or TESSALY_BENCH_N, TESSALY_BENCH_REPS)
+#include "CenarioBench.h"
+#include "ComparaExecucao.h"
+#include "Medicao.h"
+#include "frmWizard2000.h"
+
+#include <QApplication>
+#include <QTreeWidget>
+#include <cstdio>
+#include <libpq-fe.h>
+#include <memory>
+
+namespace {
+
+struct Servidor {
+    QByteArray host, porta, utilizador;
+};
+
+struct FechaPg {
+    void operator()(PGconn* c) const { PQfinish(c); }
+};
+struct LimpaPg {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using LigacaoPg = std::unique_ptr<PGconn, FechaPg>;
+using ResultadoPg = std::unique_ptr<PGresult, LimpaPg>;
+
+// The bare library's connection: keywords and values apart, no expansion.
+LigacaoPg Tenta(const Servidor& s, const QByteArray& base)
+{
+    const char* chaves[] = {"host", "port", "user", "dbname", nullptr};
+    const char* valores[] = {s.host.constData(), s.porta.constData(), s.utilizador.constData(), base.constData(), nullptr};
+    return LigacaoPg(PQconnectdbParams(chaves, valores, 0));
+}
+
+LigacaoPg Liga(const Servidor& s, const QByteArray& base)
+{
+    LigacaoPg c = Tenta(s, base);
+    if (PQstatus(c.get()) != CONNECTION_OK)
+        Aborta(QStringLiteral("cannot connect to %1: %2").arg(QString::fromUtf8(base), QString::fromUtf8(PQerrorMessage(c.get()))));
+    return c;
+}
+
+void Executa(PGconn* c, const QByteArray& sql)
+{
+    const ResultadoPg r(PQexec(c, sql.constData()));
+    const ExecStatusType estado = PQresultStatus(r.get());
+    if (estado != PGRES_COMMAND_OK && estado != PGRES_TUPLES_OK)
+        Aborta(QStringLiteral("%1: %2").arg(QString::fromUtf8(sql), QString::fromUtf8(PQerrorMessage(c))));
+}
+
+// A name made of the process number and an index, quoted as an identifier
+// all the same: database names cannot be bound as parameters.
+QByteArray Identificador(PGconn* c, const QByteArray& nome)
+{
+    char* citado = PQescapeIdentifier(c, nome.constData(), static_cast<size_t>(nome.size()));
+    const QByteArray r(citado);
+    PQfreemem(citado);
+    return r;
+}
+
+// The benchmark's databases on the server, each with one table of one row;
+// dropped when this goes, however the benchmark ends.
+class BasesServidor {
+public:
+    BasesServidor(const Servidor& s, int n) : mServidor(s)
+    {
+        const LigacaoPg admin = Liga(mServidor, "postgres");
+        // The process number keeps two benchmarks on one server apart.
+        const QByteArray prefixo = "tessaly_bench_" + QByteArray::number(QCoreApplication::applicationPid()) + '_';
+        for (int i = 0; i < n; ++i) {
+            const QByteArray nome = prefixo + QByteArray::number(i + 1);
+            Executa(admin.get(), "CREATE DATABASE " + Identificador(admin.get(), nome));
+            mNomes.push_back(nome);
+            const LigacaoPg c = Liga(mServidor, nome);
+            Executa(c.get(), "CREATE TABLE clientes (id int PRIMARY KEY, nome text); INSERT INTO clientes VALUES (1, 'inicial')");
+        }
+    }
+    ~BasesServidor()
+    {
+        // Never raises: a database left behind is said, not thrown.
+        const LigacaoPg admin = Tenta(mServidor, "postgres");
+        int deixadas = 0;
+        for (const QByteArray& nome : mNomes) {
+            if (PQstatus(admin.get()) != CONNECTION_OK) {
+                ++deixadas;
+                continue;
+            }
+            const ResultadoPg r(PQexec(admin.get(), ("DROP DATABASE IF EXISTS " + Identificador(admin.get(), nome)).constData()));
+            if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) ++deixadas;
+        }
+        if (deixadas) std::fprintf(stderr, "could not drop %d of the benchmark's databases\n", deixadas);
+    }
+    BasesServidor(const BasesServidor&) = delete;
+    BasesServidor& operator=(const BasesServidor&) = delete;
+
+    const std::vector<QByteArray>& Nomes() const { return mNomes; }
+
+private:
+    Servidor mServidor;
+    std::vector<QByteArray> mNomes;
+};
+
+QString Actualizacao(const QString& valor)
+{
+    return QStringLiteral("UPDATE clientes SET nome = '%1' WHERE id = 1;").arg(valor);
+}
+
+bool Mede(const Servidor& servidor, int n, int repeticoes)
+{
+    CenarioBench cenario;
+    const BasesServidor bases(servidor, n);
+    orv::Instancia pedida;
+    pedida.versao = QStringLiteral("A6");
+    pedida.linha = 1;
+    pedida.nome = QStringLiteral("DEFAULT");
+    pedida.tipo = orv::Instancia::Tipo::Postgres;
+    pedida.servidor = QString::fromUtf8(servidor.host);
+    pedida.porta = servidor.porta.toInt();
+    pedida.utilizadorBd = QString::fromUtf8(servidor.utilizador);
+    const orv::Instancia instancia = cenario.Instalacao().Catalogo().AdicionaInstancia(pedida);
+    cenario.AdicionaEmpresas(instancia, n, [&](int i) { return QString::fromUtf8(bases.Nomes()[static_cast<size_t>(i)]); });
+    std::printf("bench_execucao_postgres: %d databases on %s port %s, %d repetitions\n", n, servidor.host.constData(),
+                servidor.porta.constData(), repeticoes);
+
+    frmWizard2000& janela = cenario.Janela(1, 6, Actualizacao(QStringLiteral("janela")));
+    if (janela.lvEmpresas->topLevelItemCount() != n) Aborta(QStringLiteral("the list does not hold every company"));
+
+    EnsaioExecucao ensaio;
+    ensaio.titulo = QStringLiteral("the run over %1 PostgreSQL databases (an UPDATE of one row in each)").arg(n);
+    ensaio.nomeBase = QStringLiteral("bare libpq loop");
+    ensaio.objectivo = 1.15;
+    ensaio.repeticoes = repeticoes;
+    ensaio.instrucao = Actualizacao;
+    ensaio.directo = [&](const QString& valor) {
+        const QByteArray sql = Actualizacao(valor).toUtf8();
+        for (const QByteArray& base : bases.Nomes()) {
+            LigacaoPg c = Liga(servidor, base);
+            Executa(c.get(), sql);
+        }
+    };
+    ensaio.confirma = [&](const QString& valor, const QString& figura) {
+        for (const QByteArray& base : bases.Nomes()) {
+            const LigacaoPg c = Liga(servidor, base);
+            const char* parametros[] = {"1"};
+            const ResultadoPg r(PQexecParams(c.get(), "SELECT nome FROM clientes WHERE id = $1", 1, nullptr, parametros,
+                                             nullptr, nullptr, 0));
+            const QString lido = PQntuples(r.get()) == 1 ? QString::fromUtf8(PQgetvalue(r.get(), 0, 0)) : QString();
+            if (lido != valor)
+                Aborta(QStringLiteral("%1 left %2 holding '%3', not '%4'").arg(figura, QString::fromUtf8(base), lido, valor));
+        }
+    };
+    return ComparaExecucao(cenario, janela, ensaio);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const int n = Contagem(argc, argv, 1, "TESSALY_BENCH_N", 50);
+    const int repeticoes = Contagem(argc, argv, 2, "TESSALY_BENCH_REPS", 5);
+    const Servidor servidor{qgetenv("TESSALY_PG_HOST"), qgetenv("TESSALY_PG_PORT"), qgetenv("TESSALY_PG_USER")};
+    if (servidor.host.isEmpty() || servidor.porta.isEmpty() || servidor.utilizador.isEmpty()) {
+        std::printf("bench_execucao_postgres: skipped, no PostgreSQL server: run eval \"$(bash scripts/pg-start.sh)\" "
+                    "first to set TESSALY_PG_HOST, TESSALY_PG_PORT and TESSALY_PG_USER\n");
+        return 0;
+    }
+    PlataformaOffscreen();
+    QApplication aplicacao(argc, argv);
+    try {
+        return Mede(servidor, n, repeticoes) ? 0 : 3;
+    } catch (const FalhaBench& falha) {
+        std::fprintf(stderr, "benchmark stopped: %s\n", falha.what());
+        return 1;
+    }
+}
