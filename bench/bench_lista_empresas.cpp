@@ -1,7 +1,7 @@
 // Filling page 4's company list from the platform, against filling the same
 // widget with the same rows directly; and sorting the filled list.
 //
-//   bench_lista_empresas [companies (20000)] [repetitions (7)]
+//   bench_lista_empresas [companies (20000)] [repetitions (5)]
 //   (or TESSALY_BENCH_N, TESSALY_BENCH_REPS)
 #include "CenarioBench.h"
 #include "ChaveEmpresa.h"
@@ -58,7 +58,7 @@ bool Mede(int n, int repeticoes);
 int main(int argc, char** argv)
 {
     const int n = Contagem(argc, argv, 1, "TESSALY_BENCH_N", 20000);
-    const int repeticoes = Contagem(argc, argv, 2, "TESSALY_BENCH_REPS", 7);
+    const int repeticoes = Contagem(argc, argv, 2, "TESSALY_BENCH_REPS", 5);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     PlataformaOffscreen();
     QApplication aplicacao(argc, argv);
@@ -152,6 +152,11 @@ bool Mede(int n, int repeticoes)
                 Assenta();
                 const double ms = static_cast<double>(relogio.nsecsElapsed()) / 1e6;
                 const bool descendente = lista->header()->sortIndicatorOrder() == Qt::DescendingOrder;
+                // The ends of the list agree with the direction: it was sorted.
+                const QString primeiro = lista->topLevelItem(0)->text(o.coluna - 1);
+                const QString ultimo = lista->topLevelItem(n - 1)->text(o.coluna - 1);
+                if (descendente ? !(ultimo < primeiro) : !(primeiro < ultimo))
+                    Aborta(QStringLiteral("column %1 is not sorted: '%2' ... '%3'").arg(o.coluna).arg(primeiro, ultimo));
                 o.amostras[descendente ? 1 : 0].Junta(ms);
             }
     if (lista->topLevelItemCount() != n) Aborta(QStringLiteral("sorting lost rows"));
