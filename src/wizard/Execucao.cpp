@@ -23,12 +23,15 @@ void frmWizard2000::ExecutaInstrucoes()
 
 void frmWizard2000::ActualizaProgresso(const QString& texto, int16_t percentagem)
 {
+    // The label and the bar show what the run reports, at the pace a screen
+    // can show it: on a fast run, laying out the label's text and painting
+    // for every company would cost more than the run itself. The first and
+    // the last figures always show.
+    const bool devido = !mUltimaPintura.isValid() || mUltimaPintura.elapsed() >= 30 || percentagem == 100 ||
+                        texto.isEmpty();
+    if (!devido) return;
     lblProgresso->setText(texto);
     pbarProgresso->setValue(percentagem);
-    // Let the window repaint, but no more than a screen can show: on a fast
-    // run painting every company would cost more than the run itself.
-    if (!mUltimaPintura.isValid() || mUltimaPintura.elapsed() >= 30 || percentagem == 0 || percentagem == 100) {
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        mUltimaPintura.restart();
-    }
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    mUltimaPintura.restart();
 }
