@@ -56,9 +56,14 @@ bool ComparaExecucao(CenarioBench& cenario, frmWizard2000& janela, const EnsaioE
     ImprimeFigura(comJanela);
     bool cumprido = ImprimeRazao(semJanela, directo, ensaio.objectivo);
     cumprido = ImprimeRazao(comJanela, directo, ensaio.objectivo) && cumprido;
+    // On the clock the difference is within the noise of a server's answers;
+    // in processor time it is what the window itself spent.
     const double pintura = comJanela.Mediana() - semJanela.Mediana();
-    std::printf("  painting and progress in the window run (medians, window - no widget): %.2f ms of %.2f ms "
-                "(%.1f%%), %.3f ms a company\n",
-                pintura, comJanela.Mediana(), 100 * pintura / comJanela.Mediana(), pintura / n);
+    const double pinturaProcessador = comJanela.MedianaProcessador() - semJanela.MedianaProcessador();
+    std::printf("  painting and progress in the window run (window - no widget, medians): %.2f ms of %.2f ms (%.1f%%); "
+                "processor time %.2f ms of %.2f ms (%.1f%%), %.3f ms a company\n",
+                pintura, comJanela.Mediana(), 100 * pintura / comJanela.Mediana(), pinturaProcessador,
+                comJanela.MedianaProcessador(), 100 * pinturaProcessador / comJanela.MedianaProcessador(),
+                pinturaProcessador / n);
     return cumprido;
 }

@@ -5,13 +5,35 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+
+namespace {
+
+double ProcessadorMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double MedianaDe(std::vector<double> v)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t meio = v.size() / 2;
+    return v.size() % 2 ? v[meio] : (v[meio - 1] + v[meio]) / 2;
+}
+
+}  // namespace
 
 void Amostras::Mede(const std::function<void()>& trabalho)
 {
+    const double processador = ProcessadorMs();
     QElapsedTimer relogio;
     relogio.start();
     trabalho();
     mMs.push_back(static_cast<double>(relogio.nsecsElapsed()) / 1e6);
+    mMsProcessador.push_back(ProcessadorMs() - processador);
 }
 
 double Amostras::Minimo() const
@@ -21,11 +43,12 @@ double Amostras::Minimo() const
 
 double Amostras::Mediana() const
 {
-    if (mMs.empty()) return 0;
-    std::vector<double> v = mMs;
-    std::sort(v.begin(), v.end());
-    const size_t meio = v.size() / 2;
-    return v.size() % 2 ? v[meio] : (v[meio - 1] + v[meio]) / 2;
+    return MedianaDe(mMs);
+}
+
+double Amostras::MedianaProcessador() const
+{
+    return MedianaDe(mMsProcessador);
 }
 
 int Contagem(int argc, char** argv, int posicao, const char* variavel, int defeito)
@@ -45,7 +68,9 @@ int Contagem(int argc, char** argv, int posicao, const char* variavel, int defei
 
 void ImprimeFigura(const Amostras& a)
 {
-    std::printf("  %-46s min %9.2f ms   median %9.2f ms\n", qPrintable(a.Nome()), a.Minimo(), a.Mediana());
+    std::printf("  %-40s min %9.2f ms   median %9.2f ms", qPrintable(a.Nome()), a.Minimo(), a.Mediana());
+    if (a.MedianaProcessador() > 0) std::printf("   (cpu %8.2f ms)", a.MedianaProcessador());
+    std::printf("\n");
 }
 
 bool ImprimeRazao(const Amostras& medida, const Amostras& base, std::optional<double> objectivo)

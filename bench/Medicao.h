@@ -13,17 +13,21 @@ class Amostras {
 public:
     explicit Amostras(QString nome) : mNome(std::move(nome)) {}
 
-    // Runs `trabalho` once and keeps how long it took.
+    // Runs `trabalho` once and keeps how long it took, on the clock and in
+    // this process's processor time (which leaves out waiting on a server).
     void Mede(const std::function<void()>& trabalho);
     void Junta(double milissegundos) { mMs.push_back(milissegundos); }
 
     const QString& Nome() const { return mNome; }
     double Minimo() const;
     double Mediana() const;
+    // Processor time, median; 0 when only clock times were added.
+    double MedianaProcessador() const;
 
 private:
     QString mNome;
     std::vector<double> mMs;
+    std::vector<double> mMsProcessador;
 };
 
 // A count given as the command line's argument at `posicao` (from 1), else
@@ -31,7 +35,7 @@ private:
 // positive whole number.
 int Contagem(int argc, char** argv, int posicao, const char* variavel, int defeito);
 
-// "name   min x ms   median y ms"
+// "name   min x ms   median y ms   (cpu z ms)"
 void ImprimeFigura(const Amostras& a);
 // The ratio of medians (and of minimums) of `medida` against `base`, and
 // whether it meets the goal when one is given. True when met or no goal.
