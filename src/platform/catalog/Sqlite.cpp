@@ -50,17 +50,40 @@ void BdSqlite::Falha(const QString& accao) const
     Levanta(mErros.acesso, mErros.origem, QStringLiteral("Cannot %1 %2: %3").arg(accao, mFicheiro, Mensagem()));
 }
 
-void Instrucao::Finaliza::operator()(sqlite3_stmt* instrucao) const
+BdSqlite::Guardadas::~Guardadas()
 {
-    sqlite3_finalize(instrucao);
+    for (auto& [texto, instrucoes] : porTexto)
+        for (sqlite3_stmt* instrucao : instrucoes) sqlite3_finalize(instrucao);
 }
 
-Instrucao::Instrucao(BdSqlite& bd, const char* sql) : mBd(bd)
+sqlite3_stmt* BdSqlite::TomaInstrucao(const char* sql)
 {
+    auto it = mGuardadas.porTexto.find(sql);
+    if (it != mGuardadas.porTexto.end() && !it->second.empty()) {
+        sqlite3_stmt* guardada = it->second.back();
+        it->second.pop_back();
+        return guardada;
+    }
     sqlite3_stmt* instrucao = nullptr;
-    if (sqlite3_prepare_v2(bd.Handle(), sql, -1, &instrucao, nullptr) != SQLITE_OK)
-        bd.Falha(QStringLiteral("prepare a query on"));
-    mInstrucao.reset(instrucao);
+    if (sqlite3_prepare_v3(Handle(), sql, -1, SQLITE_PREPARE_PERSISTENT, &instrucao, nullptr) != SQLITE_OK)
+        Falha(QStringLiteral("prepare a query on"));
+    return instrucao;
+}
+
+void BdSqlite::DevolveInstrucao(const char* sql, sqlite3_stmt* instrucao) noexcept
+{
+    if (!instrucao) return;
+    sqlite3_reset(instrucao);
+    sqlite3_clear_bindings(instrucao);
+    try {
+        mGuardadas.porTexto[sql].push_back(instrucao);
+    } catch (...) {
+        sqlite3_finalize(instrucao);
+    }
+}
+
+Instrucao::Instrucao(BdSqlite& bd, const char* sql) : mBd(bd), mInstrucao(bd.TomaInstrucao(sql), Devolve{&bd, sql})
+{
 }
 
 Instrucao& Instrucao::Liga(int i, const QString& texto)

@@ -7,6 +7,10 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -41,13 +45,29 @@ public:
     // Raises the error of the last failure, naming the file and what was tried.
     [[noreturn]] void Falha(const QString& accao) const;
 
+    // A prepared statement of `sql`: one this connection kept from an earlier
+    // use when there is one, since preparing costs more than a small query.
+    sqlite3_stmt* TomaInstrucao(const char* sql);
+    // Takes a statement back, reset and without bindings, for the next use.
+    void DevolveInstrucao(const char* sql, sqlite3_stmt* instrucao) noexcept;
+
 private:
     struct Fecha {
         void operator()(sqlite3* bd) const;
     };
+    // Statements kept for reuse, by their text; finalised before the
+    // connection closes (declared after it, so destroyed first).
+    struct Guardadas {
+        std::unordered_map<std::string, std::vector<sqlite3_stmt*>> porTexto;
+        Guardadas() = default;
+        Guardadas(Guardadas&& outras) noexcept : porTexto(std::exchange(outras.porTexto, {})) {}
+        Guardadas& operator=(Guardadas&&) = delete;
+        ~Guardadas();
+    };
     std::unique_ptr<sqlite3, Fecha> mBd;
     QString mFicheiro;
     ErrosSqlite mErros;
+    Guardadas mGuardadas;
 };
 
 class Instrucao {
@@ -71,11 +91,14 @@ public:
     bool ENulo(int coluna) const;
 
 private:
-    struct Finaliza {
-        void operator()(sqlite3_stmt* instrucao) const;
+    // Gives the statement back to its connection for reuse.
+    struct Devolve {
+        BdSqlite* bd;
+        const char* sql;
+        void operator()(sqlite3_stmt* instrucao) const { bd->DevolveInstrucao(sql, instrucao); }
     };
     BdSqlite& mBd;
-    std::unique_ptr<sqlite3_stmt, Finaliza> mInstrucao;
+    std::unique_ptr<sqlite3_stmt, Devolve> mInstrucao;
 };
 
 // BEGIN IMMEDIATE on construction; ROLLBACK on destruction unless confirmed.

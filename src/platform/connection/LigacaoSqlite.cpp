@@ -22,9 +22,10 @@ public:
           mEspera(espera)
     {
         sqlite3_busy_timeout(mBd->Handle(), static_cast<int>(espera.count()));
-        // SQLite reads the file lazily; reading the schema here tells a file
-        // that is not a database at opening, as a server would.
-        mBd->Executa("SELECT count(*) FROM sqlite_schema");
+        // SQLite reads the file lazily; reading its header here tells a file
+        // that is not a database at opening, as a server would (the header
+        // alone: the text's own first statement reads the schema).
+        mBd->Executa("PRAGMA schema_version");
     }
 
 protected:
