@@ -49,17 +49,22 @@ QString DaTextoErro(const orv::Variante& ligacao)
     return QStringLiteral("%1 - %2").arg(erro.Numero).arg(erro.Descricao);
 }
 
-void ExecutaNaEmpresa(const orv::Variante& ligacao, const QString& texto, clsLog& log)
+TextosResultado TextosResultado::DoIdioma()
+{
+    return {Texto(8118), Texto(8119)};
+}
+
+void ExecutaNaEmpresa(const orv::Variante& ligacao, const QString& texto, clsLog& log, const TextosResultado& textos)
 {
     try {
         // The whole text as one command; no records-affected output; the
         // provider decides the command type (-1).
         orv::Chama(ligacao, QStringLiteral("Execute"), texto, orv::Variante(), int32_t(-1));
-        log.AdicionaLinha(Texto(8118));
+        log.AdicionaLinha(textos.sucesso);
     } catch (...) {
         orv::CapturaErro();
         const QString erro = DaTextoErro(ligacao);
-        log.AdicionaLinha(Texto(8119));
+        log.AdicionaLinha(textos.falha);
         log.AdicionaEspaco();
         log.AdicionaLinha(erro);
     }
@@ -74,6 +79,7 @@ void ExecutaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const QString& 
 
     clsLog log;
     log.Inicializa();
+    const TextosResultado textos = TextosResultado::DoIdioma();
 
     orv::Variante servico = versoes.Com(entrada, [](auto& adaptador, auto linha) {
         if constexpr (std::is_same_v<decltype(linha), SemLinha>)
@@ -103,7 +109,7 @@ void ExecutaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const QString& 
             nomeBD = orv::Chama(baseDados, QStringLiteral("DaNomeBDdaEmpresa"), orv::Variante::Referencia(codigo)).ComoTexto();
         }
         orv::Variante ligacao = orv::Chama(baseDados, QStringLiteral("AbreBaseDadosADO"), instancia, nomeBD);
-        ExecutaNaEmpresa(ligacao, texto, log);
+        ExecutaNaEmpresa(ligacao, texto, log, textos);
         orv::Chama(ligacao, QStringLiteral("Close"));
         ligacao = orv::Variante();
 

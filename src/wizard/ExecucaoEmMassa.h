@@ -29,9 +29,17 @@ using MostraProgressoRun = std::function<void(const QString& texto, int16_t perc
 void ExecutaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const QString& texto,
                     const std::vector<EmpresaMarcada>& marcadas, const MostraProgressoRun& progresso);
 
+// The log's success and failure texts, fetched once for a whole run.
+struct TextosResultado {
+    QString sucesso;  // 8118
+    QString falha;    // 8119
+    static TextosResultado DoIdioma();
+};
+
 // Executes the text on one open connection and appends the outcome to the
 // log; a failure of the text never leaves it.
-void ExecutaNaEmpresa(const orv::Variante& ligacao, const QString& texto, clsLog& log);
+void ExecutaNaEmpresa(const orv::Variante& ligacao, const QString& texto, clsLog& log,
+                      const TextosResultado& textos = TextosResultado::DoIdioma());
 
 // The connection's errors, one "native: description" line each ending in
 // CR LF; without a connection or without errors, the current error's

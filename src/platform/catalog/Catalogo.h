@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace orv {
@@ -110,6 +111,8 @@ public:
     // The distinct database names a company code has in the instances of a
     // release and line.
     QStringList BasesDadosDaEmpresa(const QString& versao, int32_t linha, const QString& codigo);
+    // The same for every company code of the release and line, in one query.
+    std::unordered_map<QString, QStringList> BasesDadosDasEmpresas(const QString& versao, int32_t linha);
     void AdicionaEmpresa(const Instancia& instancia, const Empresa& empresa);
     // Third line: the company in one more fiscal year; returns the year's
     // database name ("QVX", code, year).

@@ -210,6 +210,16 @@ QStringList Catalogo::BasesDadosDaEmpresa(const QString& versao, int32_t linha, 
     return bases;
 }
 
+std::unordered_map<QString, QStringList> Catalogo::BasesDadosDasEmpresas(const QString& versao, int32_t linha)
+{
+    Instrucao i(mBd, "SELECT DISTINCT c.code, c.database FROM companies c JOIN instances n ON n.id = c.instance_id "
+                     "WHERE n.release = ?1 AND n.line = ?2 AND c.database IS NOT NULL ORDER BY c.code, c.database");
+    i.Liga(1, versao).Liga(2, int64_t{linha});
+    std::unordered_map<QString, QStringList> bases;
+    while (i.Passo()) bases[i.Texto(0)] << i.Texto(1);
+    return bases;
+}
+
 void Catalogo::AdicionaEmpresa(const Instancia& instancia, const Empresa& empresa)
 {
     const Versao& versao = VersaoDe(instancia);

@@ -6,6 +6,9 @@
 #include "LigacaoSqlite.h"
 #include "Nomes.h"
 
+#include <optional>
+#include <unordered_map>
+
 namespace orv {
 
 struct ServicoDados::Estado {
@@ -13,6 +16,19 @@ struct ServicoDados::Estado {
     std::shared_ptr<Catalogo> catalogo;
     bool aberta = false;
     int32_t linha = 0;
+    // What one opening of the platform has read from the catalog, so that a
+    // run over thousands of companies asks it once, not twice a company:
+    // every company's databases, and the instances found so far by name.
+    std::optional<std::unordered_map<QString, QStringList>> basesPorCodigo;
+    std::unordered_map<QString, Instancia> instancias;
+
+    void Abre(int32_t novaLinha)
+    {
+        linha = novaLinha;
+        basesPorCodigo.reset();
+        instancias.clear();
+        aberta = true;
+    }
 
     const QString& Classe() const { return versao.classeServico; }
 
@@ -29,9 +45,11 @@ namespace {
 using Estado = ServicoDados::Estado;
 
 // The company code's database, among the instances of the opened release and line.
-QString NomeBaseDados(const Estado& e, const QString& codigo)
+QString NomeBaseDados(Estado& e, const QString& codigo)
 {
-    const QStringList bases = e.catalogo->BasesDadosDaEmpresa(e.versao.codigo, e.linha, codigo);
+    if (!e.basesPorCodigo) e.basesPorCodigo = e.catalogo->BasesDadosDasEmpresas(e.versao.codigo, e.linha);
+    const auto encontrada = e.basesPorCodigo->find(codigo);
+    const QStringList bases = encontrada == e.basesPorCodigo->end() ? QStringList() : encontrada->second;
     if (bases.isEmpty())
         Levanta(ErroPlataforma::EmpresaDesconhecida, e.Classe(),
                 QStringLiteral("There is no company with code \"%1\" in release %2, product line %3")
@@ -47,14 +65,21 @@ QString NomeBaseDados(const Estado& e, const QString& codigo)
     return bases.front();
 }
 
-Variante AbreBaseDados(const Estado& e, const QString& nomeInstancia, const QString& baseDados)
+Variante AbreBaseDados(Estado& e, const QString& nomeInstancia, const QString& baseDados)
 {
     // Checked before anything else: only a plain name becomes a file name or
     // a connection parameter.
     if (!ENomeSimples(baseDados))
         Levanta(ErroPlataforma::NomeBaseDadosInvalido, e.Classe(),
                 QStringLiteral("\"%1\" is not a database name (1 to 63 letters, digits or '_')").arg(baseDados));
-    const Instancia instancia = e.catalogo->ExigeInstancia(e.versao.codigo, e.linha, nomeInstancia, e.Classe());
+    // Instance names match without regard to case, as in the catalog.
+    const QString chave = nomeInstancia.toCaseFolded();
+    auto conhecida = e.instancias.find(chave);
+    if (conhecida == e.instancias.end())
+        conhecida = e.instancias
+                        .emplace(chave, e.catalogo->ExigeInstancia(e.versao.codigo, e.linha, nomeInstancia, e.Classe()))
+                        .first;
+    const Instancia& instancia = conhecida->second;
     if (instancia.tipo == Instancia::Tipo::Sqlite)
         return Variante(AbreLigacaoSqlite(instancia.FicheiroBaseDados(baseDados)));
     return Variante(AbreLigacaoPostgres({instancia.servidor, instancia.porta, instancia.utilizadorBd, baseDados}));
@@ -87,7 +112,7 @@ private:
 }  // namespace
 
 ServicoDados::ServicoDados(const Versao& versao, std::shared_ptr<Catalogo> catalogo)
-    : mEstado(std::make_shared<Estado>(Estado{versao, std::move(catalogo)}))
+    : mEstado(std::make_shared<Estado>(Estado{versao, std::move(catalogo), false, 0, std::nullopt, {}}))
 {
     // AbrePlataforma(product line, access key): the line as the release
     // passes it, the key by value. A key the service does not accept leaves
@@ -102,14 +127,15 @@ ServicoDados::ServicoDados(const Versao& versao, std::shared_ptr<Catalogo> catal
         if (!e.catalogo->ChaveAceite(e.Classe(), a[1].Texto()))
             Levanta(ErroPlataforma::ChaveInvalida, e.Classe(),
                     QStringLiteral("%1 does not accept this access key").arg(e.Classe()));
-        e.linha = linha;
-        e.aberta = true;
+        e.Abre(linha);
         return Variante(true);
     });
     Membro(QStringLiteral("BaseDados"), [this](Argumentos& a) {
         a.ExigeConta(0);
         mEstado->ExigeAberta(a.Membro());
-        return Variante(std::make_shared<BaseDados>(mEstado));
+        // One object serves every call of the service's life.
+        if (!mBaseDados) mBaseDados = std::make_shared<BaseDados>(mEstado);
+        return Variante(mBaseDados);
     });
     Membro(QStringLiteral("FechaPlataforma"), [this](Argumentos& a) {
         a.ExigeConta(0);

@@ -22,6 +22,7 @@ public:
 
 private:
     std::shared_ptr<Estado> mEstado;
+    RefObjecto mBaseDados;
 };
 
 }  // namespace orv
