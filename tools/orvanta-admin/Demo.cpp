@@ -9,11 +9,13 @@
 #include "DadosDemo.h"
 #include "ErrosPlataforma.h"
 #include "Password.h"
+#include "Pastas.h"
 #include "Utilizador.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 
 namespace orv::admin {
@@ -75,8 +77,21 @@ struct Utilizadores {
     QString password;
     QString operador = QStringLiteral("operador");  // not an administrator
     QString antigo = QStringLiteral("antigo");      // inactive
-    QString passwordOutros = QStringLiteral("demo");
+    QString passwordOutros;  // a setting of the demo, never built in
 };
+
+// The password of the demo's other users: a setting of the shipped demo.ini.
+QString PasswordUtilizadoresDemo()
+{
+    const QString ficheiro = PastaPartilhada() + QStringLiteral("/demo/demo.ini");
+    if (!QFileInfo(ficheiro).isReadable())
+        Levanta(ErroPlataforma::CatalogoInacessivel, kOrigem, QStringLiteral("Cannot read the demo's settings %1").arg(ficheiro));
+    const QString password = QSettings(ficheiro, QSettings::IniFormat).value(QStringLiteral("users/password")).toString();
+    if (password.isEmpty())
+        Levanta(ErroPlataforma::ValorInvalido, kOrigem,
+                QStringLiteral("The demo's settings %1 give no users/password").arg(ficheiro));
+    return password;
+}
 
 // Renames a file or a folder.
 bool Renomeia(const QString& de, const QString& para)
@@ -173,6 +188,7 @@ int CorreDemo(const QCommandLineParser& p)
     if (u.administrador.isEmpty()) u.administrador = QStringLiteral("admin");
     for (QString* outro : {&u.operador, &u.antigo})
         if (outro->compare(u.administrador, Qt::CaseInsensitive) == 0) *outro += QStringLiteral("2");
+    u.passwordOutros = PasswordUtilizadoresDemo();
     u.password = LePassword(QStringLiteral("Password for the demo administrator %1 (Enter to generate one): ").arg(u.administrador), true);
     const bool gerada = u.password.isEmpty();
     if (gerada) u.password = GeraPassword();
