@@ -22,10 +22,9 @@ int16_t Percentagem(qint64 feitas, qint64 total)
 
 }  // namespace
 
-QString LinhaDaEmpresa(const EmpresaMarcada& empresa, bool terceiraLinha)
+QString LinhaDaEmpresa(const EmpresaMarcada& empresa, const EmpresaDaChave& e)
 {
-    const EmpresaDaChave e = LeChaveEmpresa(empresa.chave, terceiraLinha);
-    if (terceiraLinha) return e.codigo + QString::number(*e.ano) + QStringLiteral(" - ") + empresa.sub2;
+    if (e.ano) return e.codigo + QString::number(*e.ano) + QStringLiteral(" - ") + empresa.sub2;
     return e.codigo + QStringLiteral(" - ") + empresa.sub1;
 }
 
@@ -91,7 +90,7 @@ void ExecutaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const QString& 
     qint64 feitas = 0;
     for (const EmpresaMarcada& empresa : marcadas) {
         const EmpresaDaChave e = LeChaveEmpresa(empresa.chave, terceira);
-        const QString linha = LinhaDaEmpresa(empresa, terceira);
+        const QString linha = LinhaDaEmpresa(empresa, e);
         log.AdicionaEspaco();
         log.AdicionaSeparador();
         log.AdicionaLinha(linha);

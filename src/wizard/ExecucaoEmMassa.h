@@ -5,6 +5,7 @@
 #pragma once
 
 #include "AdaptadoresVersao.h"
+#include "ChaveEmpresa.h"
 #include "Variante.h"
 
 #include <QString>
@@ -46,5 +47,6 @@ void ExecutaNaEmpresa(const orv::Variante& ligacao, const QString& texto, clsLog
 // "number - description".
 QString DaTextoErro(const orv::Variante& ligacao);
 
-// The line that names a company in the progress and the log.
-QString LinhaDaEmpresa(const EmpresaMarcada& empresa, bool terceiraLinha);
+// The line that names a company in the progress and the log, from its row
+// and the company its key holds.
+QString LinhaDaEmpresa(const EmpresaMarcada& empresa, const EmpresaDaChave& chave);

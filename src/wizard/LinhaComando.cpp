@@ -1,17 +1,6 @@
 #include "LinhaComando.h"
 
-namespace {
-
-// Only the space character counts, as the option's rules say: tabs stay.
-QString SemEspacos(QStringView texto)
-{
-    qsizetype inicio = 0, fim = texto.size();
-    while (inicio < fim && texto[inicio] == u' ') ++inicio;
-    while (fim > inicio && texto[fim - 1] == u' ') --fim;
-    return texto.mid(inicio, fim - inicio).toString();
-}
-
-}  // namespace
+#include "Espacos.h"
 
 QString NomeInstanciaDaLinhaComando(const QString& argumentos)
 {
@@ -20,7 +9,7 @@ QString NomeInstanciaDaLinhaComando(const QString& argumentos)
     for (qsizetype i = 1; i < partes.size(); ++i) {
         const QString& parte = partes[i];
         if (parte.isEmpty()) continue;
-        if (parte.left(1).toUpper() == QLatin1String("I")) nome = SemEspacos(QStringView(parte).mid(1));
+        if (parte.left(1).toUpper() == QLatin1String("I")) nome = SemEspacos(QStringView(parte).mid(1)).toString();
     }
     return nome;
 }

@@ -1,6 +1,7 @@
 // Pages, Next, Back and the checks that guard Next.
 #include "frmWizard2000.h"
 
+#include "Espacos.h"
 #include "basSubs.h"
 
 #include <QComboBox>
@@ -82,12 +83,7 @@ bool frmWizard2000::ValidaPasso(int16_t passo)
         lvEmpresas->setFocus();
         return false;
     case 5: {
-        // Only the space character counts as blank here; tabs and line breaks are text.
-        const QString texto = txtQuerySQL->toPlainText();
-        qsizetype inicio = 0, fim = texto.size();
-        while (inicio < fim && texto[inicio] == u' ') ++inicio;
-        while (fim > inicio && texto[fim - 1] == u' ') --fim;
-        if (fim > inicio) return true;
+        if (!SemEspacos(txtQuerySQL->toPlainText()).isEmpty()) return true;
         basSubs::MostraMensagem(Texto(8107));
         txtQuerySQL->setFocus();
         return false;

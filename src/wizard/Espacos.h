@@ -1,0 +1,7 @@
+// Trimming as the wizard's rules mean it: only the space character counts,
+// tabs and line breaks are text.
+#pragma once
+
+#include <QStringView>
+
+QStringView SemEspacos(QStringView texto);
