@@ -37,7 +37,7 @@ const Formato& FormatoDe(Chave chave)
 
 QString Ficheiro()
 {
-    return orv::PastaPartilhada() + QStringLiteral("/keys/access-keys.ini");
+    return orv::FicheiroChavesAcesso();
 }
 
 QString Le(Chave chave)

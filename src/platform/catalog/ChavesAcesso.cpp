@@ -12,11 +12,6 @@ namespace {
 const QString kOrigem = QStringLiteral("ORVANTA.Chaves");
 }
 
-QString FicheiroChavesAcesso()
-{
-    return PastaPartilhada() + QStringLiteral("/keys/access-keys.ini");
-}
-
 QStringList LeChavesDaVersao(const Versao& versao, const QString& ficheiro)
 {
     const QFileInfo info(ficheiro);

@@ -4,6 +4,7 @@
 // installs a release.
 #pragma once
 
+#include "Pastas.h"
 #include "Versoes.h"
 
 #include <QString>
@@ -11,8 +12,6 @@
 
 namespace orv {
 
-// The key file beside the running program: <PastaPartilhada>/keys/access-keys.ini.
-QString FicheiroChavesAcesso();
 
 // The keys of the release's data service, read from `ficheiro`. Raises
 // CatalogoInacessivel when the file cannot be read and ValorInvalido when a

@@ -30,3 +30,12 @@ QString PastaPartilhada()
 }
 
 }  // namespace orv
+
+namespace orv {
+
+QString FicheiroChavesAcesso()
+{
+    return PastaPartilhada() + QStringLiteral("/keys/access-keys.ini");
+}
+
+}  // namespace orv

@@ -15,6 +15,9 @@ QString PastaTemporaria();
 // program's bin/ folder. No trailing separator.
 QString PastaPartilhada();
 
+// The access-key file shipped with the program: <PastaPartilhada>/keys/access-keys.ini.
+QString FicheiroChavesAcesso();
+
 // The folder of the running program.
 QString PastaPrograma();
 
