@@ -1,22 +1,19 @@
-// Company database connections: a whole text as one command, and the error
-// items of a failing one, on SQLite files and on a PostgreSQL server.
-//
-// The PostgreSQL tests need a server: scripts/pg-start.sh starts a throwaway
-// one and prints TESSALY_PG_HOST, TESSALY_PG_PORT and TESSALY_PG_USER.
+// Company database connections: opening, closing, Execute's arguments and
+// the error items of a failing text, on SQLite files and on a PostgreSQL
+// server. What a text's outcome is at its edges is in test_ligacao_desfecho.
 #include "ComponentesVersoes.h"
 #include "ErrosPlataforma.h"
 #include "Falha.h"
 #include "InstalacaoTeste.h"
 #include "LigacaoPostgres.h"
 #include "LigacaoSqlite.h"
+#include "LigacaoTeste.h"
 #include "Registo.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
 #include <netinet/in.h>
 #include <sqlite3.h>
 #include <sys/socket.h>
@@ -25,35 +22,6 @@
 using namespace orv;
 
 namespace {
-
-struct Item {
-    int32_t nativo;
-    QString descricao;
-    bool operator==(const Item&) const = default;
-};
-
-// The Errors collection as late binding reads it: Count, then Item(0 ...).
-std::vector<Item> Erros(const Variante& ligacao)
-{
-    const Variante erros = Chama(ligacao, "Errors");
-    std::vector<Item> itens;
-    const int32_t n = Chama(erros, "Count").Inteiro32();
-    for (int32_t i = 0; i < n; ++i) {
-        const Variante e = Chama(erros, "Item", i);
-        itens.push_back({Chama(e, "NativeError").Inteiro32(), Chama(e, "Description").Texto()});
-    }
-    return itens;
-}
-
-void Executa(const Variante& ligacao, const QString& texto)
-{
-    Chama(ligacao, "Execute", texto, Variante(), int32_t{-1});
-}
-
-std::ostream& operator<<(std::ostream& os, const Item& i)
-{
-    return os << i.nativo << ": " << i.descricao.toStdString();
-}
 
 // A port on the loopback that nothing listens on.
 int PortaLivre()
@@ -68,22 +36,6 @@ int PortaLivre()
     close(s);
     return ntohs(endereco.sin_port);
 }
-
-class Sqlite : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        mFicheiro = mPasta.path() + "/EMP.db";
-        sqlite3* bd = nullptr;
-        ASSERT_EQ(sqlite3_open(mFicheiro.toUtf8().constData(), &bd), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(bd, "CREATE TABLE t (n INTEGER PRIMARY KEY)", nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(bd);
-    }
-    Variante Abre(std::chrono::milliseconds espera = kEsperaSqlite) { return Variante(AbreLigacaoSqlite(mFicheiro, espera)); }
-
-    QTemporaryDir mPasta;
-    QString mFicheiro;
-};
 
 }  // namespace
 
@@ -104,9 +56,9 @@ TEST_F(Sqlite, FailureGivesOneItemWithTheExtendedCode)
         const char* texto;
         Item item;
     } casos[] = {
-        {"INSERT INTO t VALUES (1); INSERT INTO t VALUES (1)", {SQLITE_CONSTRAINT_PRIMARYKEY, "UNIQUE constraint failed: t.n"}},
-        {"UPDATE nenhuma SET x = 1", {SQLITE_ERROR, "no such table: nenhuma"}},
-        {"SELEC 1", {SQLITE_ERROR, "near \"SELEC\": syntax error"}},
+        {"INSERT INTO t VALUES (1); INSERT INTO t VALUES (1)", {SQLITE_CONSTRAINT_PRIMARYKEY, "UNIQUE constraint failed: t.n (line 1)"}},
+        {"UPDATE nenhuma SET x = 1", {SQLITE_ERROR, "no such table: nenhuma (line 1)"}},
+        {"SELEC 1", {SQLITE_ERROR, "near \"SELEC\": syntax error (line 1)"}},
     };
     for (const Caso& c : casos) {
         const Falha f = FalhaDe([&] { Executa(ligacao, c.texto); });
@@ -222,55 +174,6 @@ TEST(PostgresSemServidor, ServerThatDoesNotAnswerFailsAfterTheConnectTimeout)
     EXPECT_TRUE(f.descricao.contains("192.0.2.1")) << f.descricao.toStdString();
 }
 
-namespace {
-
-// Two databases of their own on the test server, dropped at the end.
-class Postgres : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        mServidor = qEnvironmentVariable("TESSALY_PG_HOST");
-        mPorta = qEnvironmentVariableIntValue("TESSALY_PG_PORT");
-        mUtilizador = qEnvironmentVariable("TESSALY_PG_USER");
-        if (mServidor.isEmpty() || mPorta == 0 || mUtilizador.isEmpty())
-            GTEST_SKIP() << "no PostgreSQL server: run eval \"$(scripts/pg-start.sh)\" first to set "
-                            "TESSALY_PG_HOST, TESSALY_PG_PORT and TESSALY_PG_USER";
-        const QString sufixo = QString::number(QCoreApplication::applicationPid());
-        mBases = {"tessaly_a_" + sufixo, "tessaly_b_" + sufixo};
-        for (const QString& b : mBases) Administra("DROP DATABASE IF EXISTS " + b + "; CREATE DATABASE " + b);
-    }
-    void TearDown() override
-    {
-        for (const QString& b : mBases) Administra("DROP DATABASE IF EXISTS " + b);
-    }
-
-    // Runs a command in the server's own database with the bare library.
-    // The names in it are the test's own, made of its process number.
-    void Administra(const QString& sql, const QString& base = "postgres")
-    {
-        const QByteArray s = mServidor.toUtf8(), p = QByteArray::number(mPorta), u = mUtilizador.toUtf8(),
-                         b = base.toUtf8();
-        const char* chaves[] = {"host", "port", "user", "dbname", nullptr};
-        const char* valores[] = {s.constData(), p.constData(), u.constData(), b.constData(), nullptr};
-        PGconn* c = PQconnectdbParams(chaves, valores, 0);
-        ASSERT_EQ(PQstatus(c), CONNECTION_OK) << PQerrorMessage(c);
-        for (const QString& comando : sql.split("; ")) {
-            PGresult* r = PQexec(c, comando.toUtf8().constData());
-            EXPECT_TRUE(PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK) << PQerrorMessage(c);
-            PQclear(r);
-        }
-        PQfinish(c);
-    }
-
-    Variante Abre(const QString& base) { return Variante(AbreLigacaoPostgres({mServidor, mPorta, mUtilizador, base})); }
-
-    QString mServidor;
-    int mPorta = 0;
-    QString mUtilizador;
-    QStringList mBases;
-};
-
-}  // namespace
 
 TEST_F(Postgres, StatementRunsInTwoDatabases)
 {
@@ -293,8 +196,8 @@ TEST_F(Postgres, WarningThenErrorAreTwoItemsInOrder)
     });
     EXPECT_EQ(f.numero, ErroPlataforma::ExecucaoFalhou);
     const std::vector<Item> esperados{
-        {NumeroSqlState("01000"), "SQLSTATE 01000: careful here"},
-        {NumeroSqlState("42P01"), "SQLSTATE 42P01: relation \"nao_existe\" does not exist"},
+        {NumeroSqlState("01000"), "WARNING: SQLSTATE 01000: careful here"},
+        {NumeroSqlState("42P01"), "SQLSTATE 42P01: relation \"nao_existe\" does not exist (line 2)"},
     };
     EXPECT_EQ(Erros(ligacao), esperados);
     EXPECT_EQ(f.descricao, esperados[1].descricao);

@@ -99,7 +99,7 @@ TEST_F(ExecucaoTeste, AFailureInTheSecondOfThreeIsLoggedAndTheRunGoesOn)
     Executa({true, true, true}, "UPDATE clientes SET nome = 'um'; UPDATE clientes SET nome = nome || ' dois';");
     EXPECT_EQ(mJanela->result(), QDialog::Accepted);
     EXPECT_EQ(Log(), Cabecalho() + Bloco("P1 - Delta") + Sucesso() + Bloco("P2 - Epsilon") +
-                         Falha("1: no such table: clientes\r\n") + Bloco("P3 - Zeta") + Sucesso());
+                         Falha("1: no such table: clientes (line 1)\r\n") + Bloco("P3 - Zeta") + Sucesso());
     EXPECT_EQ(ConsultaSqlite(mP1, "SELECT nome FROM clientes"), "um dois");
     EXPECT_EQ(ConsultaSqlite(mP3, "SELECT nome FROM clientes"), "um dois");
     EXPECT_EQ(mLancamentos.size(), 1u);

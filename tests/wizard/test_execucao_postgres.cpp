@@ -101,9 +101,9 @@ TEST_F(ExecucaoPostgres, TheRunLogsEachServerDatabaseWithAllItsErrors)
     const QByteArray esperado = t(8127) + "\r\n" + QByteArray(69, '=') + "\r\n" +
                                 "\r\n" + sep + "\r\nPG1 - Empresa PG1\r\n" + sep + "\r\n\r\n" + t(8118) + "\r\n" +
                                 "\r\n" + sep + "\r\nPG2 - Empresa PG2\r\n" + sep + "\r\n\r\n" + t(8119) + "\r\n\r\n" +
-                                QByteArray::number(Nativo("01000")) + ": SQLSTATE 01000: cuidado\r\n" +
+                                QByteArray::number(Nativo("01000")) + ": WARNING: SQLSTATE 01000: cuidado\r\n" +
                                 QByteArray::number(Nativo("42P01")) +
-                                ": SQLSTATE 42P01: relation \"clientes\" does not exist\r\n\r\n";
+                                ": SQLSTATE 42P01: relation \"clientes\" does not exist (line 2)\r\n\r\n";
     EXPECT_EQ(f.readAll(), esperado);
     EXPECT_EQ(Pg("ORVPG1").Exec("SELECT nome FROM clientes"), "feito");
     EXPECT_EQ(Pg("ORVPG2").Exec("SELECT nome FROM antigos"), "a");

@@ -1,6 +1,7 @@
 #include "Ligacao.h"
 
 #include "ErrosPlataforma.h"
+#include "PosicaoTexto.h"
 
 namespace orv {
 
@@ -64,10 +65,34 @@ void Ligacao::Executa(const QString& texto)
     mErros.clear();
     if (!mAberta)
         Levanta(ErroPlataforma::LigacaoFechada, kOrigem, QStringLiteral("The connection is closed"));
-    if (ExecutaTexto(texto, mErros)) return;
-    if (mErros.empty()) mErros.push_back({0, QStringLiteral("The command failed without a message from the database")});
-    // A warning may come before the error; the error is what stopped the command.
-    Levanta(ErroPlataforma::ExecucaoFalhou, kOrigem, mErros.back().descricao);
+    // The engines read the text as a C string: whatever follows a NUL would
+    // silently not run. Refused here, so that no caller can send half a text.
+    if (const qsizetype nul = texto.indexOf(QChar(u'\0')); nul >= 0) {
+        mErros.push_back({0, QStringLiteral("The text holds a NUL character (U+0000) on line %1; nothing of it was sent "
+                                            "to the database")
+                                 .arg(LinhaDe(texto, nul))});
+        Levanta(ErroPlataforma::ExecucaoFalhou, kOrigem, mErros.back().descricao);
+    }
+    const bool correu = ExecutaTexto(texto, mErros);
+    if (!correu && mErros.empty()) mErros.push_back({0, QStringLiteral("The command failed without a message from the database")});
+    // Warnings may come before the error; the error, last, is what stopped the text.
+    std::optional<QString> causa;
+    if (!correu) causa = mErros.back().descricao;
+    if (std::optional<ErroBd> transaccao = TerminaTransaccaoDeixada()) {
+        mErros.push_back(std::move(*transaccao));
+        if (!causa) causa = mErros.back().descricao;
+    }
+    if (causa) Levanta(ErroPlataforma::ExecucaoFalhou, kOrigem, *causa);
+}
+
+ErroBd Ligacao::TransaccaoDeixada(const QString& falhaAoDesfazer)
+{
+    if (falhaAoDesfazer.isEmpty())
+        return {0, QStringLiteral("The text left a transaction open; it was rolled back, and nothing done in that "
+                                  "transaction was kept")};
+    return {0, QStringLiteral("The text left a transaction open; rolling it back failed (%1), so it ends when the "
+                              "connection closes, and nothing done in that transaction is kept")
+                   .arg(falhaAoDesfazer)};
 }
 
 void Ligacao::Fecha()

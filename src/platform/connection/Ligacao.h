@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace orv {
@@ -24,9 +25,14 @@ public:
     QString NomeClasse() const override { return QStringLiteral("ADODB.Connection"); }
 
     // Runs the text as one command and discards any result. Errors are
-    // cleared first; on failure they hold the database's messages (warnings
-    // first, the error last) and ExecucaoFalhou is raised with the error's
-    // description.
+    // cleared first and then hold the database's messages in order: notices
+    // and warnings, the error that stopped the text, and last what the
+    // connection found after it (a transaction the text left open). The text
+    // fails, raising ExecucaoFalhou with the stopping error's description (or
+    // the last item's, when no error stopped it), when the engine reports an
+    // error, when it leaves a transaction open (rolled back here, never
+    // committed), and, without being sent, when it holds a NUL character,
+    // which every engine would take for its end.
     void Executa(const QString& texto);
     // Closes the connection; later calls of Executa raise LigacaoFechada.
     // Closing again does nothing.
@@ -36,9 +42,18 @@ public:
 
 protected:
     // The engine's part: runs the text and appends the messages it gets to
-    // `erros`; true when the command succeeded.
+    // `erros`; true only when every statement of the text completed.
     virtual bool ExecutaTexto(const QString& texto, std::vector<ErroBd>& erros) = 0;
+    // Asked after every text, whatever its outcome: when the connection is
+    // still inside a transaction (or can no longer tell), rolls it back and
+    // gives the item that says what became of it.
+    virtual std::optional<ErroBd> TerminaTransaccaoDeixada() = 0;
     virtual void FechaLigacao() = 0;
+
+    // The item of a text that left a transaction open. `falhaAoDesfazer` is
+    // the engine's message when the rollback itself failed: closing the
+    // connection then ends the transaction, keeping nothing of it either.
+    static ErroBd TransaccaoDeixada(const QString& falhaAoDesfazer = {});
 
 private:
     std::vector<ErroBd> mErros;

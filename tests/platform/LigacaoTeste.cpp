@@ -1,0 +1,116 @@
+#include "LigacaoTeste.h"
+
+#include "LigacaoPostgres.h"
+#include "Registo.h"
+
+#include <QCoreApplication>
+
+#include <libpq-fe.h>
+#include <memory>
+#include <sqlite3.h>
+
+using namespace orv;
+
+namespace {
+
+struct FechaPg {
+    void operator()(PGconn* c) const { PQfinish(c); }
+};
+struct LimpaPg {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+
+}  // namespace
+
+std::ostream& operator<<(std::ostream& os, const Item& i)
+{
+    return os << i.nativo << ": " << i.descricao.toStdString();
+}
+
+std::vector<Item> Erros(const Variante& ligacao)
+{
+    const Variante erros = Chama(ligacao, "Errors");
+    std::vector<Item> itens;
+    const int32_t n = Chama(erros, "Count").Inteiro32();
+    for (int32_t i = 0; i < n; ++i) {
+        const Variante e = Chama(erros, "Item", i);
+        itens.push_back({Chama(e, "NativeError").Inteiro32(), Chama(e, "Description").Texto()});
+    }
+    return itens;
+}
+
+void Executa(const Variante& ligacao, const QString& texto)
+{
+    Chama(ligacao, "Execute", texto, Variante(), int32_t{-1});
+}
+
+void Sqlite::SetUp()
+{
+    mFicheiro = mPasta.path() + "/EMP.db";
+    sqlite3* bd = nullptr;
+    ASSERT_EQ(sqlite3_open(mFicheiro.toUtf8().constData(), &bd), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(bd, "CREATE TABLE t (n INTEGER PRIMARY KEY)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(bd);
+}
+
+Variante Sqlite::Abre(std::chrono::milliseconds espera)
+{
+    return Variante(AbreLigacaoSqlite(mFicheiro, espera));
+}
+
+void Postgres::SetUp()
+{
+    mServidor = qEnvironmentVariable("TESSALY_PG_HOST");
+    mPorta = qEnvironmentVariableIntValue("TESSALY_PG_PORT");
+    mUtilizador = qEnvironmentVariable("TESSALY_PG_USER");
+    if (mServidor.isEmpty() || mPorta == 0 || mUtilizador.isEmpty())
+        GTEST_SKIP() << "no PostgreSQL server: run eval \"$(scripts/pg-start.sh)\" first to set "
+                        "TESSALY_PG_HOST, TESSALY_PG_PORT and TESSALY_PG_USER";
+    const QString sufixo = QString::number(QCoreApplication::applicationPid());
+    mBases = {"tessaly_a_" + sufixo, "tessaly_b_" + sufixo};
+    for (const QString& b : mBases) Administra("DROP DATABASE IF EXISTS " + b + "; CREATE DATABASE " + b);
+}
+
+void Postgres::TearDown()
+{
+    for (const QString& b : mBases) Administra("DROP DATABASE IF EXISTS " + b);
+}
+
+namespace {
+
+std::unique_ptr<PGconn, FechaPg> LigaBare(const QString& servidor, int porta, const QString& utilizador,
+                                          const QString& base)
+{
+    const QByteArray s = servidor.toUtf8(), p = QByteArray::number(porta), u = utilizador.toUtf8(), b = base.toUtf8();
+    const char* chaves[] = {"host", "port", "user", "dbname", nullptr};
+    const char* valores[] = {s.constData(), p.constData(), u.constData(), b.constData(), nullptr};
+    return std::unique_ptr<PGconn, FechaPg>(PQconnectdbParams(chaves, valores, 0));
+}
+
+}  // namespace
+
+void Postgres::Administra(const QString& sql, const QString& base)
+{
+    const auto c = LigaBare(mServidor, mPorta, mUtilizador, base);
+    ASSERT_EQ(PQstatus(c.get()), CONNECTION_OK) << PQerrorMessage(c.get());
+    for (const QString& comando : sql.split("; ")) {
+        const std::unique_ptr<PGresult, LimpaPg> r(PQexec(c.get(), comando.toUtf8().constData()));
+        EXPECT_TRUE(PQresultStatus(r.get()) == PGRES_COMMAND_OK || PQresultStatus(r.get()) == PGRES_TUPLES_OK)
+            << PQerrorMessage(c.get());
+    }
+}
+
+QString Postgres::Consulta(const QString& sql, const QString& base)
+{
+    const auto c = LigaBare(mServidor, mPorta, mUtilizador, base);
+    EXPECT_EQ(PQstatus(c.get()), CONNECTION_OK) << PQerrorMessage(c.get());
+    const std::unique_ptr<PGresult, LimpaPg> r(PQexec(c.get(), sql.toUtf8().constData()));
+    EXPECT_EQ(PQresultStatus(r.get()), PGRES_TUPLES_OK) << PQerrorMessage(c.get());
+    if (PQntuples(r.get()) == 0) return {};
+    return QString::fromUtf8(PQgetvalue(r.get(), 0, 0));
+}
+
+Variante Postgres::Abre(const QString& base)
+{
+    return Variante(AbreLigacaoPostgres({mServidor, mPorta, mUtilizador, base}));
+}

@@ -1,0 +1,63 @@
+// What the connection tests share: the Errors collection read as late binding
+// reads it, Execute called as the run calls it, and the two fixtures, a
+// SQLite company file and two databases of their own on a PostgreSQL server.
+//
+// The PostgreSQL tests need a server: scripts/pg-start.sh starts a throwaway
+// one and prints TESSALY_PG_HOST, TESSALY_PG_PORT and TESSALY_PG_USER.
+#pragma once
+
+#include "ImpressaoQt.h"
+#include "LigacaoSqlite.h"
+#include "Variante.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdint>
+#include <ostream>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+struct Item {
+    int32_t nativo;
+    QString descricao;
+    bool operator==(const Item&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Item& i);
+
+// The Errors collection as late binding reads it: Count, then Item(0 ...).
+std::vector<Item> Erros(const orv::Variante& ligacao);
+// Execute(text, empty, -1), as the run calls it.
+void Executa(const orv::Variante& ligacao, const QString& texto);
+
+// A company file EMP.db holding an empty table t (n INTEGER PRIMARY KEY).
+class Sqlite : public ::testing::Test {
+protected:
+    void SetUp() override;
+    orv::Variante Abre(std::chrono::milliseconds espera = orv::kEsperaSqlite);
+
+    QTemporaryDir mPasta;
+    QString mFicheiro;
+};
+
+// Two databases of their own on the test server, dropped at the end.
+class Postgres : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs commands ("; "-separated) with the bare library, by default in the
+    // server's own database. The names in them are the test's own.
+    void Administra(const QString& sql, const QString& base = "postgres");
+    // The first column of the first row of a query, read with the bare
+    // library on a connection of its own; empty for NULL or no row.
+    QString Consulta(const QString& sql, const QString& base);
+    orv::Variante Abre(const QString& base);
+
+    QString mServidor;
+    int mPorta = 0;
+    QString mUtilizador;
+    QStringList mBases;
+};
