@@ -9,6 +9,7 @@
 #include "CenarioBench.h"
 #include "ComparaExecucao.h"
 #include "Medicao.h"
+#include "ServidorPg.h"
 #include "frmWizard2000.h"
 
 #include <QApplication>
@@ -19,30 +20,14 @@
 
 namespace {
 
-struct Servidor {
-    QByteArray host, porta, utilizador;
-};
-
-struct FechaPg {
-    void operator()(PGconn* c) const { PQfinish(c); }
-};
 struct LimpaPg {
     void operator()(PGresult* r) const { PQclear(r); }
 };
-using LigacaoPg = std::unique_ptr<PGconn, FechaPg>;
 using ResultadoPg = std::unique_ptr<PGresult, LimpaPg>;
 
-// The bare library's connection: keywords and values apart, no expansion.
-LigacaoPg Tenta(const Servidor& s, const QByteArray& base)
+LigacaoPg Liga(const ServidorPg& s, const QByteArray& base)
 {
-    const char* chaves[] = {"host", "port", "user", "dbname", nullptr};
-    const char* valores[] = {s.host.constData(), s.porta.constData(), s.utilizador.constData(), base.constData(), nullptr};
-    return LigacaoPg(PQconnectdbParams(chaves, valores, 0));
-}
-
-LigacaoPg Liga(const Servidor& s, const QByteArray& base)
-{
-    LigacaoPg c = Tenta(s, base);
+    LigacaoPg c = TentaLigar(s, base);
     if (PQstatus(c.get()) != CONNECTION_OK)
         Aborta(QStringLiteral("cannot connect to %1: %2").arg(QString::fromUtf8(base), QString::fromUtf8(PQerrorMessage(c.get()))));
     return c;
@@ -70,7 +55,7 @@ QByteArray Identificador(PGconn* c, const QByteArray& nome)
 // dropped when this goes, however the benchmark ends.
 class BasesServidor {
 public:
-    BasesServidor(const Servidor& s, int n) : mServidor(s)
+    BasesServidor(const ServidorPg& s, int n) : mServidor(s)
     {
         const LigacaoPg admin = Liga(mServidor, "postgres");
         // The process number keeps two benchmarks on one server apart.
@@ -86,7 +71,7 @@ public:
     ~BasesServidor()
     {
         // Never raises: a database left behind is said, not thrown.
-        const LigacaoPg admin = Tenta(mServidor, "postgres");
+        const LigacaoPg admin = TentaLigar(mServidor, "postgres");
         int deixadas = 0;
         for (const QByteArray& nome : mNomes) {
             if (PQstatus(admin.get()) != CONNECTION_OK) {
@@ -104,7 +89,7 @@ public:
     const std::vector<QByteArray>& Nomes() const { return mNomes; }
 
 private:
-    Servidor mServidor;
+    ServidorPg mServidor;
     std::vector<QByteArray> mNomes;
 };
 
@@ -113,7 +98,7 @@ QString Actualizacao(const QString& valor)
     return QStringLiteral("UPDATE clientes SET nome = '%1' WHERE id = 1;").arg(valor);
 }
 
-bool Mede(const Servidor& servidor, int n, int repeticoes)
+bool Mede(const ServidorPg& servidor, int n, int repeticoes)
 {
     CenarioBench cenario;
     const BasesServidor bases(servidor, n);
@@ -167,16 +152,12 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int n = Contagem(argc, argv, 1, "TESSALY_BENCH_N", 50);
     const int repeticoes = Contagem(argc, argv, 2, "TESSALY_BENCH_REPS", 5);
-    const Servidor servidor{qgetenv("TESSALY_PG_HOST"), qgetenv("TESSALY_PG_PORT"), qgetenv("TESSALY_PG_USER")};
-    if (servidor.host.isEmpty() || servidor.porta.isEmpty() || servidor.utilizador.isEmpty()) {
-        std::printf("bench_execucao_postgres: skipped, no PostgreSQL server: run eval \"$(bash scripts/pg-start.sh)\" "
-                    "first to set TESSALY_PG_HOST, TESSALY_PG_PORT and TESSALY_PG_USER\n");
-        return 0;
-    }
+    const std::optional<ServidorPg> servidor = ServidorDoAmbiente("bench_execucao_postgres");
+    if (!servidor) return 0;
     PlataformaOffscreen();
     QApplication aplicacao(argc, argv);
     try {
-        return Mede(servidor, n, repeticoes) ? 0 : 3;
+        return Mede(*servidor, n, repeticoes) ? 0 : 3;
     } catch (const FalhaBench& falha) {
         std::fprintf(stderr, "benchmark stopped: %s\n", falha.what());
         return 1;
