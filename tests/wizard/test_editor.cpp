@@ -1,11 +1,13 @@
 // The SQL page's editor: open, save, cancel, the clipboard commands, select
-// all and clear, and files that are no text.
+// all and clear, files that are no text, and what the dialogs list.
 #include "AssistenteTeste.h"
 #include "DialogosFicheiro.h"
 #include "FicheirosTexto.h"
 
 #include <QClipboard>
 #include <QFile>
+#include <QFileSystemModel>
+#include <QSignalSpy>
 
 class EditorTeste : public AssistenteTeste {
 protected:
@@ -203,10 +205,61 @@ TEST_F(EditorTeste, TheMenuButtonOpensTheTextMenu)
 
 TEST(FiltrosDialogo, TheFilterTextBecomesQtsFilters)
 {
+    // The label as given, then the patterns Qt matches; "*.*" is every file.
     EXPECT_EQ(FiltrosQt("Scripts SQL (*.sql)|*.sql|Ficheiros de Texto (*.txt)|*.txt|Todos os Ficheiros (*.*)|*.*"),
-              (QStringList{"Scripts SQL (*.sql)", "Ficheiros de Texto (*.txt)", "Todos os Ficheiros (*.*)"}));
+              (QStringList{"Scripts SQL (*.sql) (*.sql)", "Ficheiros de Texto (*.txt) (*.txt)",
+                           "Todos os Ficheiros (*.*) (*)"}));
     EXPECT_EQ(FiltrosQt("Scripts|*.sql;*.ddl"), QStringList{"Scripts (*.sql *.ddl)"});
     EXPECT_EQ(ComExtensaoDefeito("/tmp/x", "sql"), "/tmp/x.sql");
     EXPECT_EQ(ComExtensaoDefeito("/tmp/x.txt", "sql"), "/tmp/x.txt");
     EXPECT_EQ(ComExtensaoDefeito("/tmp/dir.d/x", "sql"), "/tmp/dir.d/x.sql");
+}
+
+TEST(FiltrosDialogo, TheDialogListsWhatEachChoiceMeans)
+{
+    QTemporaryDir pasta;
+    for (const char* nome : {"script.sql", "notas.txt", "LEIAME", "sem_ponto"}) {
+        QFile f(pasta.filePath(QString::fromLatin1(nome)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    // The system's dialog as the editor sets it up, in Qt's own widgets so
+    // that its list can be read.
+    QFileDialog dialogo;
+    ConfiguraDialogoFicheiro(dialogo, TipoDialogo::Abrir,
+                             {QStringLiteral("Abrir"),
+                              QStringLiteral("Scripts SQL (*.sql)|*.sql|Ficheiros de Texto (*.txt)|*.txt|Todos os Ficheiros (*.*)|*.*"),
+                              QStringLiteral("sql"), QString()});
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    QFileSystemModel* modelo = dialogo.findChild<QFileSystemModel*>();
+    ASSERT_NE(modelo, nullptr);
+    QSignalSpy carregado(modelo, &QFileSystemModel::directoryLoaded);
+    dialogo.setDirectory(pasta.path());
+    auto lida = [&] {
+        return std::any_of(carregado.begin(), carregado.end(),
+                           [&](const QList<QVariant>& sinal) { return sinal.at(0).toString() == pasta.path(); });
+    };
+    while (!lida()) ASSERT_TRUE(carregado.wait()) << "the folder is read";
+
+    // What the list shows for a choice: the files it offers to open.
+    auto listados = [&](int escolha) {
+        dialogo.selectNameFilter(dialogo.nameFilters().at(escolha));
+        QCoreApplication::processEvents();  // the list filters itself on its next turn
+        const QModelIndex raiz = modelo->index(pasta.path());
+        QStringList nomes;
+        for (int i = 0; i < modelo->rowCount(raiz); ++i) {
+            const QModelIndex item = modelo->index(i, 0, raiz);
+            if (modelo->flags(item) & Qt::ItemIsEnabled) nomes << item.data().toString();
+        }
+        nomes.sort();
+        return nomes;
+    };
+    EXPECT_EQ(listados(0), QStringList{"script.sql"});
+    EXPECT_EQ(listados(1), QStringList{"notas.txt"});
+    EXPECT_EQ(listados(2), (QStringList{"LEIAME", "notas.txt", "script.sql", "sem_ponto"}))
+        << "all files, those without an extension too";
+    // The list of choices shows the labels as the filter text gives them.
+    const QComboBox* tipos = dialogo.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(tipos, nullptr);
+    EXPECT_EQ(tipos->itemText(2), "Todos os Ficheiros (*.*)");
+    EXPECT_EQ(tipos->itemText(0), "Scripts SQL (*.sql)");
 }
