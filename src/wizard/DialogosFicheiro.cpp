@@ -7,14 +7,8 @@ namespace {
 
 std::optional<QString> DialogoDoSistema(QWidget* pai, TipoDialogo tipo, const DefinicoesDialogo& d)
 {
-    QFileDialog dialogo(pai, d.titulo);
-    dialogo.setAcceptMode(tipo == TipoDialogo::Abrir ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dialogo.setFileMode(tipo == TipoDialogo::Abrir ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    // No read-only check box and no question before an existing file is replaced.
-    dialogo.setOptions(QFileDialog::DontConfirmOverwrite);
-    dialogo.setNameFilters(FiltrosQt(d.filtro));
-    dialogo.setDefaultSuffix(d.extensaoDefeito);
-    if (!d.nomeFicheiro.isEmpty()) dialogo.selectFile(d.nomeFicheiro);
+    QFileDialog dialogo(pai);
+    ConfiguraDialogoFicheiro(dialogo, tipo, d);
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return std::nullopt;
     return dialogo.selectedFiles().first();
 }
@@ -39,14 +33,32 @@ MostradorDialogos DefineMostradorDialogos(MostradorDialogos mostrador)
     return anterior;
 }
 
+void ConfiguraDialogoFicheiro(QFileDialog& dialogo, TipoDialogo tipo, const DefinicoesDialogo& d)
+{
+    dialogo.setWindowTitle(d.titulo);
+    dialogo.setAcceptMode(tipo == TipoDialogo::Abrir ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialogo.setFileMode(tipo == TipoDialogo::Abrir ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    // No read-only check box and no question before an existing file is
+    // replaced; the list of types shows the labels alone, as they are given.
+    dialogo.setOptions(QFileDialog::DontConfirmOverwrite | QFileDialog::HideNameFilterDetails);
+    dialogo.setNameFilters(FiltrosQt(d.filtro));
+    dialogo.setDefaultSuffix(d.extensaoDefeito);
+    if (!d.nomeFicheiro.isEmpty()) dialogo.selectFile(d.nomeFicheiro);
+}
+
 QStringList FiltrosQt(const QString& filtro)
 {
     const QStringList partes = filtro.split(u'|');
     QStringList filtros;
     for (qsizetype i = 0; i + 1 < partes.size(); i += 2) {
-        const QString padroes = QString(partes[i + 1]).replace(u';', u' ');
-        // Qt reads the patterns from the parentheses of the label.
-        filtros << (partes[i].contains(u'(') ? partes[i] : QStringLiteral("%1 (%2)").arg(partes[i], padroes));
+        QStringList padroes = partes[i + 1].split(u';', Qt::SkipEmptyParts);
+        // "*.*" means every file, those without an extension too; Qt's
+        // pattern for that is "*".
+        for (QString& padrao : padroes)
+            if (padrao.trimmed() == QLatin1String("*.*")) padrao = QStringLiteral("*");
+        // Qt reads the patterns from the last parentheses; the label before
+        // them is what the list shows.
+        filtros << QStringLiteral("%1 (%2)").arg(partes[i], padroes.join(u' '));
     }
     return filtros;
 }

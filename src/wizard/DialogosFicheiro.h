@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+class QFileDialog;
 class QWidget;
 
 enum class TipoDialogo { Abrir, Gravar };
@@ -26,7 +27,10 @@ std::optional<QString> MostraDialogoFicheiro(QWidget* pai, TipoDialogo tipo, con
 // Replaces the dialogs (nullptr puts back the system's); returns the previous.
 MostradorDialogos DefineMostradorDialogos(MostradorDialogos mostrador);
 
-// The filter in Qt's form: one "label (patterns)" per choice.
+// Sets up the system's dialog as the settings ask.
+void ConfiguraDialogoFicheiro(QFileDialog& dialogo, TipoDialogo tipo, const DefinicoesDialogo& definicoes);
+// The filter in Qt's form: one "label (patterns)" per choice, the label as
+// given and the patterns as Qt matches them.
 QStringList FiltrosQt(const QString& filtro);
 // The path with the default extension added when the name has none.
 QString ComExtensaoDefeito(const QString& caminho, const QString& extensao);

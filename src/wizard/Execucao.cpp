@@ -17,7 +17,7 @@ void frmWizard2000::ExecutaInstrucoes()
         if (item->checkState(0) != Qt::Checked) continue;
         marcadas.push_back({item->data(0, Qt::UserRole).toString(), item->text(1), item->text(2)});
     }
-    ExecutaEmMassa(Versoes, VersaoSeleccionada, txtQuerySQL->toPlainText(), marcadas,
+    ExecutaEmMassa(Versoes, VersaoSeleccionada, DaTextoSQL(), marcadas,
                    [this](const QString& texto, int16_t percentagem) { ActualizaProgresso(texto, percentagem); });
 }
 

@@ -1,6 +1,7 @@
 #include "FicheirosTexto.h"
 
 #include "Erro.h"
+#include "TextoEditor.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -18,7 +19,7 @@ const QString kOrigem = QStringLiteral("Tessaly");
 
 }  // namespace
 
-QString LeFicheiroTexto(const QString& caminho)
+ConteudoFicheiro LeFicheiroTexto(const QString& caminho)
 {
     QFile ficheiro(caminho);
     if (!ficheiro.exists()) Falha(orv::CodigoErro::FicheiroNaoEncontrado, QStringLiteral("File not found"), caminho);
@@ -31,17 +32,23 @@ QString LeFicheiroTexto(const QString& caminho)
         Falha(orv::CodigoErro::ErroAcessoFicheiro, QStringLiteral("Cannot read the file (%1)").arg(ficheiro.errorString()), caminho);
 
     const auto marcada = QStringConverter::encodingForData(dados);
-    QStringDecoder descodificador(marcada.value_or(QStringConverter::System));
-    const QString texto = descodificador.decode(dados);
-    if (descodificador.hasError() || (!marcada && dados.contains('\0')))
+    ConteudoFicheiro conteudo{QString(), marcada.value_or(QStringConverter::System), marcada.has_value()};
+    QStringDecoder descodificador(conteudo.codificacao);
+    conteudo.texto = descodificador.decode(dados);
+    if (descodificador.hasError())
         Falha(orv::CodigoErro::TiposIncompativeis, QStringLiteral("The file is not text in the system's encoding"), caminho);
-    return texto;
+    // Whatever the encoding: a NUL would cut the text short in every database.
+    if (const auto nulo = ProcuraNulo(conteudo.texto))
+        Falha(orv::CodigoErro::TiposIncompativeis,
+              QStringLiteral("The file holds a NUL character on line %1").arg(nulo->linha), caminho);
+    return conteudo;
 }
 
-void GravaFicheiroTexto(const QString& caminho, const QString& texto)
+void GravaFicheiroTexto(const QString& caminho, const ConteudoFicheiro& conteudo)
 {
-    QStringEncoder codificador(QStringConverter::System);
-    const QByteArray dados = codificador.encode(texto);
+    QStringEncoder codificador(conteudo.codificacao,
+                               conteudo.marca ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+    const QByteArray dados = codificador.encode(conteudo.texto);
     if (codificador.hasError())
         Falha(orv::CodigoErro::TiposIncompativeis, QStringLiteral("The text has characters the system's encoding cannot hold"),
               caminho);

@@ -1,17 +1,28 @@
-// Reading and writing the SQL editor's script files as plain text in the
-// locale's encoding.
+// Reading and writing the SQL editor's script files as plain text: in the
+// encoding their byte-order mark names, or else the locale's encoding.
 #pragma once
 
 #include <QString>
+#include <QStringConverter>
 
 // Scripts beyond this size are refused rather than loaded into the editor.
 inline constexpr qint64 kTamanhoMaximoScript = 64ll * 1024 * 1024;
 
-// The file's text. A byte-order mark chooses UTF-8 or UTF-16; otherwise the
-// locale's encoding. Raises (number, source, description naming the file)
-// when it cannot be read, is too large, or is not text in that encoding.
-QString LeFicheiroTexto(const QString& caminho);
-// Replaces the file with the text in the locale's encoding, all at once (a
-// failed write leaves the old file). Raises when the text has characters
-// the encoding cannot hold or the file cannot be written.
-void GravaFicheiroTexto(const QString& caminho, const QString& texto);
+// A script file's text and how its bytes hold it.
+struct ConteudoFicheiro {
+    QString texto;
+    QStringConverter::Encoding codificacao = QStringConverter::System;
+    bool marca = false;  // the bytes start with a byte-order mark
+};
+
+// The file's text, the mark left out. A byte-order mark chooses UTF-8,
+// UTF-16 or UTF-32; otherwise the locale's encoding. Raises (number, source,
+// description naming the file) when it cannot be read, is too large, is not
+// text in that encoding, or holds a NUL character, which no database could
+// be sent.
+ConteudoFicheiro LeFicheiroTexto(const QString& caminho);
+// Replaces the file with the text in the given encoding, after a byte-order
+// mark when it asks for one, all at once (a failed write leaves the old
+// file). Raises when the text has characters the encoding cannot hold or
+// the file cannot be written.
+void GravaFicheiroTexto(const QString& caminho, const ConteudoFicheiro& conteudo);

@@ -82,12 +82,7 @@ bool frmWizard2000::ValidaPasso(int16_t passo)
         basSubs::MostraMensagem(Texto(3143));
         lvEmpresas->setFocus();
         return false;
-    case 5: {
-        if (!SemEspacos(txtQuerySQL->toPlainText()).isEmpty()) return true;
-        basSubs::MostraMensagem(Texto(8107));
-        txtQuerySQL->setFocus();
-        return false;
-    }
+    case 5: return ValidaTextoSQL();
     default: return true;
     }
 }

@@ -1,11 +1,14 @@
 // Page 5: the SQL text, typed, pasted, or loaded from and saved to a script file.
 #include "DialogosFicheiro.h"
+#include "Espacos.h"
 #include "FicheirosTexto.h"
+#include "StdGlobalizacao.h"
 #include "basSubs.h"
 #include "frmWizard2000.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
 namespace {
 
@@ -31,7 +34,9 @@ void frmWizard2000::AbreFicheiroSQL()
         {
             PonteiroEspera espera;
             // Read first: a file that cannot be had leaves the editor's text alone.
-            txtQuerySQL->setPlainText(LeFicheiroTexto(ComExtensaoDefeito(*escolhido, definicoes.extensaoDefeito)));
+            ConteudoFicheiro ficheiro = LeFicheiroTexto(ComExtensaoDefeito(*escolhido, definicoes.extensaoDefeito));
+            txtQuerySQL->setPlainText(ficheiro.texto);
+            mTextoSQL.DefineFicheiro(std::move(ficheiro), txtQuerySQL->document()->toRawText());
         }
         ExecutaEdicao(3);
     } catch (...) {
@@ -42,13 +47,15 @@ void frmWizard2000::AbreFicheiroSQL()
 
 void frmWizard2000::GravaFicheiroSQL()
 {
-    if (txtQuerySQL->toPlainText().isEmpty()) return;
+    const QString documento = txtQuerySQL->document()->toRawText();
+    if (documento.isEmpty()) return;
     try {
         const DefinicoesDialogo definicoes{Texto(8093), kFiltroScripts, QStringLiteral("sql"), QString()};
         const std::optional<QString> escolhido = MostraDialogoFicheiro(this, TipoDialogo::Gravar, definicoes);
         if (!escolhido) return;
         PonteiroEspera espera;
-        GravaFicheiroTexto(ComExtensaoDefeito(*escolhido, definicoes.extensaoDefeito), txtQuerySQL->toPlainText());
+        // What is saved is what would run.
+        GravaFicheiroTexto(ComExtensaoDefeito(*escolhido, definicoes.extensaoDefeito), mTextoSQL.ConteudoGravar(documento));
     } catch (...) {
         orv::CapturaErro();
         basSubs::MostraErro(TextoSeguro(1857), false);
@@ -66,4 +73,33 @@ void frmWizard2000::ExecutaEdicao(int16_t comando)
     default: return;
     }
     txtQuerySQL->setFocus();
+}
+
+QString frmWizard2000::DaTextoSQL() const
+{
+    return mTextoSQL.TextoExecutar(txtQuerySQL->document()->toRawText());
+}
+
+bool frmWizard2000::ValidaTextoSQL()
+{
+    const QString documento = txtQuerySQL->document()->toRawText();
+    if (SemEspacos(mTextoSQL.TextoExecutar(documento)).isEmpty()) {
+        basSubs::MostraMensagem(Texto(8107));
+        txtQuerySQL->setFocus();
+        return false;
+    }
+    // A NUL would cut the text short in every database. The document holds
+    // the same characters as the text that runs, line breaks aside, so its
+    // position is the one to select and its lines are the ones shown.
+    if (const auto nulo = ProcuraNulo(documento)) {
+        const orv::Variante linha[] = {static_cast<int32_t>(nulo->linha)};
+        basSubs::MostraMensagem(StdGlobalizacao::FormataTexto(Texto(8129), linha));
+        QTextCursor cursor = txtQuerySQL->textCursor();
+        cursor.setPosition(static_cast<int>(nulo->posicao));
+        cursor.setPosition(static_cast<int>(nulo->posicao) + 1, QTextCursor::KeepAnchor);
+        txtQuerySQL->setTextCursor(cursor);
+        txtQuerySQL->setFocus();
+        return false;
+    }
+    return true;
 }

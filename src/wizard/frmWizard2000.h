@@ -5,6 +5,7 @@
 #pragma once
 
 #include "AdaptadoresVersao.h"
+#include "TextoEditor.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -76,6 +77,8 @@ public:
     void AbreFicheiroSQL();
     void GravaFicheiroSQL();
     void ExecutaEdicao(int16_t comando);
+    // The SQL text as it runs and is saved (not the box's plain text).
+    QString DaTextoSQL() const;
 
     // ---- Bulk run
     void ExecutaInstrucoes();
@@ -155,6 +158,7 @@ private:
     // The page checks of Next, one per page that has one.
     bool ValidaVersao();
     bool ValidaLogin();
+    bool ValidaTextoSQL();
     QString Texto(int32_t numero) const;
     // For failure paths: the text, or the empty text when it cannot be had.
     QString TextoSeguro(int32_t numero) const;
@@ -166,6 +170,8 @@ private:
     bool mOrdenado = false;
     int mColunaOrdem = 0;
     bool mDescendente = false;
+    // What the editor loaded, for the text that runs.
+    TextoEditor mTextoSQL;
     // When the run last let the window repaint.
     QElapsedTimer mUltimaPintura;
 };
