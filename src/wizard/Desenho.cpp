@@ -101,7 +101,9 @@ void frmWizard2000::Desenha()
     for (int i = 0; i < 3; ++i) {
         Botao[i] = Controlo<QPushButton>(this, QStringLiteral("Botao_%1").arg(i), Rect(esquerdas[i], 4860, 1125, 350), idsBotoes[i]);
         Botao[i]->setText(nomesBotoes[i]);
-        Botao[i]->setAutoDefault(false);
+        // Enter on a focused button presses that button: the dialog makes it
+        // the default while it has the focus, and Next again when it loses it.
+        Botao[i]->setAutoDefault(true);
         connect(Botao[i], &QPushButton::clicked, this, [this, i] { Protegido([&] { Botao_Click(i); }); });
     }
 
@@ -238,6 +240,8 @@ void frmWizard2000::DesenhaPaginaEditor()
     cmdOpers = Controlo<QToolButton>(p, QStringLiteral("cmdOpers"), Rect(6240, 1080, 350, 350), -1);
     cmdOpers->setIcon(Icones::Operacoes());
     cmdOpers->setProperty("TypeName", QStringLiteral("PictureButton"));
+    // Enter on it opens its menu, as on any focused button (see eventFilter).
+    cmdOpers->installEventFilter(this);
 }
 
 void frmWizard2000::DesenhaMenus()
