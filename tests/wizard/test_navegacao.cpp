@@ -335,3 +335,27 @@ TEST_F(AssistenteTeste, EnterAndSpacePressTheFocusedButtonAndEnterElsewhereTheDe
         mCaixas->Limpa();
     }
 }
+
+// The frames let the window's font reach what they hold: every control in
+// them, inner parts included, is drawn at the window's size, as the labels
+// and boxes outside them are.
+TEST_F(AssistenteTeste, TheControlsInTheFramesHaveTheWindowsFont)
+{
+    frmWizard2000& j = Abre();
+    const qreal tamanho = j.font().pointSizeF();
+    const QFontInfo fora(j.Label1[0]->font());
+    ASSERT_EQ(fora.pointSizeF(), QFontInfo(j.font()).pointSizeF());
+    int vistos = 0;
+    for (QGroupBox* moldura : {j.Frame1[0], j.Frame1[1], j.fraProgresso}) {
+        EXPECT_EQ(moldura->font().pointSizeF(), tamanho) << moldura->objectName().toStdString();
+        for (QWidget* w : moldura->findChildren<QWidget*>()) {
+            if (w->window() != &j) continue;  // the drop-down's pop-up list is a window of its own
+            const std::string nome = (moldura->objectName() + "/" + w->objectName() + " " + w->metaObject()->className()).toStdString();
+            EXPECT_EQ(w->font().pointSizeF(), tamanho) << nome;
+            EXPECT_EQ(QFontInfo(w->font()).pointSizeF(), fora.pointSizeF()) << nome;
+            EXPECT_EQ(w->font().family(), "Tahoma") << nome;
+            ++vistos;
+        }
+    }
+    EXPECT_GE(vistos, 6) << "lblLinha, cbVersao, Label3, txtInstancia, lblProgresso, pbarProgresso";
+}
