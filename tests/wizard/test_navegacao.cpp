@@ -301,7 +301,7 @@ TEST_F(AssistenteTeste, EnterAndSpacePressTheFocusedButtonAndEnterElsewhereTheDe
         j.txtQuerySQL->setPlainText(sql);
         ASSERT_TRUE(AvancaAte(c.pagina)) << nome;
         j.txtQuerySQL->moveCursor(QTextCursor::End);
-        QApplication::setActiveWindow(&j);
+        j.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&j)) << nome;
         auto* alvo = j.findChild<QWidget*>(c.controlo);
         ASSERT_NE(alvo, nullptr) << nome;
