@@ -5,6 +5,7 @@
 #include "Locale.h"
 
 #include <QDate>
+#include <algorithm>
 #include <optional>
 
 namespace StdGlobalizacao {
@@ -86,15 +87,23 @@ QString EscreveDuplo(double valor, const QString& separadorDecimal)
     return texto;
 }
 
-// The number of a placeholder, from the one or two characters between its "@".
-int32_t NumeroMarcador(const QString& texto)
+// The number of a placeholder, from the one or two characters between its
+// "@": digits only. A number written otherwise (a sign, a space, a decimal
+// point) opens no placeholder and gives none; characters that are no number
+// at all raise.
+std::optional<int32_t> NumeroMarcador(const QString& texto)
 {
+    const bool algarismos = !texto.isEmpty() && std::all_of(texto.begin(), texto.end(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+    if (algarismos) return texto.toInt();
     try {
-        return orv::Variante(texto).ComoInteiro32();
+        (void)orv::Variante(texto).ComoInteiro32();
     } catch (const orv::Erro&) {
         orv::Levanta(orv::CodigoErro::TiposIncompativeis, kOrigem,
                      QStringLiteral("Type mismatch: placeholder \"@%1@\" is not a number").arg(texto));
     }
+    return std::nullopt;
 }
 
 QString FormatoDataDe(const orv::DadosLocale& locale)
@@ -163,13 +172,15 @@ QString FormataTexto(const QString& texto, std::span<const orv::Variante> valore
             break;
         }
         const qsizetype q = texto.indexOf(QLatin1Char('@'), p + 1);
-        if (q < 0 || q - p > 3) {
+        std::optional<int32_t> marcador;
+        if (q >= 0 && q - p <= 3) marcador = NumeroMarcador(texto.mid(p + 1, q - p - 1));
+        if (!marcador) {
             // No placeholder opens here: the "@" stays, and the scan resumes after it.
             resultado += QStringView(texto).mid(resto, p - resto + 1);
             resto = p + 1;
             continue;
         }
-        const int32_t numero = NumeroMarcador(texto.mid(p + 1, q - p - 1));
+        const int32_t numero = *marcador;
         if (numero <= 0 || static_cast<size_t>(numero) > valores.size())
             orv::Levanta(orv::CodigoErro::IndiceForaDosLimites, kOrigem,
                          QStringLiteral("Subscript out of range: placeholder %1 with %2 values")

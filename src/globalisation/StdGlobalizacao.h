@@ -39,9 +39,11 @@ int32_t DaIdiomaUtilizador();
 int32_t IdiomaDoLocale(uint32_t lcid);
 // The user's short date format picture, or "dd-MM-yyyy".
 QString DaFormatoData();
-// Replaces each "@n@" (n of one or two characters) by element n-1 of `valores`.
-// Raises for a placeholder that is not a positive number, a missing element,
-// or an element that has no text form.
+// Replaces each "@n@" (n of one or two digits) by element n-1 of `valores`;
+// a number written with a sign, a space or a decimal point is no placeholder
+// and stays as it is. Raises for one or two characters between "@" that are
+// no number (or none), the number 0, a missing element, or an element that
+// has no text form.
 QString FormataTexto(const QString& texto, std::span<const orv::Variante> valores);
 
 // ---- Window translation ----------------------------------------------------

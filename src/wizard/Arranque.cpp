@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace {
 
@@ -46,8 +47,12 @@ void frmWizard2000::PreparaAssistente()
             const QPixmap agua = PixmapDaMarca(imagens, 0, 0);
             const QPixmap grafico = PixmapDaMarca(imagens, 1, 4);
             if (!agua.isNull()) {
+                // The picture's size, but never reaching below the pages into
+                // the row of buttons: a taller one shows its top part.
+                const QSize tamanho = agua.deviceIndependentSize().toSize();
                 WelcomeWater->setPixmap(agua);
-                WelcomeWater->resize(agua.deviceIndependentSize().toSize());
+                WelcomeWater->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                WelcomeWater->resize(tamanho.width(), std::min(tamanho.height(), Linha[2]->y()));
             }
             if (!grafico.isNull()) {
                 HeaderGraphic->setPixmap(grafico);
@@ -82,6 +87,9 @@ void frmWizard2000::PreparaAssistente()
     }
     HeaderGraphic->setParent(Header);
     HeaderGraphic->move(Twips::Px(6575), Twips::Px(45));
+    // The row of buttons and its etched line stay above every page.
+    for (QWidget* w : {static_cast<QWidget*>(Linha[2]), static_cast<QWidget*>(Linha[3])}) w->raise();
+    for (QPushButton* botao : Botao) botao->raise();
 
     HistoricoPassos.assign(1, 0);
 }

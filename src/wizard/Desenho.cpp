@@ -10,9 +10,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -20,6 +22,15 @@
 using Twips::Rect;
 
 namespace {
+
+// The white back of the design's picture boxes and white frames.
+void PintaBranco(QWidget* w)
+{
+    w->setAutoFillBackground(true);
+    QPalette paleta = w->palette();
+    paleta.setColor(QPalette::Window, Qt::white);
+    w->setPalette(paleta);
+}
 
 template <typename T>
 T* Controlo(QWidget* pai, const QString& nome, QRect lugar, int idTraducao)
@@ -41,18 +52,42 @@ QLabel* Rotulo(QWidget* pai, const QString& nome, QRect lugar, const QString& le
     return l;
 }
 
-// A frame as designed: an etched border with its caption on the top edge
-// (the desktop style would draw the caption as a line of its own above).
+// A frame as designed: an etched border, shadow over highlight, with its
+// caption on the top edge (the desktop style would draw the caption as a line
+// of its own above). Painted here rather than by a style sheet, which would
+// keep the window's font from the controls inside.
+class MolduraGravada : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter pintor(this);
+        const QFontMetrics medida(font());
+        const QRect borda = rect().adjusted(0, medida.height() / 2, -1, -1);
+        pintor.setPen(palette().color(QPalette::Dark));
+        pintor.drawRect(borda.adjusted(0, 0, -1, -1));
+        pintor.setPen(palette().color(QPalette::Light));
+        pintor.drawRect(borda.adjusted(1, 1, 0, 0));
+        if (title().isEmpty()) return;
+        constexpr int kAlinhamento = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic;
+        const QRect legenda = style()->itemTextRect(medida, rect().adjusted(kMargemLegenda, 0, 0, 0), kAlinhamento,
+                                                   isEnabled(), title());
+        pintor.fillRect(legenda, palette().brush(QPalette::Window));
+        style()->drawItemText(&pintor, legenda, kAlinhamento, palette(), isEnabled(), title(), QPalette::WindowText);
+    }
+
+private:
+    static constexpr int kMargemLegenda = 6;
+};
+
 QGroupBox* Moldura(QWidget* pai, const QString& nome, QRect lugar, const QString& legenda, int idTraducao,
                    bool branco = false)
 {
-    auto* f = Controlo<QGroupBox>(pai, nome, lugar, idTraducao);
+    auto* f = Controlo<MolduraGravada>(pai, nome, lugar, idTraducao);
     f->setTitle(legenda);
-    const QString fundo = branco ? QStringLiteral("background-color: white;") : QString();
-    f->setStyleSheet(QStringLiteral("QGroupBox { border: 2px groove palette(mid); margin-top: 6px; %1 }"
-                                    "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
-                                    " left: 6px; padding: 0px; %1 }")
-                         .arg(fundo));
+    if (branco) PintaBranco(f);
     return f;
 }
 
@@ -62,12 +97,7 @@ QWidget* Painel(QWidget* pai, const QString& nome, QRect lugar, bool branco)
     auto* p = new QWidget(pai);
     p->setObjectName(nome);
     p->setGeometry(lugar);
-    if (branco) {
-        p->setAutoFillBackground(true);
-        QPalette paleta = p->palette();
-        paleta.setColor(QPalette::Window, Qt::white);
-        p->setPalette(paleta);
-    }
+    if (branco) PintaBranco(p);
     return p;
 }
 
@@ -101,7 +131,9 @@ void frmWizard2000::Desenha()
     for (int i = 0; i < 3; ++i) {
         Botao[i] = Controlo<QPushButton>(this, QStringLiteral("Botao_%1").arg(i), Rect(esquerdas[i], 4860, 1125, 350), idsBotoes[i]);
         Botao[i]->setText(nomesBotoes[i]);
-        Botao[i]->setAutoDefault(false);
+        // Enter on a focused button presses that button: the dialog makes it
+        // the default while it has the focus, and Next again when it loses it.
+        Botao[i]->setAutoDefault(true);
         connect(Botao[i], &QPushButton::clicked, this, [this, i] { Protegido([&] { Botao_Click(i); }); });
     }
 
@@ -238,6 +270,8 @@ void frmWizard2000::DesenhaPaginaEditor()
     cmdOpers = Controlo<QToolButton>(p, QStringLiteral("cmdOpers"), Rect(6240, 1080, 350, 350), -1);
     cmdOpers->setIcon(Icones::Operacoes());
     cmdOpers->setProperty("TypeName", QStringLiteral("PictureButton"));
+    // Enter on it opens its menu, as on any focused button (see eventFilter).
+    cmdOpers->installEventFilter(this);
 }
 
 void frmWizard2000::DesenhaMenus()

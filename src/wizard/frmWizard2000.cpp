@@ -8,7 +8,9 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QToolButton>
 #include <QTreeWidget>
 
 frmWizard2000::frmWizard2000(const QString& linhaComando, QWidget* pai) : QDialog(pai), mLinhaComando(linhaComando)
@@ -90,6 +92,14 @@ bool frmWizard2000::eventFilter(QObject* objecto, QEvent* evento)
         static_cast<QMouseEvent*>(evento)->button() == Qt::RightButton) {
         AbreMenu(PopEmpresas);
         return true;
+    }
+    // A tool button leaves Enter to the dialog, which would press Next.
+    if (objecto == cmdOpers && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            cmdOpers->click();
+            return true;
+        }
     }
     return QDialog::eventFilter(objecto, evento);
 }

@@ -1,10 +1,16 @@
 // Message boxes, the temporary folder and the window's font.
 #include "CapturaCaixas.h"
 #include "Erro.h"
+#include "ImpressaoQt.h"
 #include "basSubs.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -84,4 +90,55 @@ TEST(AplicaTipoLetra, SetsTahomaKeepingSizesAndSparingMarkedControls)
     EXPECT_EQ(dentro->font().pointSize(), 10);
     EXPECT_TRUE(dentro->font().bold());
     EXPECT_EQ(marcado->font().family(), "Liberation Mono");
+}
+
+// A marked control keeps its font inside too: the line edit of a spin box or
+// of an editable drop-down, a tab control's tabs. The controls a marked frame
+// or tab page holds are controls of their own, judged by their own tags.
+TEST(AplicaTipoLetra, AMarkedControlKeepsItsFontInItsInnerParts)
+{
+    QWidget janela;
+    janela.setFont(QFont("Liberation Sans", 11));
+    auto* moldura = new QGroupBox("Moldura", &janela);
+    const QFont mono("Liberation Mono", 9);
+    auto marca = [&](QWidget* w) {
+        w->setProperty("Tag", "-1");
+        w->setFont(mono);
+        return w;
+    };
+    auto* giro = new QSpinBox(moldura);
+    marca(giro);
+    auto* lista = new QComboBox(moldura);
+    lista->setEditable(true);
+    marca(lista);
+    auto* giroLivre = new QSpinBox(moldura);
+    auto* molduraMarcada = static_cast<QGroupBox*>(marca(new QGroupBox("Marcada", &janela)));
+    auto* dentroDaMarcada = new QLabel("dentro", molduraMarcada);
+    auto* separadores = static_cast<QTabWidget*>(marca(new QTabWidget(&janela)));
+    auto* pagina = new QWidget;
+    auto* naPagina = new QLabel("na pagina", pagina);
+    separadores->addTab(pagina, "Um");
+
+    basSubs::AplicaTipoLetra(&janela);
+
+    struct Caso {
+        const char* nome;
+        QWidget* controlo;
+        const char* familia;
+    } casos[] = {
+        {"marked spin box", giro, "Liberation Mono"},
+        {"its line edit", giro->findChild<QLineEdit*>(), "Liberation Mono"},
+        {"marked editable drop-down", lista, "Liberation Mono"},
+        {"its line edit", lista->lineEdit(), "Liberation Mono"},
+        {"marked tab control's tabs", separadores->tabBar(), "Liberation Mono"},
+        {"unmarked spin box's line edit", giroLivre->findChild<QLineEdit*>(), "Tahoma"},
+        {"unmarked label in a marked frame", dentroDaMarcada, "Tahoma"},
+        {"unmarked label on a marked tab control's page", naPagina, "Tahoma"},
+        {"marked frame", molduraMarcada, "Liberation Mono"},
+    };
+    for (const auto& c : casos) {
+        ASSERT_NE(c.controlo, nullptr) << c.nome;
+        EXPECT_EQ(c.controlo->font().family(), c.familia) << c.nome;
+    }
+    EXPECT_EQ(giro->findChild<QLineEdit*>()->font().pointSize(), 9);
 }

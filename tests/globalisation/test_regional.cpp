@@ -1,5 +1,6 @@
 // The user's language and date format, and the placeholders of texts.
 #include "Erro.h"
+#include "ImpressaoQt.h"
 #include "Locale.h"
 #include "StdGlobalizacao.h"
 
@@ -170,6 +171,35 @@ TEST(Regional, FormataTextoSubstituiMarcadores)
     }
 }
 
+// A placeholder's number is digits only: a number written with a sign, a
+// space or a decimal point opens no placeholder and stays in the text, and
+// the scan goes on from its second character, as after any "@" that opens none.
+TEST(Regional, FormataTextoSoAceitaAlgarismosNoNumero)
+{
+    struct Caso {
+        QString texto;
+        QString esperado;
+    };
+    const std::vector<orv::Variante> valores = {"A", "B"};
+    const std::vector<Caso> casos = {
+        {"@+1@", "@+1@"},
+        {"@ 1@", "@ 1@"},
+        {"@1 @", "@1 @"},
+        {"@.6@", "@.6@"},
+        {"@6.@", "@6.@"},
+        {"@-1@", "@-1@"},
+        {"@\t1@", "@\t1@"},
+        {"@ 2@ e @2@", "@ 2@ e B"},
+        {"@+1@2@", "@+1B"},            // the second "@" opens one
+        {"@1@@.6@", "A@.6@"},
+        {"@1@ @02@", "A B"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto.toStdString());
+        EXPECT_EQ(FormataTexto(c.texto, valores), c.esperado);
+    }
+}
+
 TEST(Regional, FormataTextoFalhas)
 {
     struct Caso {
@@ -183,7 +213,7 @@ TEST(Regional, FormataTextoFalhas)
         {"@x@", {"X"}, 13},                // not a number
         {"@1a@", {"X"}, 13},
         {"@0@", {"X"}, 9},
-        {"@-1@", {"X"}, 9},
+        {"@00@", {"X"}, 9},
         {"@2@", {"X"}, 9},                 // no second element
         {"@1@", {}, 9},
         {"@1@", {orv::Variante::Nulo{}}, 94},

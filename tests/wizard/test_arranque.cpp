@@ -116,3 +116,31 @@ TEST_F(AssistenteTeste, MissingTextsStopTheWindowWithAnErrorThatNamesTheFile)
         EXPECT_TRUE(e.Descricao().contains(vazia.path() + "/ADM/")) << e.Descricao().toStdString();
     }
 }
+
+// A branding picture taller than the page leaves the row of buttons on top
+// and visible, on the welcome and the completion pages alike.
+TEST_F(AssistenteTeste, ATallerBrandingPictureLeavesTheButtonsOnTop)
+{
+    QTemporaryDir pasta;
+    QImage alta(163, 480, QImage::Format_RGB32);
+    alta.fill(Qt::darkBlue);
+    ASSERT_TRUE(alta.save(pasta.filePath("wizard-0-0.png")));
+    orv::RegistoTemporario marcaAlta(orv::kClasseBranding,
+                                     [p = pasta.path()] { return std::make_shared<orv::Branding>(p); });
+    frmWizard2000& j = Abre();
+    ASSERT_FALSE(j.WelcomeWater->pixmap().isNull());
+    j.AvancaPasso();
+    EscolheVersao(1);
+    j.txtQuerySQL->setPlainText("SELECT 1;");
+    for (int16_t pagina : {1, 6}) {
+        if (pagina == 1) j.RecuaPasso(); else ASSERT_TRUE(AvancaAte(6));
+        ASSERT_EQ(PaginaVisivel(), pagina);
+        for (QPushButton* b : j.Botao) {
+            EXPECT_EQ(j.childAt(b->geometry().center()), b) << "page " << pagina << " " << b->objectName().toStdString();
+            EXPECT_TRUE(b->isVisible());
+        }
+        EXPECT_LE(j.WelcomeWater->geometry().bottom(), j.Linha[2]->y())
+            << "the picture stops above the etched line over the buttons";
+        EXPECT_EQ(j.WelcomeBack->height(), j.WelcomeWater->height());
+    }
+}

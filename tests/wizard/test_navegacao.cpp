@@ -222,3 +222,140 @@ TEST_F(AssistenteTeste, AFailureInAHandlerIsShownAndLeavesThePageAsItWas)
     j.Botao[0]->click();
     EXPECT_EQ(j.PassoActual, 1) << "with the texts back, Back works";
 }
+
+namespace {
+
+// What a key press did to the window.
+enum class Accao { Nenhuma, Recua, Avanca, Cancela, Executa, QuebraLinha, AbreMenu };
+
+const char* NomeAccao(Accao a)
+{
+    switch (a) {
+    case Accao::Nenhuma: return "nothing";
+    case Accao::Recua: return "Back";
+    case Accao::Avanca: return "Next";
+    case Accao::Cancela: return "Cancel";
+    case Accao::Executa: return "Finish (the run)";
+    case Accao::QuebraLinha: return "a line break in the SQL box";
+    case Accao::AbreMenu: return "the text menu";
+    }
+    return "?";
+}
+
+}  // namespace
+
+// Enter on a focused button presses that button, and so does Space; Enter in
+// a box or the list presses the default button (Next or Finish), except in
+// the SQL box, where it breaks the line. Driven as a user does: the window
+// active, the focus on the control, the key sent to it.
+TEST_F(AssistenteTeste, EnterAndSpacePressTheFocusedButtonAndEnterElsewhereTheDefault)
+{
+    struct Caso {
+        int16_t pagina;
+        const char* controlo;
+        Qt::Key tecla;
+        Accao accao;
+    } casos[] = {
+        {2, "Botao_0", Qt::Key_Return, Accao::Recua},
+        {2, "Botao_0", Qt::Key_Enter, Accao::Recua},
+        {2, "Botao_0", Qt::Key_Space, Accao::Recua},
+        {2, "Botao_1", Qt::Key_Return, Accao::Avanca},
+        {2, "Botao_1", Qt::Key_Enter, Accao::Avanca},
+        {2, "Botao_1", Qt::Key_Space, Accao::Avanca},
+        {2, "Botao_2", Qt::Key_Return, Accao::Cancela},
+        {2, "Botao_2", Qt::Key_Enter, Accao::Cancela},
+        {2, "Botao_2", Qt::Key_Space, Accao::Cancela},
+        {2, "cbVersao", Qt::Key_Return, Accao::Avanca},
+        {2, "txtInstancia", Qt::Key_Return, Accao::Avanca},
+        {2, "txtInstancia", Qt::Key_Enter, Accao::Avanca},
+        {3, "txtUtilizador", Qt::Key_Return, Accao::Avanca},
+        {3, "txtPassword", Qt::Key_Return, Accao::Avanca},
+        {3, "txtPassword", Qt::Key_Enter, Accao::Avanca},
+        {3, "Botao_0", Qt::Key_Return, Accao::Recua},
+        {4, "lvEmpresas", Qt::Key_Return, Accao::Avanca},
+        {4, "lvEmpresas", Qt::Key_Enter, Accao::Avanca},
+        {5, "txtQuerySQL", Qt::Key_Return, Accao::QuebraLinha},
+        {5, "txtQuerySQL", Qt::Key_Enter, Accao::QuebraLinha},
+        {5, "cmdOpers", Qt::Key_Return, Accao::AbreMenu},
+        {5, "cmdOpers", Qt::Key_Space, Accao::AbreMenu},
+        {5, "Botao_2", Qt::Key_Return, Accao::Cancela},
+        {6, "Botao_0", Qt::Key_Return, Accao::Recua},
+        {6, "Botao_0", Qt::Key_Enter, Accao::Recua},
+        {6, "Botao_0", Qt::Key_Space, Accao::Recua},
+        {6, "Botao_1", Qt::Key_Return, Accao::Executa},
+        {6, "Botao_1", Qt::Key_Enter, Accao::Executa},
+        {6, "Botao_1", Qt::Key_Space, Accao::Executa},
+        {6, "Botao_2", Qt::Key_Return, Accao::Cancela},
+        {6, "Botao_2", Qt::Key_Enter, Accao::Cancela},
+        {6, "Botao_2", Qt::Key_Space, Accao::Cancela},
+    };
+    const QString sql = QStringLiteral("SELECT 1;");
+    for (const auto& c : casos) {
+        const std::string nome = std::to_string(c.pagina) + " " + c.controlo + " " +
+                                 QKeySequence(c.tecla).toString().toStdString();
+        mLancamentos.clear();
+        frmWizard2000& j = Abre();
+        std::vector<QMenu*> menus;
+        j.AbreMenu = [&](QMenu* menu) { menus.push_back(menu); };
+        j.txtPassword->setText("segredo");
+        j.txtQuerySQL->setPlainText(sql);
+        ASSERT_TRUE(AvancaAte(c.pagina)) << nome;
+        j.txtQuerySQL->moveCursor(QTextCursor::End);
+        j.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&j)) << nome;
+        auto* alvo = j.findChild<QWidget*>(c.controlo);
+        ASSERT_NE(alvo, nullptr) << nome;
+        alvo->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), alvo) << nome;
+        const auto historico = j.HistoricoPassos;
+
+        QTest::keyClick(alvo, c.tecla);
+
+        Accao feita = Accao::Nenhuma;
+        if (!j.isVisible())
+            feita = j.result() == QDialog::Accepted && mLancamentos.size() == 1 ? Accao::Executa : Accao::Cancela;
+        else if (j.PassoActual == historico.back())
+            feita = Accao::Recua;
+        else if (j.PassoActual > c.pagina)
+            feita = Accao::Avanca;
+        else if (!menus.empty())
+            feita = menus == std::vector<QMenu*>{j.PopTXT} ? Accao::AbreMenu : Accao::Nenhuma;
+        else if (j.txtQuerySQL->toPlainText() != sql)
+            feita = j.txtQuerySQL->toPlainText() == sql + "\n" ? Accao::QuebraLinha : Accao::Nenhuma;
+        EXPECT_STREQ(NomeAccao(feita), NomeAccao(c.accao)) << nome;
+        if (j.isVisible()) {
+            // The default frame is on the focused button, else back on Next.
+            auto* focado = qobject_cast<QPushButton*>(QApplication::focusWidget());
+            for (QPushButton* b : j.Botao) EXPECT_EQ(b->isDefault(), b == (focado ? focado : j.Botao[1])) << nome;
+        }
+        if (c.accao != Accao::Executa) {
+            EXPECT_TRUE(mLancamentos.empty()) << nome << ": no run";
+        }
+        EXPECT_TRUE(mCaixas->Caixas().empty()) << nome;
+        mCaixas->Limpa();
+    }
+}
+
+// The frames let the window's font reach what they hold: every control in
+// them, inner parts included, is drawn at the window's size, as the labels
+// and boxes outside them are.
+TEST_F(AssistenteTeste, TheControlsInTheFramesHaveTheWindowsFont)
+{
+    frmWizard2000& j = Abre();
+    const qreal tamanho = j.font().pointSizeF();
+    const QFontInfo fora(j.Label1[0]->font());
+    ASSERT_EQ(fora.pointSizeF(), QFontInfo(j.font()).pointSizeF());
+    int vistos = 0;
+    for (QGroupBox* moldura : {j.Frame1[0], j.Frame1[1], j.fraProgresso}) {
+        EXPECT_EQ(moldura->font().pointSizeF(), tamanho) << moldura->objectName().toStdString();
+        for (QWidget* w : moldura->findChildren<QWidget*>()) {
+            if (w->window() != &j) continue;  // the drop-down's pop-up list is a window of its own
+            const std::string nome = (moldura->objectName() + "/" + w->objectName() + " " + w->metaObject()->className()).toStdString();
+            EXPECT_EQ(w->font().pointSizeF(), tamanho) << nome;
+            EXPECT_EQ(QFontInfo(w->font()).pointSizeF(), fora.pointSizeF()) << nome;
+            EXPECT_EQ(w->font().family(), "Tahoma") << nome;
+            ++vistos;
+        }
+    }
+    EXPECT_GE(vistos, 6) << "lblLinha, cbVersao, Label3, txtInstancia, lblProgresso, pbarProgresso";
+}
