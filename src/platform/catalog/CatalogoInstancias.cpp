@@ -137,7 +137,7 @@ Instancia LeInstancia(const BdSqlite& bd, const Instrucao& i)
 // instance_id first.
 LinhaCatalogo LinhaUtilizador(const BdSqlite& bd, const Instrucao& i)
 {
-    return LinhaCatalogo(bd, i, "users", {{"instance_id", 3}, {"name", 0}});
+    return LinhaCatalogo(bd, i, "users", {{"instance_id", 3}, {"name", 0, true}});
 }
 
 Utilizador LeUtilizador(const LinhaCatalogo& linha)
@@ -270,7 +270,7 @@ std::vector<Empresa> Catalogo::Empresas(int64_t instancia)
     i.Liga(1, instancia);
     std::vector<Empresa> empresas;
     while (i.Passo()) {
-        const LinhaCatalogo linha(mBd, i, "companies", {{"instance_id", 3}, {"code", 0}});
+        const LinhaCatalogo linha(mBd, i, "companies", {{"instance_id", 3}, {"code", 0, true}});
         Empresa e{linha.Texto(0, "code"), linha.Texto(1, "name"), versao->exercicios ? QString() : linha.Texto(2, "database")};
         linha.Verifica([&] { VerificaEmpresa(*versao, e); });
         empresas.push_back(std::move(e));
@@ -288,7 +288,7 @@ std::vector<Empresa> Catalogo::Exercicios(int64_t instancia)
     i.Liga(1, instancia);
     std::vector<Empresa> exercicios;
     while (i.Passo()) {
-        const LinhaCatalogo linha(mBd, i, "fiscal_years", {{"instance_id", 4}, {"code", 0}, {"year", 3}});
+        const LinhaCatalogo linha(mBd, i, "fiscal_years", {{"instance_id", 4}, {"code", 0, true}, {"year", 3}});
         Empresa e{linha.Texto(0, "code"), linha.Texto(1, "name"), linha.Texto(2, "database")};
         const int32_t ano = linha.Inteiro32(3, "year");
         linha.Verifica([&] {
@@ -321,7 +321,7 @@ std::unordered_map<QString, QStringList> Catalogo::BasesDadosDasEmpresas(const Q
     i.Liga(1, v->codigo).Liga(2, int64_t{linha});
     std::unordered_map<QString, QStringList> bases;
     while (i.Passo()) {
-        const LinhaCatalogo l(mBd, i, "companies", {{"instance_id", 3}, {"code", 0}});
+        const LinhaCatalogo l(mBd, i, "companies", {{"instance_id", 3}, {"code", 0, true}});
         const Empresa e{l.Texto(0, "code"), l.Texto(1, "name"), l.Texto(2, "database")};
         l.Verifica([&] { VerificaEmpresa(*v, e); });
         QStringList& daEmpresa = bases[e.codigo];

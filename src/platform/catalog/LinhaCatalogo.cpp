@@ -63,7 +63,8 @@ void LinhaCatalogo::Recusa(const QString& porque) const
     QStringList chaves;
     for (size_t k = 0; k < mContaChaves; ++k) {
         const QByteArray valor = mInstrucao.Blob(mChaves[k].coluna);
-        chaves << QLatin1String(mChaves[k].nome) + u' ' + (EInteiro(valor) ? QString::fromLatin1(valor) : CitaBytes(valor));
+        chaves << QLatin1String(mChaves[k].nome) + u' ' +
+                      (mChaves[k].texto || !EInteiro(valor) ? CitaBytes(valor) : QString::fromLatin1(valor));
     }
     Levanta(ErroPlataforma::CatalogoInvalido, QStringLiteral("ORVANTA.Catalogo"),
             QStringLiteral("The catalog %1 holds a row it does not accept, in table %2 (%3): %4. Correct or remove "

@@ -21,6 +21,7 @@ public:
     struct Chave {
         const char* nome;
         int coluna;
+        bool texto = false;  // shown quoted
     };
 
     // `chaves` (up to three) name the row as someone editing the file finds it.
