@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 
 using namespace orv;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -309,6 +310,11 @@ TEST(Catalogo, RefusesBadValuesAndKeepsNothingOfThem)
         {"line 0 of the third line", instancia([](Instancia& i) { i.versao = "C"; }), ErroPlataforma::LinhaInvalida},
         {"empty name", instancia([](Instancia& i) { i.nome = ""; }), ErroPlataforma::ValorInvalido},
         {"name with a newline", instancia([](Instancia& i) { i.nome = "a\nb"; }), ErroPlataforma::ValorInvalido},
+        {"name with a line separator", instancia([](Instancia& i) { i.nome = u"a\u2028b"_s; }), ErroPlataforma::ValorInvalido},
+        {"name with a format character beyond 16 bits", instancia([](Instancia& i) { i.nome = u"a\U000E0041b"_s; }),
+         ErroPlataforma::ValorInvalido},
+        {"folder with a newline", instancia([&](Instancia& i) { i.pasta = instalacao.Pasta() + "/a\nb"; }),
+         ErroPlataforma::ValorInvalido},
         {"relative folder", instancia([](Instancia& i) { i.pasta = "db"; }), ErroPlataforma::ValorInvalido},
         {"port 0", instancia([&](Instancia& i) { servidor(i); i.porta = 0; }), ErroPlataforma::ValorInvalido},
         {"no server", instancia([&](Instancia& i) { servidor(i); i.servidor = ""; }), ErroPlataforma::ValorInvalido},

@@ -167,7 +167,7 @@ Instancia Catalogo::ExigeInstancia(const QString& versao, int32_t linha, const Q
 {
     if (auto instancia = ProcuraInstancia(versao, linha, nome)) return *instancia;
     Levanta(ErroPlataforma::InstanciaDesconhecida, origem,
-            QStringLiteral("There is no instance \"%1\" of release %2, product line %3").arg(nome, versao).arg(linha));
+            QStringLiteral("There is no instance %1 of release %2, product line %3").arg(CitaValor(nome), versao).arg(linha));
 }
 
 std::vector<Instancia> Catalogo::Instancias()

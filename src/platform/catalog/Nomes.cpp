@@ -45,7 +45,6 @@ void AcrescentaCitado(QString& saida, char32_t c)
     case U'\t': saida += QLatin1String("\\t"); return;
     case U'\n': saida += QLatin1String("\\n"); return;
     case U'\r': saida += QLatin1String("\\r"); return;
-    case U'"': saida += QLatin1String("\\\""); return;
     case U'\\': saida += QLatin1String("\\\\"); return;
     default: break;
     }

@@ -20,8 +20,8 @@ bool ENomeLegivel(const QString& nome, int maximo = 100);
 bool TemControlo(const QString& texto);
 
 // A value as a message shows it: in double quotes, with every control or
-// format character, line separator, quote and backslash written as an escape
-// (\n, \0, \u2028, ...), so that a message stays on one line and shows what
+// format character, line separator and backslash written as an escape (\n,
+// \0, \u2028, \\, ...), so that a message stays on one line and shows what
 // the value really holds.
 QString CitaValor(const QString& valor);
 // The same for bytes that may not be UTF-8: what is not is shown as \xNN.
