@@ -4,6 +4,7 @@
 #include "ErrosPlataforma.h"
 #include "Falha.h"
 #include "InstalacaoTeste.h"
+#include "ModosTeste.h"
 #include "Segredos.h"
 
 #include <QDir>
@@ -12,8 +13,10 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 using namespace orv;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -53,6 +56,16 @@ TEST(Catalogo, InstallationFolderComesFromOrvantaHome)
     qunsetenv("XDG_DATA_HOME");
     EXPECT_EQ(Catalogo::PastaInstalacao(), QDir::homePath() + "/.local/share/orvanta");
     if (!xdg.isEmpty()) qputenv("XDG_DATA_HOME", xdg);
+}
+
+TEST(Catalogo, AnOrvantaHomeThatIsNotUtf8IsRefusedNotReadAsAnotherFolder)
+{
+    InstalacaoTeste instalacao({.catalogo = false});
+    qputenv("ORVANTA_HOME", instalacao.Pasta().toUtf8() + "/casa\xff");
+    const Falha f = FalhaDe([] { Catalogo::PastaInstalacao(); });
+    EXPECT_EQ(f.numero, ErroPlataforma::CatalogoInacessivel);
+    EXPECT_TRUE(f.descricao.contains("ORVANTA_HOME")) << f.descricao.toStdString();
+    EXPECT_TRUE(f.descricao.contains("casa\\xFF")) << f.descricao.toStdString();
 }
 
 TEST(Catalogo, CreatesOnceAndOpensInBothModes)
@@ -114,6 +127,145 @@ TEST(Catalogo, RefusesWhatIsNotAGoodCatalog)
     }
 }
 
+// A catalog made under the usual umask (022): the folder the catalog makes is
+// 0700, the catalog and the journal SQLite writes beside it 0600. A folder
+// that was there keeps its mode.
+TEST(Catalogo, IsItsOwnersAloneAndSoIsItsJournal)
+{
+    const MascaraCriacao mascara(022);
+    QTemporaryDir base;
+    const QString nova = base.path() + "/dados/orvanta";
+    auto catalogo = Catalogo::Cria(nova);
+    EXPECT_EQ(ModoDe(nova), 0700);
+    EXPECT_EQ(ModoDe(base.path() + "/dados"), 0755) << "only the installation folder itself is private";
+    EXPECT_EQ(ModoDe(Catalogo::FicheiroCatalogo(nova)), 0600);
+    {
+        // An open write transaction keeps its rollback journal beside the file.
+        Transaccao t(catalogo->Bd());
+        catalogo->InstalaVersao(*VersaoPorCodigo("A6"), {"k"});
+        EXPECT_EQ(ModoDe(Catalogo::FicheiroCatalogo(nova) + "-journal"), 0600);
+    }
+
+    QDir(base.path()).mkdir("existente");
+    Catalogo::Cria(base.path() + "/existente");
+    EXPECT_EQ(ModoDe(base.path() + "/existente"), 0755);
+    EXPECT_EQ(ModoDe(Catalogo::FicheiroCatalogo(base.path() + "/existente")), 0600);
+}
+
+TEST(Catalogo, OpeningForWritingTightensACatalogOthersCanRead)
+{
+    InstalacaoTeste instalacao;
+    instalacao.Fecha();
+    const QString ficheiro = instalacao.FicheiroCatalogo();
+    // As catalogs were made before, and a journal left beside one.
+    ASSERT_EQ(::chmod(QFile::encodeName(ficheiro).constData(), 0644), 0);
+    Escreve(ficheiro + "-journal", {});
+    ASSERT_EQ(::chmod(QFile::encodeName(ficheiro + "-journal").constData(), 0664), 0);
+
+    Catalogo::Abre(instalacao.Pasta(), Catalogo::Modo::Leitura);
+    EXPECT_EQ(ModoDe(ficheiro), 0644) << "reading changes nothing";
+
+    auto escrita = Catalogo::Abre(instalacao.Pasta(), Catalogo::Modo::Escrita);
+    EXPECT_EQ(ModoDe(ficheiro), 0600);
+    EXPECT_EQ(ModoDe(ficheiro + "-journal"), 0600);
+    EXPECT_EQ(escrita->Apertados(), QStringList({ficheiro + " (mode 0644, now 0600)",
+                                                 ficheiro + "-journal (mode 0664, now 0600)"}));
+    escrita.reset();
+    EXPECT_TRUE(Catalogo::Abre(instalacao.Pasta(), Catalogo::Modo::Escrita)->Apertados().isEmpty());
+}
+
+// Rows edited by hand that writing would refuse: each is refused where it is
+// read, naming the file, the table, the row and the value, on one line.
+TEST(Catalogo, HandEditedRowsThatWritingRefusesAreRefusedOnReading)
+{
+    InstalacaoTeste instalacao;
+    const Instancia a6 = instalacao.Instancia("A6", 0, "DEFAULT");
+    const Instancia c = instalacao.Instancia("C", 1, "DEFAULT");
+    Instancia pg;
+    pg.versao = "A6";
+    pg.linha = 1;
+    pg.nome = "SERVIDOR";
+    pg.tipo = Instancia::Tipo::Postgres;
+    pg.servidor = "db.example";
+    pg.utilizadorBd = "orvanta";
+    pg = instalacao.Catalogo().AdicionaInstancia(pg);
+    instalacao.Catalogo().AdicionaEmpresa(a6, {"001", "Alfa", "E001"});
+    instalacao.Catalogo().AdicionaEmpresa(c, {"001", "Um", ""});
+    instalacao.Catalogo().AdicionaExercicio(c, "001", 2025);
+    instalacao.Utilizador(a6, "ana", "pw", true);
+    instalacao.Fecha();
+    const QString ficheiro = instalacao.FicheiroCatalogo();
+    const QString copia = instalacao.Pasta() + "/catalog.copy";
+    ASSERT_TRUE(QFile::copy(ficheiro, copia));
+
+    const QByteArray idA6 = QByteArray::number(a6.id), idC = QByteArray::number(c.id), idPg = QByteArray::number(pg.id);
+    auto instancia = [&](Catalogo& k) { k.ProcuraInstancia("A6", 0, "DEFAULT"); };
+    auto servidor = [&](Catalogo& k) { k.ProcuraInstancia("A6", 1, "SERVIDOR"); };
+    auto instancias = [](Catalogo& k) { k.Instancias(); };
+    auto empresas = [&](Catalogo& k) { k.Empresas(a6.id); };
+    auto bases = [](Catalogo& k) { k.BasesDadosDasEmpresas("A6", 0); };
+    auto empresasC = [&](Catalogo& k) { k.Empresas(c.id); };
+    auto exercicios = [&](Catalogo& k) { k.Exercicios(c.id); };
+    auto utilizadores = [&](Catalogo& k) { k.Utilizadores(a6.id); };
+    auto login = [&](Catalogo& k) { k.Login(a6.id, "ana", "pw"); };
+    struct Caso {
+        const char* nome;
+        QByteArray sql;
+        std::function<void(Catalogo&)> le;
+        const char* tabela;
+        const char* diz;
+    } casos[] = {
+        {"relative folder", "UPDATE instances SET folder = 'db' WHERE id = " + idA6, instancia, "instances", "\"db\""},
+        {"folder with a NUL", "UPDATE instances SET folder = '/tmp/a' || char(0) || 'b' WHERE id = " + idA6, instancia,
+         "instances", "\"/tmp/a\\0b\""},
+        {"folder not UTF-8", "UPDATE instances SET folder = CAST(X'2F746D702F61FF' AS TEXT) WHERE id = " + idA6, instancia,
+         "instances", "\"/tmp/a\\xFF\""},
+        {"unknown kind", "PRAGMA ignore_check_constraints = ON; UPDATE instances SET kind = 'SQLite' WHERE id = " + idA6,
+         instancia, "instances", "\"SQLite\""},
+        {"line of 33 bits", "UPDATE instances SET line = 4294967296 WHERE id = " + idA6, instancias, "instances", "\"4294967296\""},
+        {"line the release lacks", "UPDATE instances SET line = 7 WHERE id = " + idA6, instancias, "instances", "no product line 7"},
+        {"instance name with CR LF", "UPDATE instances SET name = 'DEF' || char(13, 10) || 'AULT' WHERE id = " + idA6,
+         instancias, "instances", "\"DEF\\r\\nAULT\""},
+        {"port out of range", "UPDATE instances SET port = 70000 WHERE id = " + idPg, servidor, "instances", "not 70000"},
+        {"port of 33 bits", "UPDATE instances SET port = 4294972728 WHERE id = " + idPg, servidor, "instances", "\"4294972728\""},
+        {"port as text", "UPDATE instances SET port = '5432x' WHERE id = " + idPg, servidor, "instances", "\"5432x\""},
+        {"empty host", "UPDATE instances SET host = '' WHERE id = " + idPg, servidor, "instances", "host"},
+        {"database going up a folder", "UPDATE companies SET database = '../x' WHERE instance_id = " + idA6, empresas,
+         "companies", "\"../x\""},
+        {"database with a slash, as the run reads it", "UPDATE companies SET database = 'a/b' WHERE instance_id = " + idA6,
+         bases, "companies", "\"a/b\""},
+        {"database with a NUL", "UPDATE companies SET database = 'E' || char(0) || '1' WHERE instance_id = " + idA6, bases,
+         "companies", "\"E\\01\""},
+        {"no database in the main line", "UPDATE companies SET database = NULL WHERE instance_id = " + idA6, bases,
+         "companies", "A database name"},
+        {"company name with CR LF", "UPDATE companies SET name = 'Alfa' || char(13, 10) || 'x' WHERE instance_id = " + idA6,
+         empresas, "companies", "\"Alfa\\r\\nx\""},
+        {"company code with a slash", "UPDATE companies SET code = '0/1' WHERE instance_id = " + idA6, empresas, "companies",
+         "\"0/1\""},
+        {"third-line code of 4", "UPDATE companies SET code = '0001' WHERE instance_id = " + idC, empresasC, "companies",
+         "exactly 3"},
+        {"fiscal year 0", "UPDATE fiscal_years SET year = 0", exercicios, "fiscal_years", "not 0"},
+        {"fiscal year beyond 16 bits", "UPDATE fiscal_years SET year = 70000", exercicios, "fiscal_years", "not 70000"},
+        {"fiscal year's database", "UPDATE fiscal_years SET database = '../x'", exercicios, "fiscal_years", "\"../x\""},
+        {"user name with LF", "UPDATE users SET name = 'ana' || char(10) || 'x'", utilizadores, "users", "\"ana\\nx\""},
+        {"flag that is not 0 or 1", "UPDATE users SET administrator = 'yes'", utilizadores, "users", "\"yes\""},
+        {"password hash that is none", "UPDATE users SET password_hash = 'pw'", login, "users", "argon2id"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        ASSERT_TRUE(QFile::remove(ficheiro));
+        ASSERT_TRUE(QFile::copy(copia, ficheiro));
+        ExecutaBruto(ficheiro, caso.sql.constData());
+        auto catalogo = Catalogo::Abre(instalacao.Pasta(), Catalogo::Modo::Leitura);
+        const Falha f = FalhaDe([&] { caso.le(*catalogo); });
+        EXPECT_EQ(f.numero, ErroPlataforma::CatalogoInvalido) << f.descricao.toStdString();
+        for (const QString& parte : {ficheiro, QStringLiteral("table %1").arg(caso.tabela), QString::fromUtf8(caso.diz)})
+            EXPECT_TRUE(f.descricao.contains(parte)) << parte.toStdString() << "\n" << f.descricao.toStdString();
+        EXPECT_FALSE(f.descricao.contains('\n') || f.descricao.contains('\r') || f.descricao.contains(QChar(0)))
+            << f.descricao.toStdString();
+    }
+}
+
 TEST(Catalogo, InstanceNamesAreUniqueWithoutRegardToCase)
 {
     InstalacaoTeste instalacao;
@@ -158,6 +310,11 @@ TEST(Catalogo, RefusesBadValuesAndKeepsNothingOfThem)
         {"line 0 of the third line", instancia([](Instancia& i) { i.versao = "C"; }), ErroPlataforma::LinhaInvalida},
         {"empty name", instancia([](Instancia& i) { i.nome = ""; }), ErroPlataforma::ValorInvalido},
         {"name with a newline", instancia([](Instancia& i) { i.nome = "a\nb"; }), ErroPlataforma::ValorInvalido},
+        {"name with a line separator", instancia([](Instancia& i) { i.nome = u"a\u2028b"_s; }), ErroPlataforma::ValorInvalido},
+        {"name with a format character beyond 16 bits", instancia([](Instancia& i) { i.nome = u"a\U000E0041b"_s; }),
+         ErroPlataforma::ValorInvalido},
+        {"folder with a newline", instancia([&](Instancia& i) { i.pasta = instalacao.Pasta() + "/a\nb"; }),
+         ErroPlataforma::ValorInvalido},
         {"relative folder", instancia([](Instancia& i) { i.pasta = "db"; }), ErroPlataforma::ValorInvalido},
         {"port 0", instancia([&](Instancia& i) { servidor(i); i.porta = 0; }), ErroPlataforma::ValorInvalido},
         {"no server", instancia([&](Instancia& i) { servidor(i); i.servidor = ""; }), ErroPlataforma::ValorInvalido},

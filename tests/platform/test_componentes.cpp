@@ -534,3 +534,44 @@ TEST(CriacaoComponentes, DamagedCatalogIsItsOwnErrorNot429)
     EXPECT_EQ(f.numero, ErroPlataforma::CatalogoInvalido);
     EXPECT_TRUE(f.descricao.contains(instalacao.FicheiroCatalogo())) << f.descricao.toStdString();
 }
+
+// --- a catalog edited by hand
+
+// A relative SQLite folder would be taken from the folder the program runs
+// in: both page 2's engine and the run's connection refuse it, and the file
+// the folder would have named there stays as it was.
+TEST(CatalogoEditadoAMao, ARelativeFolderIsRefusedAndNothingUnderTheWorkingFolderChanges)
+{
+    RegistaComponentesVersoes();
+    InstalacaoTeste instalacao;
+    const Instancia a6 = instalacao.Instancia("A6", 0, "DEFAULT");
+    instalacao.Empresa(a6, {"001", "Alfa", "E001"});
+    instalacao.Fecha();
+    ExecutaSqlite(instalacao.FicheiroCatalogo(), "UPDATE instances SET folder = 'db'", false);
+    QTemporaryDir trabalho;
+    ASSERT_TRUE(QDir(trabalho.path()).mkdir("db"));
+    const QString alheio = trabalho.path() + "/db/E001.db";
+    ExecutaSqlite(alheio, "CREATE TABLE alheia (x)");
+
+    const QString anterior = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(trabalho.path()));
+    Variante linha(int32_t{0}), nome(QStringLiteral("DEFAULT"));
+    const Falha motor = FalhaDe([&] {
+        Chama(Variante(CriaObjecto("MorvexA6.clsCriaMotorAdm")), "CriaMotorAdm", Variante::Referencia(linha), RefObjecto(),
+              Variante::Referencia(nome));
+    });
+    const Falha ligacao = FalhaDe([&] {
+        Variante servico(CriaObjecto("DovraneA6.Dovrane"));
+        Chama(servico, "AbrePlataforma", Variante::Referencia(linha), Chave("Long2"));
+        const Variante aberta = Chama(Chama(servico, "BaseDados"), "AbreBaseDadosADO", "DEFAULT", "E001");
+        Chama(aberta, "Execute", "DROP TABLE alheia", Variante(), int32_t{-1});
+    });
+    QDir::setCurrent(anterior);
+
+    for (const Falha& f : {motor, ligacao}) {
+        EXPECT_EQ(f.numero, ErroPlataforma::CatalogoInvalido) << f.descricao.toStdString();
+        EXPECT_TRUE(f.descricao.contains("absolute path")) << f.descricao.toStdString();
+        EXPECT_TRUE(f.descricao.contains("\"db\"")) << f.descricao.toStdString();
+    }
+    EXPECT_EQ(ConsultaSqlite(alheio, "SELECT count(*) FROM sqlite_schema WHERE name = 'alheia'"), "1");
+}

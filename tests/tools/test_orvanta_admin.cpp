@@ -3,9 +3,11 @@
 #include "Catalogo.h"
 #include "ErrosPlataforma.h"
 #include "LigacaoSqlite.h"
+#include "ModosTeste.h"
 #include "Utilizador.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
@@ -35,6 +37,22 @@ protected:
         ambiente.insert("ORVANTA_HOME", Casa());
         p.setProcessEnvironment(ambiente);
         p.start(ORVANTA_ADMIN, argumentos);
+        EXPECT_TRUE(p.waitForStarted());
+        p.write(entrada);
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()), QString::fromLocal8Bit(p.readAllStandardError())};
+    }
+
+    // A command line through bash, which writes bytes that are not UTF-8
+    // ($'\xff'); "$0" is the program.
+    Saida CorreBash(const QString& linha, const QByteArray& entrada = {})
+    {
+        QProcess p;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert("ORVANTA_HOME", Casa());
+        p.setProcessEnvironment(ambiente);
+        p.start("/bin/bash", {"-c", linha, ORVANTA_ADMIN});
         EXPECT_TRUE(p.waitForStarted());
         p.write(entrada);
         p.closeWriteChannel();
@@ -258,6 +276,7 @@ TEST_F(Admin, BadInputIsAClearErrorAndLeavesNothingBehind)
         {{"instance", "add", "--release", "A6", "--name", "", "--sqlite", pasta + "/n"}, {}, 1, "instance name"},
         {naSede + QStringList{"--name", "rui", "--password", "x"}, {}, 2, "password"},
         {QStringList{"user", "add"} + naSede + QStringList{"--name", "rui"}, {}, 1, "No password"},
+        {QStringList{"user", "add"} + naSede + QStringList{"--name", "rui"}, "p\xe1ssword\n", 1, "not UTF-8"},
         {QStringList{"user", "add"} + naSede + QStringList{"--name", "ANA"}, "y\n", 1, "already has a user"},
         {QStringList{"user", "add", "--release", "A6", "--instance", "Nenhuma", "--name", "rui"}, "y\n", 1, "no instance \"Nenhuma\""},
         {QStringList{"company", "add"} + naSede + QStringList{"--code", "002", "--name", "Beta", "--create-database"}, {}, 1, "already exists"},
@@ -279,4 +298,77 @@ TEST_F(Admin, BadInputIsAClearErrorAndLeavesNothingBehind)
         EXPECT_TRUE(s.erros.startsWith("orvanta-admin: ")) << s.erros.toStdString();
     }
     EXPECT_EQ(Estado(), antes);
+}
+
+// Names, codes and folders that are not UTF-8 would become others (each bad
+// byte a U+FFFD): refused before anything is made.
+TEST_F(Admin, ArgumentsThatAreNotUtf8AreRefusedAndMakeNothing)
+{
+    ASSERT_EQ(Corre({"create"}).codigo, 0);
+    ASSERT_EQ(Corre({"install", "A6"}).codigo, 0);
+    const QString pasta = mCasa.path() + "/empresas";
+    ASSERT_EQ(Corre({"instance", "add", "--release", "A6", "--name", "Sede", "--sqlite", pasta}).codigo, 0);
+    const QStringList antes = Estado();
+    const QString base = "'" + mCasa.path() + "'";
+    struct Caso {
+        QString linha;
+        int codigo;
+        const char* diz;
+    } casos[] = {
+        {"exec \"$0\" instance add --release A6 --name N --sqlite " + base + "$'/x\\xff'", 2, "/x\\xFF"},
+        {"exec \"$0\" instance add --release A6 --name $'N\\xff' --sqlite " + base + "/n", 2, "N\\xFF"},
+        {"exec \"$0\" company add --release A6 --instance Sede --code $'0\\xff1' --name X", 2, "0\\xFF1"},
+        {"exec \"$0\" company add --release A6 --instance Sede --code 001 --name $'Alfa \\xe1' --create-database", 2,
+         "Alfa \\xE1"},
+        {"ORVANTA_HOME=" + base + "$'/casa\\xff' exec \"$0\" create", 1, "casa\\xFF"},
+        {"ORVANTA_HOME=" + base + "$'/casa\\xff' exec \"$0\" demo", 1, "casa\\xFF"},
+    };
+    for (const Caso& c : casos) {
+        const Saida s = CorreBash(c.linha, "pw\n");
+        EXPECT_EQ(s.codigo, c.codigo) << c.linha.toStdString() << "\n" << s.erros.toStdString();
+        EXPECT_TRUE(s.erros.contains("not UTF-8")) << s.erros.toStdString();
+        EXPECT_TRUE(s.erros.contains(c.diz)) << s.erros.toStdString();
+    }
+    EXPECT_EQ(Estado(), antes);
+}
+
+// Under the usual umask (022) the installation folder the tool makes is
+// 0700, and the catalog and every other file holding password hashes 0600.
+TEST_F(Admin, UnderTheUsualUmaskWhatHoldsSecretsIsTheOwnersAlone)
+{
+    const MascaraCriacao mascara(022);
+    ASSERT_EQ(Corre({"create"}).codigo, 0);
+    EXPECT_EQ(ModoDe(Casa()), 0700);
+    EXPECT_EQ(ModoDe(Catalogo::FicheiroCatalogo(Casa())), 0600);
+    ASSERT_TRUE(QDir(Casa()).removeRecursively());
+
+    const Saida s = Corre({"demo"}, "Segredo-1\n");
+    ASSERT_EQ(s.codigo, 0) << s.erros.toStdString();
+    EXPECT_EQ(ModoDe(Casa()), 0700);
+    EXPECT_EQ(ModoDe(Catalogo::FicheiroCatalogo(Casa())), 0600);
+    int comSegredos = 0;
+    QDirIterator it(Casa(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        if (!f.readAll().contains("$argon2id$")) continue;
+        ++comSegredos;
+        EXPECT_EQ(ModoDe(f.fileName()), 0600) << f.fileName().toStdString();
+    }
+    EXPECT_EQ(comSegredos, 1) << "the catalog";
+}
+
+// Catalogs made before were readable by every local user: writing one makes
+// it its owner's alone, and says so.
+TEST_F(Admin, AnExistingCatalogOthersCanReadIsTightenedWhenWritten)
+{
+    ASSERT_EQ(Corre({"create"}).codigo, 0);
+    const QString ficheiro = Catalogo::FicheiroCatalogo(Casa());
+    ASSERT_TRUE(QFile::setPermissions(ficheiro, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    const Saida s = Corre({"install", "A6"});
+    EXPECT_EQ(s.codigo, 0) << s.erros.toStdString();
+    EXPECT_EQ(ModoDe(ficheiro), 0600);
+    EXPECT_TRUE(s.erros.contains(ficheiro + " (mode 0644, now 0600)")) << s.erros.toStdString();
+    EXPECT_TRUE(s.erros.contains("readable by its owner only")) << s.erros.toStdString();
+    EXPECT_EQ(Corre({"releases"}).erros, "") << "said once";
 }

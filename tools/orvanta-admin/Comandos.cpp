@@ -3,6 +3,7 @@
 #include "ChavesAcesso.h"
 #include "Erro.h"
 #include "ErrosPlataforma.h"
+#include "Nomes.h"
 
 #include <QFileInfo>
 
@@ -144,7 +145,12 @@ std::shared_ptr<Catalogo> AbreInstalacao()
                 QStringLiteral("There is no ORVANTA installation at %1; make one with 'orvanta-admin create' "
                                "(or 'orvanta-admin demo'), or point ORVANTA_HOME at one")
                     .arg(pasta));
-    return Catalogo::Abre(pasta, Catalogo::Modo::Escrita);
+    auto catalogo = Catalogo::Abre(pasta, Catalogo::Modo::Escrita);
+    for (const QString& ficheiro : catalogo->Apertados())
+        Escreve(stderr, QStringLiteral("orvanta-admin: made %1 readable by its owner only: it holds the users' "
+                                       "password hashes\n")
+                            .arg(ficheiro));
+    return catalogo;
 }
 
 const Versao& VersaoDe(const QString& codigo)
@@ -187,14 +193,14 @@ int CorreLinha(const QStringList& argumentos)
     // "help COMMAND" is "COMMAND --help".
     if (argumentos.size() > 1 && argumentos.first() == QLatin1String("help"))
         return CorreLinha(argumentos.mid(1) + QStringList{QStringLiteral("--help")});
-    if (argumentos.isEmpty() || argumentos.first() == QLatin1String("--help") || argumentos.first() == QLatin1String("-h") ||
-        argumentos.first() == QLatin1String("help")) {
-        Escreve(argumentos.isEmpty() ? stderr : stdout, AjudaGeral());
-        return argumentos.isEmpty() ? 2 : 0;
-    }
     int palavras = 0;
     const Comando* comando = Procura(argumentos, palavras);
     try {
+        if (argumentos.isEmpty() || argumentos.first() == QLatin1String("--help") ||
+            argumentos.first() == QLatin1String("-h") || argumentos.first() == QLatin1String("help")) {
+            Escreve(argumentos.isEmpty() ? stderr : stdout, AjudaGeral());
+            return argumentos.isEmpty() ? 2 : 0;
+        }
         if (!comando) {
             // A group's first word alone ("instance"): name its commands.
             QStringList grupo;
@@ -212,6 +218,25 @@ int CorreLinha(const QStringList& argumentos)
         Escreve(stderr, QStringLiteral("orvanta-admin: %1\n").arg(e.Descricao()));
         return 1;
     }
+}
+
+int CorreArgumentos(int argc, const char* const* argv)
+{
+    QStringList argumentos;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray bytes(argv[i]);
+        // Decoded, such a name would become another one (each bad byte a
+        // U+FFFD): a folder made under a name nobody gave.
+        if (!bytes.isValidUtf8()) {
+            Escreve(stderr, QStringLiteral("orvanta-admin: argument %1 is not UTF-8 text: %2; give names, codes and "
+                                           "folders in UTF-8. Nothing was done.\n")
+                                .arg(i)
+                                .arg(CitaBytes(bytes)));
+            return 2;
+        }
+        argumentos << QString::fromUtf8(bytes);
+    }
+    return CorreLinha(argumentos);
 }
 
 }  // namespace orv::admin

@@ -45,6 +45,9 @@ Comando ComandoDemo();
 // Runs the command line (without the program name). Returns the exit code:
 // 0 done, 1 the work failed, 2 the command line is wrong.
 int CorreLinha(const QStringList& argumentos);
+// The same from the program's own argv, refusing (exit 2, nothing done) an
+// argument that is not UTF-8 text.
+int CorreArgumentos(int argc, const char* const* argv);
 
 // Helpers for the commands' work.
 QString Exige(const QCommandLineParser& p, const QString& opcao);
@@ -52,7 +55,8 @@ int Inteiro(const QCommandLineParser& p, const QString& opcao, int defeito);
 void Diz(const QString& texto);  // to standard output, with a newline
 
 // The installation of $ORVANTA_HOME, open for writing; when there is none the
-// error says how to make one.
+// error says how to make one. Tells, on standard error, of any file it made
+// its owner's alone.
 std::shared_ptr<Catalogo> AbreInstalacao();
 
 // The release of a code the user typed; ErroUso, listing the codes, when none.

@@ -193,9 +193,7 @@ int CorreDemo(const QCommandLineParser& p)
     const bool gerada = u.password.isEmpty();
     if (gerada) u.password = GeraPassword();
 
-    const bool novaCasa = !QFileInfo::exists(casa);
-    if (!QDir().mkpath(casa))
-        Levanta(ErroPlataforma::CatalogoInacessivel, kOrigem, QStringLiteral("Cannot create the folder %1").arg(casa));
+    const bool novaCasa = Catalogo::CriaPastaInstalacao(casa);
     try {
         Instala(casa, ficheiroChaves, u, haCatalogo, haDemo);
     } catch (...) {

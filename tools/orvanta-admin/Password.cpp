@@ -41,7 +41,11 @@ QString LeLinha()
     std::string linha;
     std::getline(std::cin, linha);
     if (!linha.empty() && linha.back() == '\r') linha.pop_back();
-    return QString::fromLocal8Bit(linha.data(), static_cast<qsizetype>(linha.size()));
+    const QByteArray bytes(linha.data(), static_cast<qsizetype>(linha.size()));
+    // Decoded with replacement characters, it would be another password
+    // than the one typed, and none typed later would match it.
+    if (!bytes.isValidUtf8()) LevantaValorInvalido(QStringLiteral("The password is not UTF-8 text; nothing was changed"));
+    return QString::fromUtf8(bytes);
 }
 
 QString Pergunta(const QString& pedido)

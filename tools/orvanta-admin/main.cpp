@@ -7,5 +7,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication aplicacao(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("orvanta-admin"));
-    return orv::admin::CorreLinha(QCoreApplication::arguments().mid(1));
+    // argv itself, not arguments(): decoding would have hidden a name that
+    // is not UTF-8 behind replacement characters.
+    return orv::admin::CorreArgumentos(argc, argv);
 }

@@ -2,13 +2,17 @@
 #include "Catalogo.h"
 
 #include "ErrosPlataforma.h"
+#include "Nomes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace orv {
 
@@ -89,6 +93,60 @@ int64_t Pragma(BdSqlite& bd, const char* sql)
     return i.Passo() ? i.Inteiro(0) : 0;
 }
 
+// The catalog holds users' password hashes and the access keys' digests: its
+// file is its owner's alone, as libpq insists for .pgpass. SQLite gives the
+// journals it makes beside it (-journal, -wal, -shm) the database's own mode.
+constexpr QFile::Permissions kPrivado = QFile::ReadOwner | QFile::WriteOwner;
+constexpr const char* kJuntos[] = {"", "-journal", "-wal", "-shm"};
+
+QString Octal(mode_t modo)
+{
+    return QStringLiteral("%1").arg(uint(modo), 4, 8, QLatin1Char('0'));
+}
+
+// Creates `ficheiro` empty and its owner's alone, whatever the umask (an empty
+// file is an empty database to SQLite). Raises JaExiste when it is there.
+void CriaFicheiroPrivado(const QString& ficheiro, const QString& pasta)
+{
+    QFile novo(ficheiro);
+    // NewOnly is O_EXCL: of two that race to create it, one fails.
+    if (!novo.open(QIODevice::WriteOnly | QIODevice::NewOnly, kPrivado)) {
+        if (novo.exists())
+            Levanta(ErroPlataforma::JaExiste, kOrigem, QStringLiteral("There is already an installation at %1").arg(pasta));
+        Levanta(ErroPlataforma::CatalogoInacessivel, kOrigem,
+                QStringLiteral("Cannot create %1: %2").arg(ficheiro, novo.errorString()));
+    }
+    // The umask can only have taken bits away; this gives the owner's back.
+    if (!novo.setPermissions(kPrivado)) {
+        novo.remove();
+        Levanta(ErroPlataforma::CatalogoInacessivel, kOrigem,
+                QStringLiteral("Cannot make %1 readable by its owner only").arg(ficheiro));
+    }
+}
+
+// Takes every permission of group and others away from the catalog and any
+// journal of it. Returns what it changed, for the caller to tell.
+QStringList TornaPrivado(const QString& ficheiro)
+{
+    QStringList mudados;
+    for (const char* sufixo : kJuntos) {
+        const QString nome = ficheiro + QLatin1String(sufixo);
+        const QByteArray caminho = QFile::encodeName(nome);
+        struct stat estado {};
+        if (::stat(caminho.constData(), &estado) != 0) continue;
+        const mode_t antes = estado.st_mode & 07777;
+        if ((antes & 077) == 0) continue;
+        const mode_t depois = antes & 0700;
+        if (::chmod(caminho.constData(), depois) != 0)
+            Levanta(ErroPlataforma::CatalogoInacessivel, kOrigem,
+                    QStringLiteral("%1 is readable by other users (mode %2) and cannot be made its owner's alone: %3; "
+                                   "it holds the users' password hashes")
+                        .arg(nome, Octal(antes), QString::fromLocal8Bit(std::strerror(errno))));
+        mudados << QStringLiteral("%1 (mode %2, now %3)").arg(nome, Octal(antes), Octal(depois));
+    }
+    return mudados;
+}
+
 }  // namespace
 
 void LevantaValorInvalido(const QString& descricao)
@@ -98,8 +156,13 @@ void LevantaValorInvalido(const QString& descricao)
 
 QString Catalogo::PastaInstalacao()
 {
-    const QString definida = qEnvironmentVariable("ORVANTA_HOME");
-    if (!definida.isEmpty()) return QDir::cleanPath(definida);
+    const QByteArray definida = qgetenv("ORVANTA_HOME");
+    // Decoded any other way, it would name another folder than the one meant.
+    if (!definida.isEmpty() && !definida.isValidUtf8())
+        Levanta(ErroPlataforma::CatalogoInacessivel, kOrigem,
+                QStringLiteral("ORVANTA_HOME is not UTF-8 text: %1; name the installation folder in UTF-8")
+                    .arg(CitaBytes(definida)));
+    if (!definida.isEmpty()) return QDir::cleanPath(QString::fromUtf8(definida));
     return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                            QStringLiteral("/orvanta"));
 }
@@ -123,10 +186,23 @@ std::shared_ptr<Catalogo> Catalogo::Abre(const QString& pasta, Modo modo)
         Levanta(ErroPlataforma::CatalogoInacessivel, kOrigem,
                 QStringLiteral("There is no ORVANTA installation at %1 (%2 does not exist)").arg(pasta, ficheiro));
     if (!info.isFile()) Invalido(ficheiro, QStringLiteral("is not a file"));
+    // Before anything is written, so that no journal is made with the old mode.
+    const QStringList apertados = modo == Modo::Escrita ? TornaPrivado(ficheiro) : QStringList();
     const int flags = modo == Modo::Leitura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     std::shared_ptr<Catalogo> catalogo(new Catalogo(ficheiro, flags));
+    catalogo->mApertados = apertados;
     catalogo->VerificaEsquema();
     return catalogo;
+}
+
+bool Catalogo::CriaPastaInstalacao(const QString& pasta)
+{
+    if (QFileInfo(pasta).isDir()) return false;
+    const QString pai = QFileInfo(pasta).absolutePath();
+    const QFile::Permissions soDono = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    if (!QDir().mkpath(pai) || !QDir().mkdir(pasta, soDono) || !QFile::setPermissions(pasta, soDono))
+        Levanta(ErroPlataforma::CatalogoInacessivel, kOrigem, QStringLiteral("Cannot create the folder %1").arg(pasta));
+    return true;
 }
 
 std::shared_ptr<Catalogo> Catalogo::Cria(const QString& pasta)
@@ -134,12 +210,12 @@ std::shared_ptr<Catalogo> Catalogo::Cria(const QString& pasta)
     const QString ficheiro = FicheiroCatalogo(pasta);
     if (QFileInfo::exists(ficheiro))
         Levanta(ErroPlataforma::JaExiste, kOrigem, QStringLiteral("There is already an installation at %1").arg(pasta));
-    if (!QDir().mkpath(pasta))
-        Levanta(ErroPlataforma::CatalogoInacessivel, kOrigem, QStringLiteral("Cannot create the folder %1").arg(pasta));
+    CriaPastaInstalacao(pasta);
+    CriaFicheiroPrivado(ficheiro, pasta);
     // The schema goes in one transaction: a failure leaves an empty file,
     // which is removed, never a half-made catalog.
     try {
-        std::shared_ptr<Catalogo> catalogo(new Catalogo(ficheiro, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE));
+        std::shared_ptr<Catalogo> catalogo(new Catalogo(ficheiro, SQLITE_OPEN_READWRITE));
         Transaccao t(catalogo->mBd);
         catalogo->mBd.Executa(kEsquema);
         // Pragmas take no parameters; both values are this file's constants.

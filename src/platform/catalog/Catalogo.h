@@ -5,7 +5,10 @@
 // databases live, their users, companies and, in the third line, fiscal years.
 //
 // The components open it read-only, orvanta-admin read-write. Every query is
-// parameterised; names typed by people are only ever bound as values.
+// parameterised; names typed by people are only ever bound as values. Every
+// row read is held to the checks made on writing it: a row edited by hand
+// that writing would refuse raises CatalogoInvalido, naming the file, the row
+// and the value, where it is read.
 #pragma once
 
 #include "Sqlite.h"
@@ -62,20 +65,31 @@ public:
     // The schema version this program writes and reads.
     static constexpr int kVersaoEsquema = 1;
 
-    // $ORVANTA_HOME when set, else ~/.local/share/orvanta (XDG_DATA_HOME honoured).
+    // $ORVANTA_HOME when set, else ~/.local/share/orvanta (XDG_DATA_HOME
+    // honoured). Raises CatalogoInacessivel when ORVANTA_HOME is not UTF-8.
     static QString PastaInstalacao();
     static QString FicheiroCatalogo(const QString& pasta);
 
     // Opens the catalog of an installation folder. Raises CatalogoInacessivel
     // when there is none or it cannot be read, CatalogoInvalido when the file
     // is not a catalog, is damaged or has a schema of another version.
+    // Opening for writing first makes the file (and any journal of it) its
+    // owner's alone when others could read it; Apertados() says what changed.
     static std::shared_ptr<Catalogo> Abre(const QString& pasta, Modo modo);
 
-    // Creates an empty catalog in `pasta` (made if missing). Refuses, with
-    // JaExiste, when catalog.db is already there.
+    // Creates an empty catalog in `pasta` (made if missing), readable and
+    // writable by its owner only whatever the umask. Refuses, with JaExiste,
+    // when catalog.db is already there.
     static std::shared_ptr<Catalogo> Cria(const QString& pasta);
 
+    // Makes the installation folder, its owner's alone (mode 0700), when it is
+    // missing (the folders above it as usual). True when it made it.
+    static bool CriaPastaInstalacao(const QString& pasta);
+
     const QString& Ficheiro() const { return mBd.Ficheiro(); }
+    // The files whose permissions opening for writing took away from group
+    // and others, each with its mode before and after: "…/catalog.db (mode 0644, now 0600)".
+    const QStringList& Apertados() const { return mApertados; }
 
     // --- installed components and access keys
     bool ClasseInstalada(const QString& classId);
@@ -108,10 +122,8 @@ public:
     // In code order (and year order), in one query each.
     std::vector<Empresa> Empresas(int64_t instancia);
     std::vector<Empresa> Exercicios(int64_t instancia);
-    // The distinct database names a company code has in the instances of a
-    // release and line.
-    QStringList BasesDadosDaEmpresa(const QString& versao, int32_t linha, const QString& codigo);
-    // The same for every company code of the release and line, in one query.
+    // The distinct database names of every company code of the release and
+    // line, in the instances of both, in one query.
     std::unordered_map<QString, QStringList> BasesDadosDasEmpresas(const QString& versao, int32_t linha);
     void AdicionaEmpresa(const Instancia& instancia, const Empresa& empresa);
     // Third line: the company in one more fiscal year; returns the year's
@@ -126,8 +138,11 @@ public:
 private:
     Catalogo(const QString& ficheiro, int flags);
     void VerificaEsquema();
+    // The release of the instance of that id; nullptr when there is none.
+    const Versao* VersaoDaInstancia(int64_t instancia);
 
     BdSqlite mBd;
+    QStringList mApertados;
 };
 
 // Raises ValorInvalido from the catalog with this description.

@@ -1,6 +1,8 @@
-// Checks of the names that become file names, connection parameters or keys.
+// Checks of the names that become file names, connection parameters or keys,
+// and the quoting of values in messages.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace orv {
@@ -10,7 +12,19 @@ namespace orv {
 bool ENomeSimples(const QString& nome);
 
 // A name a person gives (instance, user, company): not empty, at most
-// `maximo` characters, no control characters, no spaces at either end.
+// `maximo` characters, on one line: no control or format characters, no line
+// or paragraph separators, no spaces at either end.
 bool ENomeLegivel(const QString& nome, int maximo = 100);
+
+// True when the text holds a control character (NUL, CR, LF, ...).
+bool TemControlo(const QString& texto);
+
+// A value as a message shows it: in double quotes, with every control or
+// format character, line separator and backslash written as an escape (\n,
+// \0, \u2028, \\, ...), so that a message stays on one line and shows what
+// the value really holds.
+QString CitaValor(const QString& valor);
+// The same for bytes that may not be UTF-8: what is not is shown as \xNN.
+QString CitaBytes(const QByteArray& bytes);
 
 }  // namespace orv

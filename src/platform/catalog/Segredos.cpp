@@ -37,6 +37,16 @@ bool VerificaPassword(const QString& cifra, const QString& password)
                                     static_cast<unsigned long long>(utf8.size())) == 0;
 }
 
+bool ECifraPassword(const QString& cifra)
+{
+    IniciaSodium();
+    const QByteArray guardada = cifra.toLatin1();
+    // -1: not a hash of this algorithm; 0 or 1: one, of this cost or another.
+    return cifra.startsWith(QLatin1String(crypto_pwhash_STRPREFIX)) &&
+           crypto_pwhash_str_needs_rehash(guardada.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != -1;
+}
+
 QByteArray ResumoChave(const QString& chave)
 {
     IniciaSodium();

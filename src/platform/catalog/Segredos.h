@@ -15,6 +15,9 @@ QString CifraPassword(const QString& password);
 // is not a valid hash matches nothing.
 bool VerificaPassword(const QString& cifra, const QString& password);
 
+// True when the text is an argon2id string as CifraPassword makes them.
+bool ECifraPassword(const QString& cifra);
+
 // The 32-byte digest under which an access key is stored.
 QByteArray ResumoChave(const QString& chave);
 

@@ -2,6 +2,7 @@
 
 #include "ColecaoEmpresas.h"
 #include "ErrosPlataforma.h"
+#include "Nomes.h"
 
 namespace orv {
 
@@ -50,7 +51,7 @@ public:
             auto utilizador = mCatalogo->ProcuraUtilizador(mInstancia.id, nome);
             if (!utilizador)
                 Levanta(ErroPlataforma::UtilizadorDesconhecido, NomeClasse(),
-                        QStringLiteral("Instance %1 has no user \"%2\"").arg(mInstancia.nome, nome));
+                        QStringLiteral("Instance %1 has no user %2").arg(mInstancia.nome, CitaValor(nome)));
             return Variante(std::make_shared<ObjectoUtilizador>(mPrefixo + QStringLiteral(".clsUtilizador"), *utilizador));
         });
     }

@@ -52,14 +52,14 @@ QString NomeBaseDados(Estado& e, const QString& codigo)
     const QStringList bases = encontrada == e.basesPorCodigo->end() ? QStringList() : encontrada->second;
     if (bases.isEmpty())
         Levanta(ErroPlataforma::EmpresaDesconhecida, e.Classe(),
-                QStringLiteral("There is no company with code \"%1\" in release %2, product line %3")
-                    .arg(codigo, e.versao.codigo)
+                QStringLiteral("There is no company with code %1 in release %2, product line %3")
+                    .arg(CitaValor(codigo), e.versao.codigo)
                     .arg(e.linha));
     if (bases.size() > 1)
         Levanta(ErroPlataforma::EmpresaAmbigua, e.Classe(),
-                QStringLiteral("Company code \"%1\" names different databases in the instances of release %2, "
+                QStringLiteral("Company code %1 names different databases in the instances of release %2, "
                                "product line %3: %4")
-                    .arg(codigo, e.versao.codigo)
+                    .arg(CitaValor(codigo), e.versao.codigo)
                     .arg(e.linha)
                     .arg(bases.join(QStringLiteral(", "))));
     return bases.front();
@@ -71,7 +71,7 @@ Variante AbreBaseDados(Estado& e, const QString& nomeInstancia, const QString& b
     // a connection parameter.
     if (!ENomeSimples(baseDados))
         Levanta(ErroPlataforma::NomeBaseDadosInvalido, e.Classe(),
-                QStringLiteral("\"%1\" is not a database name (1 to 63 letters, digits or '_')").arg(baseDados));
+                QStringLiteral("%1 is not a database name (1 to 63 letters, digits or '_')").arg(CitaValor(baseDados)));
     // Instance names match without regard to case, as in the catalog.
     const QString chave = nomeInstancia.toCaseFolded();
     auto conhecida = e.instancias.find(chave);
