@@ -4,7 +4,9 @@
 #include "ChaveEmpresa.h"
 #include "MotorFalso.h"
 #include "TabelaVersoes.h"
+#include "Utilizador.h"
 
+#include <QClipboard>
 #include <QTest>
 
 namespace {
@@ -148,6 +150,51 @@ TEST_F(AssistenteTeste, TheLoginPageOffersTheUserAndKeepsWhatIsTyped)
     j.RecuaPasso();
     j.AvancaPasso();
     EXPECT_EQ(j.txtUtilizador->text(), mAdministrador) << "an empty box is filled again";
+}
+
+TEST_F(AssistenteTeste, ALongSystemUserNameFillsInWholeWhileTypingStopsAtTwenty)
+{
+    const QString longo = QStringLiteral("administradora.financeira");
+    ASSERT_EQ(longo.size(), 25);
+    orv::SubstituiNomeUtilizador sistema(longo);
+    mInstalacao->Utilizador(mComUtilizadores, longo, "chave", true);
+    frmWizard2000& j = Abre();
+    j.AvancaPasso();
+    j.AvancaPasso();
+    ASSERT_EQ(j.PassoActual, 3);
+    QLineEdit* caixa = j.txtUtilizador;
+    EXPECT_EQ(caixa->text(), longo) << "the name the program fills in stays whole";
+
+    // The user can shorten it, never lengthen it.
+    QTest::keyClick(caixa, Qt::Key_End);
+    QTest::keyClicks(caixa, "x");
+    EXPECT_EQ(caixa->text(), longo);
+    QTest::keyClick(caixa, Qt::Key_Backspace);
+    QTest::keyClicks(caixa, "a");
+    EXPECT_EQ(caixa->text(), longo.chopped(1));
+    QTest::keyClicks(caixa, "a");
+    EXPECT_EQ(caixa->text(), longo.chopped(1));
+
+    // Emptied, the box is filled again on arrival, whole.
+    caixa->clear();
+    j.RecuaPasso();
+    j.AvancaPasso();
+    EXPECT_EQ(caixa->text(), longo);
+    j.txtPassword->setText("chave");
+    j.AvancaPasso();
+    EXPECT_EQ(j.PassoActual, 4) << "that user logs in";
+    EXPECT_TRUE(mCaixas->Caixas().empty());
+
+    // What the user types or pastes stops at 20 characters.
+    j.RecuaPasso();
+    ASSERT_EQ(j.PassoActual, 3);
+    caixa->selectAll();
+    QTest::keyClicks(caixa, longo);
+    EXPECT_EQ(caixa->text(), longo.left(20));
+    caixa->clear();
+    QApplication::clipboard()->setText(longo);
+    QTest::keySequence(caixa, QKeySequence::Paste);
+    EXPECT_EQ(caixa->text(), longo.left(20));
 }
 
 TEST_F(AssistenteTeste, LoginRefusalsShowTheAdaptersMessageAlone)
