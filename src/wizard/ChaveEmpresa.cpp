@@ -35,7 +35,11 @@ void LeEmpresas(const orv::Variante& colecao, bool terceiraLinha, const std::fun
         const QString nome = orv::Chama(elemento, kNome).ComoTexto();
         if (terceiraLinha) {
             const int32_t ano = orv::Chama(elemento, kAno).ComoInteiro32();
-            if (ano < INT16_MIN || ano > INT16_MAX) orv::Levanta(orv::CodigoErro::Transbordo, kOrigem, QStringLiteral("Overflow"));
+            if (ano < INT16_MIN || ano > INT16_MAX)
+                orv::Levanta(orv::CodigoErro::Transbordo, kOrigem,
+                             QStringLiteral("Overflow: fiscal year %1 of company %2 does not fit in 16 bits")
+                                 .arg(ano)
+                                 .arg(l.texto));
             // The key carries the code in three characters: any other length
             // would be read back as another company or another year.
             if (l.texto.size() != kTamanhoCodigoTerceiraLinha)

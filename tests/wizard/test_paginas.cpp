@@ -318,6 +318,8 @@ TEST_F(AssistenteTeste, FillFailuresKeepTheRowsBeforeThem)
         {0, {{"A1", "Um", {}}, {"A2", "Dois", {}}, {"A1", "Repetida", {}}, {"A3", "Tres", {}}}, 2, "EA1"},
         {14, {{"ABC", "Tres", 2025}, {"ABCD", "Quatro", 2025}}, 1, "ABCD"},
         {14, {{"ABC", "Tres", 2025}, {"ABC", "Outra vez", 2025}}, 1, "EABC2025"},
+        {14, {{"ABC", "Tres", 2025}, {"ABD", "Quatro", 70000}, {"ABE", "Cinco", 2025}}, 1, "70000"},
+        {14, {{"ABC", "Tres", 2025}, {"ABD", "Quatro", -40000}}, 1, "-40000"},
     };
     for (const auto& c : casos) {
         dados->empresas = c.empresas;
@@ -332,6 +334,33 @@ TEST_F(AssistenteTeste, FillFailuresKeepTheRowsBeforeThem)
         EXPECT_EQ(mCaixas->Caixas()[0].tipo, basSubs::TipoCaixa::Aviso);
         EXPECT_TRUE(mCaixas->Textos()[0].startsWith(Texto(8117) + "\r\n\r\n")) << mCaixas->Textos()[0].toStdString();
         EXPECT_TRUE(mCaixas->Textos()[0].contains(c.detalhe)) << mCaixas->Textos()[0].toStdString();
+    }
+}
+
+TEST_F(AssistenteTeste, AFiscalYearBeyondSixteenBitsIsRefusedByValueAndTheRowsBeforeStay)
+{
+    // The catalog edited by hand: a year no 16-bit year can hold.
+    const orv::Instancia contab = mInstalacao->Instancia("C", 1, "CONTAB");
+    mInstalacao->Exercicio(contab, "AAA", "Antes", 2025);
+    mInstalacao->Exercicio(contab, "BBB", "Errado", 2025);
+    mInstalacao->Exercicio(contab, "CCC", "Depois", 2025);
+    for (const int64_t ano : {int64_t{65536}, int64_t{-40000}, int64_t{70000}}) {
+        mInstalacao->Catalogo().Bd().Executa(
+            QStringLiteral("UPDATE fiscal_years SET year = %1 WHERE code = 'BBB'").arg(ano).toUtf8().constData());
+        mCaixas->Limpa();
+        frmWizard2000& j = Abre("/I CONTAB");
+        j.AvancaPasso();
+        EscolheVersao(14);
+        j.AvancaPasso();
+        ASSERT_EQ(j.PassoActual, 4) << ano;
+        ASSERT_EQ(j.lvEmpresas->topLevelItemCount(), 1) << ano << ": the row before stays, none shows another year";
+        EXPECT_EQ(TextoLinha(0, 0), "AAA");
+        EXPECT_EQ(TextoLinha(0, 1), "2025");
+        ASSERT_EQ(mCaixas->Caixas().size(), 1u) << ano;
+        EXPECT_EQ(mCaixas->Caixas()[0].tipo, basSubs::TipoCaixa::Aviso);
+        const QString aviso = mCaixas->Textos()[0];
+        EXPECT_TRUE(aviso.startsWith(Texto(8117) + "\r\n\r\n6 - ")) << aviso.toStdString();
+        EXPECT_TRUE(aviso.contains(QString::number(ano) + " ")) << aviso.toStdString();
     }
 }
 

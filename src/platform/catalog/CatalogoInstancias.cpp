@@ -195,7 +195,7 @@ std::vector<Empresa> Catalogo::Exercicios(int64_t instancia)
     i.Liga(1, instancia);
     std::vector<Empresa> exercicios;
     while (i.Passo())
-        exercicios.push_back({i.Texto(0), i.Texto(1), i.Texto(2), static_cast<int16_t>(i.Inteiro(3))});
+        exercicios.push_back({i.Texto(0), i.Texto(1), i.Texto(2), i.Inteiro(3)});
     return exercicios;
 }
 
