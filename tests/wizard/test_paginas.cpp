@@ -320,6 +320,9 @@ TEST_F(AssistenteTeste, FillFailuresKeepTheRowsBeforeThem)
         {14, {{"ABC", "Tres", 2025}, {"ABC", "Outra vez", 2025}}, 1, "EABC2025"},
         {14, {{"ABC", "Tres", 2025}, {"ABD", "Quatro", 70000}, {"ABE", "Cinco", 2025}}, 1, "70000"},
         {14, {{"ABC", "Tres", 2025}, {"ABD", "Quatro", -40000}}, 1, "-40000"},
+        // A code goes to the run as it is: one that cannot be shown as it is
+        // is refused, by its shown form.
+        {0, {{"A1", "Um", {}}, {"A\r\n2", "Dois", {}}, {"A3", "Tres", {}}}, 1, "A\uFFFD\uFFFD2"},
     };
     for (const auto& c : casos) {
         dados->empresas = c.empresas;

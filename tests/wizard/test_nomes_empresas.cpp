@@ -1,0 +1,60 @@
+// Company names and codes as a platform hands them over: shown in the list
+// and written in the progress and the log on one line each.
+#include "AssistenteTeste.h"
+#include "CaracteresControlo.h"
+#include "MotorFalso.h"
+
+#include <QFile>
+
+TEST(CaracteresControlo, EachControlCharacterBecomesOneReplacementMark)
+{
+    struct Caso {
+        QString texto, esperado;
+    } casos[] = {
+        {"Alfa\r\nP9 - Forjada", "Alfa\uFFFD\uFFFDP9 - Forjada"},
+        {"a\tb", "a\uFFFDb"},
+        {QString("n") + QChar(0) + "ul", "n\uFFFDul"},
+        {"\x01\x1b\x1f\x7f", "\uFFFD\uFFFD\uFFFD\uFFFD"},  // C0 and DEL
+        {QString(QChar(0x85)) + QChar(0x9f), "\uFFFD\uFFFD"},  // C1, NEL among them
+        {QString("l") + QChar(0x2028) + "p" + QChar(0x2029), "l\uFFFDp\uFFFD"},  // line and paragraph separators
+        {"Águas & Companhia, Lda.", "Águas & Companhia, Lda."},
+        {QString("sem") + QChar(0xa0) + "quebra", QString("sem") + QChar(0xa0) + "quebra"},  // a no-break space is text
+        {"", ""},
+    };
+    for (const auto& c : casos) EXPECT_EQ(SemCaracteresControlo(c.texto), c.esperado) << c.texto.toStdString();
+}
+
+TEST_F(AssistenteTeste, ControlCharactersInNamesStayOnOneLineInTheListProgressAndLog)
+{
+    auto dados = std::make_shared<MotorFalsoDados>();
+    // The real companies of instance DEFAULT, line 1, under names that a
+    // hand-edited or foreign catalog could give them.
+    dados->empresas = {{"P1", "Delta\r\nP9 - Forjada", {}},
+                       {"P2", QString("Epsilon\tTab\x01\x1b\x7f") + QChar(0x85) + QChar(0x9f) + QChar(0x2028) + "Fim", {}}};
+    const QString linhas[] = {"P1 - Delta\uFFFD\uFFFDP9 - Forjada",
+                              "P2 - Epsilon\uFFFDTab\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFDFim"};
+    FabricaMotorFalsa fabrica("MorvexA6.clsCriaMotorAdm", dados);
+    frmWizard2000& j = Abre();
+    j.AvancaPasso();
+    EscolheVersao(1);
+    ASSERT_TRUE(AvancaAte(4));
+    ASSERT_EQ(j.lvEmpresas->topLevelItemCount(), 2);
+    EXPECT_EQ("P1 - " + TextoLinha(0, 1), linhas[0]);
+    EXPECT_EQ("P2 - " + TextoLinha(1, 1), linhas[1]);
+    EXPECT_EQ(j.lvEmpresas->topLevelItem(0)->data(0, Qt::UserRole).toString(), "EP1");
+    ASSERT_TRUE(AvancaAte(5));
+    j.txtQuerySQL->setPlainText("SELECT 1;");
+    ASSERT_TRUE(AvancaAte(6));
+    j.AvancaPasso();
+    EXPECT_EQ(j.result(), QDialog::Accepted);
+    EXPECT_EQ(j.lblProgresso->text(), linhas[1]);
+
+    QFile ficheiro(mTemporaria.filePath("Tessaly.txt"));
+    ASSERT_TRUE(ficheiro.open(QIODevice::ReadOnly));
+    const QByteArray log = ficheiro.readAll();
+    EXPECT_EQ(log.count('\n'), log.count("\r\n")) << "every line ends in CR LF, none inside a name";
+    EXPECT_EQ(log.count('\r'), log.count("\r\n"));
+    const QStringList linhasLog = QString::fromUtf8(log).split("\r\n");
+    for (const QString& linha : linhas) EXPECT_EQ(linhasLog.count(linha), 1) << linha.toStdString();
+    for (const QString& linha : linhasLog) EXPECT_FALSE(linha.startsWith("P9")) << "no forged line";
+}
