@@ -1,7 +1,9 @@
 // Company names and codes as a platform hands them over: shown in the list
-// and written in the progress and the log on one line each.
+// and written in the progress and the log on one line each, and sorted in
+// the user's language.
 #include "AssistenteTeste.h"
 #include "CaracteresControlo.h"
+#include "Locale.h"
 #include "MotorFalso.h"
 
 #include <QFile>
@@ -57,4 +59,39 @@ TEST_F(AssistenteTeste, ControlCharactersInNamesStayOnOneLineInTheListProgressAn
     const QStringList linhasLog = QString::fromUtf8(log).split("\r\n");
     for (const QString& linha : linhas) EXPECT_EQ(linhasLog.count(linha), 1) << linha.toStdString();
     for (const QString& linha : linhasLog) EXPECT_FALSE(linha.startsWith("P9")) << "no forged line";
+}
+
+// Text columns sort in the collation of the user's language, letter case
+// ignored, digits as text; each heading click flips the one direction.
+TEST_F(AssistenteTeste, CompaniesSortInTheUsersLanguage)
+{
+    const orv::Instancia ordem = mInstalacao->Instancia("A6", 1, "ORDEM");
+    mInstalacao->Empresa(ordem, "10", "Zulu");
+    mInstalacao->Empresa(ordem, "9", "alfa");
+    mInstalacao->Empresa(ordem, "b1", "Águas");
+    mInstalacao->Empresa(ordem, "C2", "zeta");
+    struct Clique {
+        int coluna;
+        QStringList codigos;
+    } cliques[] = {
+        {1, {"C2", "b1", "9", "10"}},  // by code, descending
+        {1, {"10", "9", "b1", "C2"}},  // "10" before "9"; "b1" before "C2"
+        {2, {"10", "C2", "9", "b1"}},  // by name, descending: Zulu, zeta, alfa, Águas
+        {2, {"b1", "9", "C2", "10"}},  // Águas, alfa, zeta, Zulu
+    };
+    for (const char* nomeLocale : {"pt_PT", "en_US"}) {
+        orv::SubstituiLocale locale(orv::DadosDoLocale(QLocale(nomeLocale)));
+        frmWizard2000& j = Abre("/I ORDEM");
+        j.AvancaPasso();
+        EscolheVersao(1);
+        j.AvancaPasso();
+        ASSERT_EQ(j.PassoActual, 4) << nomeLocale;
+        ASSERT_EQ(j.lvEmpresas->topLevelItemCount(), 4);
+        for (const Clique& c : cliques) {
+            j.lvEmpresas_ColumnClick(c.coluna);
+            QStringList codigos;
+            for (int i = 0; i < j.lvEmpresas->topLevelItemCount(); ++i) codigos << TextoLinha(i, 0);
+            EXPECT_EQ(codigos, c.codigos) << nomeLocale << " column " << c.coluna;
+        }
+    }
 }
