@@ -24,6 +24,6 @@ ArgumentosArranque::ArgumentosArranque(int argc, char** argv)
     if (argc < 1 || !argv || !argv[0]) return;
     // As the toolkit itself decodes them on this system.
     for (int i = 0; i < argc; ++i) mPrograma << QString::fromLocal8Bit(argv[i]);
-    mValoresToolkit[0] = argv[0];
-    mContaToolkit = 1;
+    mArgvQt[0] = argv[0];
+    mArgcQt = 1;
 }

@@ -29,11 +29,11 @@ public:
     const QStringList& Programa() const { return mPrograma; }
     // What QApplication is built with; it keeps both for its whole life, so
     // this object must outlive it.
-    int& ContaToolkit() { return mContaToolkit; }
-    char** ValoresToolkit() { return mValoresToolkit.data(); }
+    int& ArgcQt() { return mArgcQt; }
+    char** ArgvQt() { return mArgvQt.data(); }
 
 private:
     QStringList mPrograma;
-    int mContaToolkit = 0;
-    std::array<char*, 2> mValoresToolkit{};
+    int mArgcQt = 0;
+    std::array<char*, 2> mArgvQt{};
 };

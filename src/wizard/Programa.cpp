@@ -11,7 +11,7 @@ int ExecutaPrograma(int argc, char** argv, const QString& versao)
 {
     // Read before the toolkit exists, so that it can take none of it.
     ArgumentosArranque argumentos(argc, argv);
-    QApplication aplicacao(argumentos.ContaToolkit(), argumentos.ValoresToolkit());
+    QApplication aplicacao(argumentos.ArgcQt(), argumentos.ArgvQt());
     QApplication::setApplicationName(QStringLiteral("Tessaly"));
     QApplication::setApplicationVersion(versao);
     try {

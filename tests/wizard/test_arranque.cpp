@@ -58,14 +58,14 @@ TEST(LinhaComando, TheProgramKeepsItsWholeCommandLineAndTheToolkitGetsItsNameAlo
         for (const char* a : c.argv) esperados << QString::fromUtf8(a);
         EXPECT_EQ(argumentos.Programa(), esperados) << "kept whole, in order";
         EXPECT_EQ(NomeInstanciaDaLinhaComando(TextoLinhaComando(argumentos.Programa())), QString::fromUtf8(c.instancia));
-        EXPECT_EQ(argumentos.ContaToolkit(), 1);
-        EXPECT_EQ(argumentos.ValoresToolkit()[0], argv[0]) << "the program's name";
-        EXPECT_EQ(argumentos.ValoresToolkit()[1], nullptr);
+        EXPECT_EQ(argumentos.ArgcQt(), 1);
+        EXPECT_EQ(argumentos.ArgvQt()[0], argv[0]) << "the program's name";
+        EXPECT_EQ(argumentos.ArgvQt()[1], nullptr);
         EXPECT_EQ(std::vector<char*>(argv.begin(), argv.end() - 1), antes) << "argv itself is left alone";
     }
     ArgumentosArranque vazio(0, nullptr);
     EXPECT_TRUE(vazio.Programa().isEmpty());
-    EXPECT_EQ(vazio.ContaToolkit(), 0);
+    EXPECT_EQ(vazio.ArgcQt(), 0);
 }
 
 // The program as `tessaly` starts, in a process of its own (ComoPrograma.h):
