@@ -1,5 +1,6 @@
 #include "ChaveEmpresa.h"
 
+#include "CaracteresControlo.h"
 #include "Erro.h"
 #include "Objecto.h"
 
@@ -32,10 +33,21 @@ void LeEmpresas(const orv::Variante& colecao, bool terceiraLinha, const std::fun
     orv::ParaCada(colecao, [&](const orv::Variante& elemento) {
         LinhaEmpresa l;
         l.texto = orv::Chama(elemento, kCodigo).ComoTexto();
-        const QString nome = orv::Chama(elemento, kNome).ComoTexto();
+        // The code goes to the run in the key, as it is: it must name the
+        // company's database unchanged, so one that could not be shown or
+        // logged as it is is refused rather than changed.
+        const QString codigoVisivel = SemCaracteresControlo(l.texto);
+        if (codigoVisivel != l.texto)
+            orv::Levanta(orv::CodigoErro::ChamadaInvalida, kOrigem,
+                         QStringLiteral("Company code '%1' holds a control character").arg(codigoVisivel));
+        const QString nome = SemCaracteresControlo(orv::Chama(elemento, kNome).ComoTexto());
         if (terceiraLinha) {
             const int32_t ano = orv::Chama(elemento, kAno).ComoInteiro32();
-            if (ano < INT16_MIN || ano > INT16_MAX) orv::Levanta(orv::CodigoErro::Transbordo, kOrigem, QStringLiteral("Overflow"));
+            if (ano < INT16_MIN || ano > INT16_MAX)
+                orv::Levanta(orv::CodigoErro::Transbordo, kOrigem,
+                             QStringLiteral("Overflow: fiscal year %1 of company %2 does not fit in 16 bits")
+                                 .arg(ano)
+                                 .arg(l.texto));
             // The key carries the code in three characters: any other length
             // would be read back as another company or another year.
             if (l.texto.size() != kTamanhoCodigoTerceiraLinha)

@@ -33,8 +33,10 @@ QString ChaveEmpresa(const QString& codigo, std::optional<int16_t> ano = std::nu
 EmpresaDaChave LeChaveEmpresa(const QString& chave, bool terceiraLinha);
 
 // Reads the elements of a company collection in order, one row each, by the
-// names Codigo, IDNome and (third line) Ano, and hands every row to `linha`.
-// Raises on the first element that lacks a property, whose key repeats an
-// earlier one, or (third line) whose code is not exactly three characters;
-// the rows handed over before stay handed over.
+// names Codigo, IDNome and (third line) Ano, and hands every row to `linha`,
+// its name's control characters replaced (SemCaracteresControlo). Raises on
+// the first element that lacks a property, whose code holds a control
+// character, whose key repeats an earlier one, or (third line) whose code is
+// not exactly three characters or whose year does not fit in 16 bits; the
+// rows handed over before stay handed over.
 void LeEmpresas(const orv::Variante& colecao, bool terceiraLinha, const std::function<void(LinhaEmpresa&&)>& linha);

@@ -2,6 +2,7 @@
 // caption and its translation id ("WhatsThisHelpID"; -1 keeps the caption).
 #include "BarraFerramentas.h"
 #include "Icones.h"
+#include "LimiteEscrita.h"
 #include "Twips.h"
 #include "frmWizard2000.h"
 
@@ -229,7 +230,7 @@ void frmWizard2000::DesenhaPaginaLogin()
                        QStringLiteral("Introduza o seu código de utilizador e respectiva palavra-chave."), 8078);
     Label2[0] = Rotulo(p, QStringLiteral("Label2_0"), Rect(1290, 1050, 1245, 285), QStringLiteral("&Utilizador:"), 1721, false);
     txtUtilizador = Controlo<QLineEdit>(p, QStringLiteral("txtUtilizador"), Rect(2580, 1020, 3045, 315), -1);
-    txtUtilizador->setMaxLength(20);
+    LimitaEscrita(txtUtilizador, 20);
     Label2[0]->setBuddy(txtUtilizador);
     Label2[1] = Rotulo(p, QStringLiteral("Label2_1"), Rect(1290, 1440, 1275, 285), QStringLiteral("Pa&lavra-chave:"), 8077, false);
     txtPassword = Controlo<QLineEdit>(p, QStringLiteral("txtPassword"), Rect(2580, 1410, 3045, 315), -1);

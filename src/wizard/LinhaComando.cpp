@@ -18,3 +18,12 @@ QString TextoLinhaComando(const QStringList& argumentosPrograma)
 {
     return argumentosPrograma.mid(1).join(u' ');
 }
+
+ArgumentosArranque::ArgumentosArranque(int argc, char** argv)
+{
+    if (argc < 1 || !argv || !argv[0]) return;
+    // As the toolkit itself decodes them on this system.
+    for (int i = 0; i < argc; ++i) mPrograma << QString::fromLocal8Bit(argv[i]);
+    mArgvQt[0] = argv[0];
+    mArgcQt = 1;
+}

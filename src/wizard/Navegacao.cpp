@@ -2,6 +2,7 @@
 #include "frmWizard2000.h"
 
 #include "Espacos.h"
+#include "LimiteEscrita.h"
 #include "basSubs.h"
 
 #include <QComboBox>
@@ -96,7 +97,7 @@ void frmWizard2000::EntraPasso(int16_t passo, bool avancando)
         break;
     }
     case 3: {
-        if (txtUtilizador->text().isEmpty()) txtUtilizador->setText(basSubs::DaNomeUtilizador());
+        if (txtUtilizador->text().isEmpty()) PoeTextoInteiro(txtUtilizador, basSubs::DaNomeUtilizador());
         (txtUtilizador->text().isEmpty() ? txtUtilizador : txtPassword)->setFocus();
         break;
     }

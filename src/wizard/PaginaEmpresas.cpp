@@ -2,6 +2,7 @@
 // the selected entry; sorting, and the commands of both pop-up menus.
 #include "ChaveEmpresa.h"
 #include "Icones.h"
+#include "OrdemTexto.h"
 #include "TabelaVersoes.h"
 #include "Twips.h"
 #include "basSubs.h"
@@ -9,6 +10,55 @@
 
 #include <QHeaderView>
 #include <QTreeWidget>
+#include <array>
+#include <optional>
+
+namespace {
+
+// A row of the company list. It sorts by collation keys, each made once, the
+// first time its column is sorted: comparing two keys is a plain byte
+// comparison, where collating the two texts at every comparison would cost
+// many times more on a long list.
+class LinhaLista : public QTreeWidgetItem {
+public:
+    explicit LinhaLista(const QStringList& textos) : QTreeWidgetItem(textos, UserType) {}
+
+    void PreparaChave(int coluna, const QCollator& ordem)
+    {
+        if (coluna < 0 || coluna >= static_cast<int>(mChaves.size())) return;
+        std::optional<QCollatorSortKey>& chave = mChaves[static_cast<size_t>(coluna)];
+        if (!chave) chave = ordem.sortKey(text(coluna));
+    }
+
+    bool operator<(const QTreeWidgetItem& outra) const override
+    {
+        const int coluna = treeWidget() ? treeWidget()->sortColumn() : 0;
+        if (outra.type() == UserType && coluna >= 0 && coluna < static_cast<int>(mChaves.size())) {
+            const auto& a = mChaves[static_cast<size_t>(coluna)];
+            const auto& b = static_cast<const LinhaLista&>(outra).mChaves[static_cast<size_t>(coluna)];
+            if (a && b) return a->compare(*b) < 0;
+        }
+        return QTreeWidgetItem::operator<(outra);
+    }
+
+private:
+    std::array<std::optional<QCollatorSortKey>, 3> mChaves;
+};
+
+// Sorts the list by one column in the order of the program's language.
+void OrdenaLista(QTreeWidget* lista, int coluna, bool descendente)
+{
+    if (coluna >= 0 && coluna < lista->columnCount()) {
+        const QCollator ordem = OrdemDoIdioma(basSubs::lngIdioma);
+        for (int i = 0; i < lista->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = lista->topLevelItem(i);
+            if (item->type() == QTreeWidgetItem::UserType) static_cast<LinhaLista*>(item)->PreparaChave(coluna, ordem);
+        }
+    }
+    lista->sortItems(coluna, descendente ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+}  // namespace
 
 void frmWizard2000::CarregaEmpresas()
 {
@@ -47,13 +97,13 @@ void frmWizard2000::CarregaEmpresas()
     auto junta = [&] {
         lvEmpresas->addTopLevelItems(linhas);
         linhas.clear();
-        if (mOrdenado) lvEmpresas->sortItems(mColunaOrdem, mDescendente ? Qt::DescendingOrder : Qt::AscendingOrder);
+        if (mOrdenado) OrdenaLista(lvEmpresas, mColunaOrdem, mDescendente);
     };
     try {
         orv::Variante colecao =
             Versoes.Com(VersaoSeleccionada, [](auto& adaptador, auto) { return adaptador.ListaEmpresas(); });
         LeEmpresas(colecao, terceira, [&](LinhaEmpresa&& l) {
-            auto* item = new QTreeWidgetItem(QStringList{l.texto, l.sub1, l.sub2});
+            auto* item = new LinhaLista(QStringList{l.texto, l.sub1, l.sub2});
             item->setData(0, Qt::UserRole, l.chave);
             item->setIcon(0, icone);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
@@ -95,7 +145,7 @@ void frmWizard2000::lvEmpresas_ColumnClick(int coluna)
     mOrdenado = true;
     mColunaOrdem = coluna - 1;
     mDescendente = !mDescendente;
-    lvEmpresas->sortItems(mColunaOrdem, mDescendente ? Qt::DescendingOrder : Qt::AscendingOrder);
+    OrdenaLista(lvEmpresas, mColunaOrdem, mDescendente);
 }
 
 void frmWizard2000::ABar_ToolClick(const QString& nome)

@@ -12,7 +12,12 @@ public:
     {
         if (membro == QLatin1String("Codigo")) return mEmpresa.codigo;
         if (membro == QLatin1String("IDNome")) return mEmpresa.nome;
-        if (membro == QLatin1String("Ano") && mEmpresa.ano) return int16_t(*mEmpresa.ano);
+        if (membro == QLatin1String("Ano") && mEmpresa.ano) {
+            // A year that does not fit in 16 bits comes as a wider number,
+            // as from a platform that keeps years wider.
+            if (*mEmpresa.ano < INT16_MIN || *mEmpresa.ano > INT16_MAX) return *mEmpresa.ano;
+            return int16_t(*mEmpresa.ano);
+        }
         return Objecto::Chama(membro, args);
     }
 

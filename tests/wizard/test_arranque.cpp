@@ -2,9 +2,12 @@
 // branding pictures, which are decoration only.
 #include "AssistenteTeste.h"
 #include "Branding.h"
+#include "ComoPrograma.h"
 #include "FuncoesGlobais.h"
 #include "LinhaComando.h"
 #include "Registo.h"
+
+#include <QProcess>
 
 TEST(LinhaComando, TheInstanceComesFromTheLastSlashIOption)
 {
@@ -28,6 +31,70 @@ TEST(LinhaComando, TheInstanceComesFromTheLastSlashIOption)
     for (const auto& c : casos) EXPECT_EQ(NomeInstanciaDaLinhaComando(c.linha), c.instancia) << c.linha;
     EXPECT_EQ(TextoLinhaComando({"tessaly", "/I", "PROD"}), "/I PROD");
     EXPECT_EQ(TextoLinhaComando({"tessaly"}), "");
+}
+
+TEST(LinhaComando, TheProgramKeepsItsWholeCommandLineAndTheToolkitGetsItsNameAlone)
+{
+    struct Caso {
+        std::vector<const char*> argv;  // after the program's name
+        const char* instancia;
+    } casos[] = {
+        {{"/I", "-reverse"}, "-reverse"},
+        {{"/I", "-platform", "x"}, "-platform x"},
+        {{"/I", "--style=y"}, "--style=y"},
+        {{"-style", "fusion", "/I", "PROD", "-session", "s1"}, "PROD -session s1"},
+        {{"-geometry", "10x10+0+0", "-qwindowtitle", "t", "/I", "-display", ":0"}, "-display :0"},
+        {{"/I", "\xc3\x81guas"}, "\u00c1guas"},  // decoded as the system's text
+        {{"/I", "a b", "c"}, "a b c"},      // arguments joined by one space
+        {{}, "DEFAULT"},
+    };
+    for (const auto& c : casos) {
+        std::vector<char*> argv{const_cast<char*>("tessaly")};
+        for (const char* a : c.argv) argv.push_back(const_cast<char*>(a));
+        const std::vector<char*> antes = argv;
+        argv.push_back(nullptr);
+        ArgumentosArranque argumentos(static_cast<int>(argv.size()) - 1, argv.data());
+        QStringList esperados{"tessaly"};
+        for (const char* a : c.argv) esperados << QString::fromUtf8(a);
+        EXPECT_EQ(argumentos.Programa(), esperados) << "kept whole, in order";
+        EXPECT_EQ(NomeInstanciaDaLinhaComando(TextoLinhaComando(argumentos.Programa())), QString::fromUtf8(c.instancia));
+        EXPECT_EQ(argumentos.ArgcQt(), 1);
+        EXPECT_EQ(argumentos.ArgvQt()[0], argv[0]) << "the program's name";
+        EXPECT_EQ(argumentos.ArgvQt()[1], nullptr);
+        EXPECT_EQ(std::vector<char*>(argv.begin(), argv.end() - 1), antes) << "argv itself is left alone";
+    }
+    ArgumentosArranque vazio(0, nullptr);
+    EXPECT_TRUE(vazio.Programa().isEmpty());
+    EXPECT_EQ(vazio.ArgcQt(), 0);
+}
+
+// The program as `tessaly` starts, in a process of its own (ComoPrograma.h):
+// what looks like a toolkit option reaches the instance box, and the toolkit
+// neither mirrors the window nor goes looking for another platform.
+TEST_F(AssistenteTeste, TheStartedProgramShowsItsCommandLineInTheInstanceBox)
+{
+    struct Caso {
+        QStringList argumentos;
+        QString instancia;
+    } casos[] = {
+        {{"/I", "-reverse"}, "-reverse"},
+        {{"/I", "-platform", "nosuch"}, "-platform nosuch"},
+        {{"-reverse", "--style=nosuch", "/i", "PROD"}, "PROD"},
+    };
+    for (const auto& c : casos) {
+        QProcess programa;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(kComoPrograma, "1");
+        programa.setProcessEnvironment(ambiente);
+        programa.start(QCoreApplication::applicationFilePath(), c.argumentos);
+        ASSERT_TRUE(programa.waitForStarted());
+        if (!programa.waitForFinished(120000)) programa.kill();
+        const QString erros = QString::fromUtf8(programa.readAllStandardError());
+        const QStringList linhas = QString::fromUtf8(programa.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit) << erros.toStdString();
+        EXPECT_EQ(programa.exitCode(), 0) << erros.toStdString();
+        EXPECT_EQ(linhas, (QStringList{"instancia=" + c.instancia, "espelhada=0"})) << c.argumentos.join(' ').toStdString();
+    }
 }
 
 TEST_F(AssistenteTeste, TheCommandLineNameReachesPageTwo)

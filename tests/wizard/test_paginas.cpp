@@ -4,7 +4,9 @@
 #include "ChaveEmpresa.h"
 #include "MotorFalso.h"
 #include "TabelaVersoes.h"
+#include "Utilizador.h"
 
+#include <QClipboard>
 #include <QTest>
 
 namespace {
@@ -150,6 +152,51 @@ TEST_F(AssistenteTeste, TheLoginPageOffersTheUserAndKeepsWhatIsTyped)
     EXPECT_EQ(j.txtUtilizador->text(), mAdministrador) << "an empty box is filled again";
 }
 
+TEST_F(AssistenteTeste, ALongSystemUserNameFillsInWholeWhileTypingStopsAtTwenty)
+{
+    const QString longo = QStringLiteral("administradora.financeira");
+    ASSERT_EQ(longo.size(), 25);
+    orv::SubstituiNomeUtilizador sistema(longo);
+    mInstalacao->Utilizador(mComUtilizadores, longo, "chave", true);
+    frmWizard2000& j = Abre();
+    j.AvancaPasso();
+    j.AvancaPasso();
+    ASSERT_EQ(j.PassoActual, 3);
+    QLineEdit* caixa = j.txtUtilizador;
+    EXPECT_EQ(caixa->text(), longo) << "the name the program fills in stays whole";
+
+    // The user can shorten it, never lengthen it.
+    QTest::keyClick(caixa, Qt::Key_End);
+    QTest::keyClicks(caixa, "x");
+    EXPECT_EQ(caixa->text(), longo);
+    QTest::keyClick(caixa, Qt::Key_Backspace);
+    QTest::keyClicks(caixa, "a");
+    EXPECT_EQ(caixa->text(), longo.chopped(1));
+    QTest::keyClicks(caixa, "a");
+    EXPECT_EQ(caixa->text(), longo.chopped(1));
+
+    // Emptied, the box is filled again on arrival, whole.
+    caixa->clear();
+    j.RecuaPasso();
+    j.AvancaPasso();
+    EXPECT_EQ(caixa->text(), longo);
+    j.txtPassword->setText("chave");
+    j.AvancaPasso();
+    EXPECT_EQ(j.PassoActual, 4) << "that user logs in";
+    EXPECT_TRUE(mCaixas->Caixas().empty());
+
+    // What the user types or pastes stops at 20 characters.
+    j.RecuaPasso();
+    ASSERT_EQ(j.PassoActual, 3);
+    caixa->selectAll();
+    QTest::keyClicks(caixa, longo);
+    EXPECT_EQ(caixa->text(), longo.left(20));
+    caixa->clear();
+    QApplication::clipboard()->setText(longo);
+    QTest::keySequence(caixa, QKeySequence::Paste);
+    EXPECT_EQ(caixa->text(), longo.left(20));
+}
+
 TEST_F(AssistenteTeste, LoginRefusalsShowTheAdaptersMessageAlone)
 {
     mInstalacao->Utilizador(mComUtilizadores, "joana", "joana", false);
@@ -271,6 +318,11 @@ TEST_F(AssistenteTeste, FillFailuresKeepTheRowsBeforeThem)
         {0, {{"A1", "Um", {}}, {"A2", "Dois", {}}, {"A1", "Repetida", {}}, {"A3", "Tres", {}}}, 2, "EA1"},
         {14, {{"ABC", "Tres", 2025}, {"ABCD", "Quatro", 2025}}, 1, "ABCD"},
         {14, {{"ABC", "Tres", 2025}, {"ABC", "Outra vez", 2025}}, 1, "EABC2025"},
+        {14, {{"ABC", "Tres", 2025}, {"ABD", "Quatro", 70000}, {"ABE", "Cinco", 2025}}, 1, "70000"},
+        {14, {{"ABC", "Tres", 2025}, {"ABD", "Quatro", -40000}}, 1, "-40000"},
+        // A code goes to the run as it is: one that cannot be shown as it is
+        // is refused, by its shown form.
+        {0, {{"A1", "Um", {}}, {"A\r\n2", "Dois", {}}, {"A3", "Tres", {}}}, 1, "A\uFFFD\uFFFD2"},
     };
     for (const auto& c : casos) {
         dados->empresas = c.empresas;
@@ -285,6 +337,33 @@ TEST_F(AssistenteTeste, FillFailuresKeepTheRowsBeforeThem)
         EXPECT_EQ(mCaixas->Caixas()[0].tipo, basSubs::TipoCaixa::Aviso);
         EXPECT_TRUE(mCaixas->Textos()[0].startsWith(Texto(8117) + "\r\n\r\n")) << mCaixas->Textos()[0].toStdString();
         EXPECT_TRUE(mCaixas->Textos()[0].contains(c.detalhe)) << mCaixas->Textos()[0].toStdString();
+    }
+}
+
+TEST_F(AssistenteTeste, AFiscalYearBeyondSixteenBitsIsRefusedByValueAndNeverShownAsAnotherYear)
+{
+    // The catalog edited by hand: a year no 16-bit year can hold. The
+    // platform refuses such a row on reading, naming it; the window shows
+    // that refusal and never a wrong year.
+    const orv::Instancia contab = mInstalacao->Instancia("C", 1, "CONTAB");
+    mInstalacao->Exercicio(contab, "AAA", "Antes", 2025);
+    mInstalacao->Exercicio(contab, "BBB", "Errado", 2025);
+    mInstalacao->Exercicio(contab, "CCC", "Depois", 2025);
+    for (const int64_t ano : {int64_t{65536}, int64_t{-40000}, int64_t{70000}}) {
+        mInstalacao->Catalogo().Bd().Executa(
+            QStringLiteral("UPDATE fiscal_years SET year = %1 WHERE code = 'BBB'").arg(ano).toUtf8().constData());
+        mCaixas->Limpa();
+        frmWizard2000& j = Abre("/I CONTAB");
+        j.AvancaPasso();
+        EscolheVersao(14);
+        j.AvancaPasso();
+        ASSERT_EQ(j.PassoActual, 4) << ano;
+        for (int i = 0; i < j.lvEmpresas->topLevelItemCount(); ++i)
+            EXPECT_EQ(TextoLinha(i, 1), "2025") << ano << ": no row shows another year";
+        ASSERT_EQ(mCaixas->Caixas().size(), 1u) << ano;
+        EXPECT_EQ(mCaixas->Caixas()[0].tipo, basSubs::TipoCaixa::Aviso);
+        const QString aviso = mCaixas->Textos()[0];
+        EXPECT_TRUE(aviso.contains("year " + QString::number(ano))) << aviso.toStdString();
     }
 }
 

@@ -53,7 +53,7 @@ struct Empresa {
     QString codigo;
     QString nome;
     QString baseDados;
-    int16_t ano = 0;
+    int64_t ano = 0;  // as the catalog holds it
 };
 
 enum class ResultadoLogin : int32_t { Aceite = 0, UtilizadorDesconhecido = 1, PasswordErrada = 2, Inactivo = 3 };

@@ -304,7 +304,7 @@ std::vector<Empresa> Catalogo::Exercicios(int64_t instancia)
                                          .arg(ano)
                                          .arg(BaseDadosDoExercicio(e.codigo, ano), CitaValor(e.baseDados)));
         });
-        e.ano = static_cast<int16_t>(ano);
+        e.ano = ano;
         exercicios.push_back(std::move(e));
     }
     return exercicios;

@@ -30,11 +30,24 @@ public:
         const Empresa& e = mDados->empresas[mPosicao];
         if (E(membro, QLatin1String("Codigo"))) return Le(args, e.codigo);
         if (E(membro, QLatin1String("IDNome"))) return Le(args, e.nome);
-        if (mDados->comAno && E(membro, QLatin1String("Ano"))) return Le(args, e.ano);
+        if (mDados->comAno && E(membro, QLatin1String("Ano"))) {
+            args.ExigeConta(0);
+            return Ano(e);
+        }
         return Objecto::Chama(membro, args);
     }
 
 private:
+    // The property is 16 bits wide: a year the catalog holds beyond that is
+    // an overflow, never another year.
+    Variante Ano(const Empresa& e) const
+    {
+        if (e.ano < INT16_MIN || e.ano > INT16_MAX)
+            Levanta(CodigoErro::Transbordo, NomeClasse(),
+                    QStringLiteral("Overflow: fiscal year %1 of company %2 does not fit in 16 bits").arg(e.ano).arg(e.codigo));
+        return static_cast<int16_t>(e.ano);
+    }
+
     static Variante Le(Argumentos& args, Variante valor)
     {
         args.ExigeConta(0);
