@@ -62,6 +62,18 @@ orv::Variante MotorVazio()
     return orv::Variante(orv::RefObjecto());
 }
 
+std::optional<orv::Variante> Constante(const DiferencasVersoes::Argumento& argumento)
+{
+    using DiferencasVersoes::FormaArgumento;
+    switch (argumento.forma) {
+    case FormaArgumento::Inteiro16: return orv::Variante(static_cast<int16_t>(argumento.valor));
+    case FormaArgumento::Inteiro32: return orv::Variante(argumento.valor);
+    case FormaArgumento::Nenhum:
+    case FormaArgumento::PorReferencia: break;
+    }
+    return std::nullopt;
+}
+
 void CarregaMotor(orv::Variante& motor, const QString& classeFabrica, const std::optional<orv::Variante>& linha,
                   QString& instancia)
 {
@@ -121,6 +133,12 @@ bool ValidaLogin(const orv::Variante& motor, const QString& strUtilizador, const
         basSubs::MostraErro(QString(), false);
     }
     return false;
+}
+
+orv::Variante ListaEmpresas(const orv::Variante& motor, const QString& membro,
+                            const std::optional<orv::Variante>& argumento)
+{
+    return argumento ? orv::Chama(motor, membro, *argumento) : orv::Chama(motor, membro);
 }
 
 orv::Variante AbrePlataforma(const QString& classeServico, const orv::Variante& linha, ChavesAdaptadores::Chave chave)

@@ -1,10 +1,11 @@
-// What the release adapters do alike. Each adapter class states its own
-// release's class identifiers, arguments, key and texts, and hands them to
-// these routines, so that the calling, the messages and the clean-up on
-// failure are written once. Used only by the adapter classes.
+// What the release adapters do alike. The adapter class hands each routine
+// its release's class identifiers, arguments, key and texts from the table of
+// differences, so that the calling, the messages and the clean-up on failure
+// are written once. Used only by the adapter class.
 #pragma once
 
 #include "ChavesAdaptadores.h"
+#include "DiferencasVersoes.h"
 #include "Variante.h"
 
 #include <QString>
@@ -37,6 +38,11 @@ private:
 // The engine reference of an adapter that is not bound: an empty object.
 orv::Variante MotorVazio();
 
+// The value a call is given for a constant argument of the table: a 16- or
+// 32-bit integer of exactly that width. None for kNenhum, and for
+// kReferencia, which is no constant: the adapter lends its variable instead.
+std::optional<orv::Variante> Constante(const DiferencasVersoes::Argumento& argumento);
+
 // Makes the administration engine: creates the factory `classeFabrica` and
 // calls its CriaMotorAdm with the product-line argument `linha` (none for a
 // two-argument call), an empty object reference and `instancia` by
@@ -55,6 +61,12 @@ bool ExistemUtilizadores(const orv::Variante& motor);
 // number and description. Never raises.
 bool ValidaLogin(const orv::Variante& motor, const QString& strUtilizador, const QString& strPassword,
                  int32_t textoPalavraChave);
+
+// The engine's company collection, as it comes from its member `membro`
+// called with `argumento` (or none). Errors, the empty engine's among them,
+// go on unchanged.
+orv::Variante ListaEmpresas(const orv::Variante& motor, const QString& membro,
+                            const std::optional<orv::Variante>& argumento);
 
 // A new data service of `classeServico`, opened with AbrePlataforma(`linha`,
 // the access key `chave` by value). On failure the service is released and

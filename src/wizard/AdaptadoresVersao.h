@@ -1,59 +1,28 @@
 // The fifteen release adapter objects of the window, one per release entry,
-// never shared, and the dispatch on the entry number.
+// never shared, and the dispatch on the entry number. Both come from the table
+// of entries (TabelaVersoes.h): one object of its row's adapter class per row,
+// created and dropped in the rows' order.
 #pragma once
 
 #include "Erro.h"
-#include "clsA1.h"
-#include "clsA2.h"
-#include "clsA3.h"
-#include "clsA4.h"
-#include "clsA5.h"
-#include "clsA6.h"
-#include "clsB1.h"
-#include "clsB2.h"
-#include "clsC1.h"
+#include "TabelaVersoes.h"
 
+#include <array>
+#include <cstddef>
 #include <memory>
-
-// Passed to the dispatch's visitor for the adapters that take no product line.
-struct SemLinha {};
-
-class AdaptadoresVersao {
-public:
-    // Creates the fifteen objects, unbound, in field order.
-    void Cria();
-    // Drops the fifteen references in field order; each adapter releases its engine.
-    void Liberta();
-
-    // Calls `visita(adapter, linha)` with the entry's adapter object and its
-    // product line (an int32_t, or SemLinha). Error 91 when the object has
-    // been released; error 5 for a number outside 0 to 14.
-    template <typename F>
-    decltype(auto) Com(int32_t entrada, F&& visita);
-
-    // For tests: the object of an entry, or nullptr.
-    const void* Objecto(int32_t entrada);
-
-private:
-    // Field order: 8, 9, 14, 4, 5, 6, 7, 10, 11, 12, 13, 0, 1, 2, 3.
-    std::unique_ptr<clsC1> mC1;
-    std::unique_ptr<clsA1> mA1Linha1;
-    std::unique_ptr<clsA2> mA2Linha1;
-    std::unique_ptr<clsA3> mA3Linha1;
-    std::unique_ptr<clsA4> mA4Linha1;
-    std::unique_ptr<clsA5> mA5Linha1;
-    std::unique_ptr<clsA6> mA6Linha1;
-    std::unique_ptr<clsB1> mB1;
-    std::unique_ptr<clsB2> mB2;
-    std::unique_ptr<clsA1> mA1Linha0;
-    std::unique_ptr<clsA2> mA2Linha0;
-    std::unique_ptr<clsA3> mA3Linha0;
-    std::unique_ptr<clsA4> mA4Linha0;
-    std::unique_ptr<clsA5> mA5Linha0;
-    std::unique_ptr<clsA6> mA6Linha0;
-};
+#include <tuple>
+#include <type_traits>
+#include <utility>
 
 namespace detalhe {
+// One owning reference per row of a table, in its order.
+template <typename Tabela>
+struct ReferenciasDe;
+template <typename... E>
+struct ReferenciasDe<const std::tuple<E...>> {
+    using Tipo = std::tuple<std::unique_ptr<typename E::Adaptador>...>;
+};
+
 template <typename T>
 T& Existente(const std::unique_ptr<T>& adaptador)
 {
@@ -63,26 +32,52 @@ T& Existente(const std::unique_ptr<T>& adaptador)
 [[noreturn]] void EntradaInvalida(int32_t entrada);
 }  // namespace detalhe
 
+class AdaptadoresVersao {
+public:
+    // Creates the fifteen objects, unbound, in the table's order.
+    void Cria();
+    // Drops the fifteen references in the table's order; each adapter releases its engine.
+    void Liberta();
+
+    // Calls `visita(adapter, linha)` with the entry's adapter object and its
+    // product line (an int32_t, or SemLinha), and returns what it returns,
+    // which must be of one type for every adapter class. Error 91 when the
+    // object has been released; error 5 for a number outside 0 to 14.
+    template <typename F>
+    decltype(auto) Com(int32_t entrada, F&& visita);
+
+    // For tests: the object of an entry, or nullptr.
+    const void* Objecto(int32_t entrada);
+
+private:
+    // The visit of the object of row I.
+    template <std::size_t I, typename F>
+    static decltype(auto) Visita(AdaptadoresVersao& versoes, F& visita)
+    {
+        const auto& entrada = std::get<I>(kTabelaVersoes);
+        using Linha = typename std::remove_cvref_t<decltype(entrada)>::Linha;
+        return visita(detalhe::Existente(std::get<I>(versoes.mAdaptadores)), Linha(entrada.linha));
+    }
+
+    detalhe::ReferenciasDe<decltype(kTabelaVersoes)>::Tipo mAdaptadores;
+};
+
 template <typename F>
 decltype(auto) AdaptadoresVersao::Com(int32_t entrada, F&& visita)
 {
-    using detalhe::Existente;
-    switch (entrada) {
-    case 0: return visita(Existente(mA3Linha0), int32_t{0});
-    case 1: return visita(Existente(mA4Linha0), int32_t{0});
-    case 2: return visita(Existente(mA5Linha0), int32_t{0});
-    case 3: return visita(Existente(mA6Linha0), int32_t{0});
-    case 4: return visita(Existente(mA3Linha1), int32_t{1});
-    case 5: return visita(Existente(mA4Linha1), int32_t{1});
-    case 6: return visita(Existente(mA5Linha1), int32_t{1});
-    case 7: return visita(Existente(mA6Linha1), int32_t{1});
-    case 8: return visita(Existente(mC1), SemLinha{});
-    case 9: return visita(Existente(mA1Linha1), int32_t{1});
-    case 10: return visita(Existente(mB1), SemLinha{});
-    case 11: return visita(Existente(mB2), SemLinha{});
-    case 12: return visita(Existente(mA1Linha0), int32_t{0});
-    case 13: return visita(Existente(mA2Linha0), int32_t{0});
-    case 14: return visita(Existente(mA2Linha1), int32_t{1});
-    }
-    detalhe::EntradaInvalida(entrada);
+    using Resultado = decltype(Visita<0>(*this, visita));
+    using Salto = Resultado (*)(AdaptadoresVersao&, F&);
+    // One jump per entry number, to the visit of its row, as a switch makes.
+    static constexpr std::array<Salto, kNumeroEntradas> kSaltos = []<std::size_t... I>(std::index_sequence<I...>) {
+        static_assert((std::is_same_v<decltype(Visita<I>(std::declval<AdaptadoresVersao&>(), std::declval<F&>())),
+                                      Resultado> &&
+                       ...),
+                      "the visitor must return one type for every adapter class");
+        std::array<Salto, kNumeroEntradas> saltos{};
+        ((saltos[static_cast<std::size_t>(std::get<I>(kTabelaVersoes).entrada)] = &Visita<I, F>), ...);
+        return saltos;
+    }(std::make_index_sequence<kNumeroEntradas>{});
+
+    if (entrada < 0 || static_cast<std::size_t>(entrada) >= kNumeroEntradas) detalhe::EntradaInvalida(entrada);
+    return kSaltos[static_cast<std::size_t>(entrada)](*this, visita);
 }

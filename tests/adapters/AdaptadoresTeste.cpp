@@ -1,14 +1,6 @@
 #include "AdaptadoresTeste.h"
 
-#include "clsA1.h"
-#include "clsA2.h"
-#include "clsA3.h"
-#include "clsA4.h"
-#include "clsA5.h"
-#include "clsA6.h"
-#include "clsB1.h"
-#include "clsB2.h"
-#include "clsC1.h"
+#include "clsAdaptador.h"
 
 #include <cstring>
 #include <stdexcept>
