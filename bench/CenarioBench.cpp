@@ -1,8 +1,8 @@
 #include "CenarioBench.h"
 
-#include "Componentes.h"
-#include "Sqlite.h"
-#include "frmWizard2000.h"
+#include "platform/components/Componentes.h"
+#include "platform/base/Sqlite.h"
+#include "tessaly/gui/wizard/frmWizard2000.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -43,7 +43,7 @@ CenarioBench::CenarioBench()
     qputenv("TMPDIR", mTemporaria.path().toUtf8());
     mInstalacao = std::make_unique<InstalacaoTeste>();
     mCaixas = std::make_unique<CapturaCaixas>();
-    mLancadorAnterior = orv::DefineLancador([this](const QString&, const QStringList&, QString*) {
+    mLancadorAnterior = tessaly::DefineLancador([this](const QString&, const QStringList&, QString*) {
         ++mLancamentos;
         return true;
     });
@@ -52,7 +52,7 @@ CenarioBench::CenarioBench()
 CenarioBench::~CenarioBench()
 {
     mJanela.reset();
-    orv::DefineLancador(std::move(mLancadorAnterior));
+    tessaly::DefineLancador(std::move(mLancadorAnterior));
     mCaixas.reset();
     mInstalacao.reset();
     qputenv("TMPDIR", mTmpdirAnterior);

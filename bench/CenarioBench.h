@@ -4,7 +4,7 @@
 // the window driven to a page over that instance.
 #pragma once
 
-#include "AbreFicheiro.h"
+#include "tessaly/core/system/AbreFicheiro.h"
 #include "CapturaCaixas.h"
 #include "InstalacaoTeste.h"
 
@@ -51,7 +51,7 @@ private:
     QByteArray mTmpdirAnterior;
     std::unique_ptr<InstalacaoTeste> mInstalacao;
     std::unique_ptr<CapturaCaixas> mCaixas;
-    orv::LancadorFicheiros mLancadorAnterior;
+    tessaly::LancadorFicheiros mLancadorAnterior;
     int mLancamentos = 0;
     std::unique_ptr<frmWizard2000> mJanela;
 };

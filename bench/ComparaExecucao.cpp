@@ -1,9 +1,9 @@
 #include "ComparaExecucao.h"
 
 #include "CenarioBench.h"
-#include "ExecucaoEmMassa.h"
+#include "tessaly/core/run/ExecucaoEmMassa.h"
 #include "Medicao.h"
-#include "frmWizard2000.h"
+#include "tessaly/gui/wizard/frmWizard2000.h"
 
 #include <QPlainTextEdit>
 #include <QTreeWidget>

@@ -10,7 +10,7 @@
 #include "ComparaExecucao.h"
 #include "Medicao.h"
 #include "ServidorPg.h"
-#include "frmWizard2000.h"
+#include "tessaly/gui/wizard/frmWizard2000.h"
 
 #include <QApplication>
 #include <QTreeWidget>

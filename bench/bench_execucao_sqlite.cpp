@@ -6,7 +6,7 @@
 #include "CenarioBench.h"
 #include "ComparaExecucao.h"
 #include "Medicao.h"
-#include "frmWizard2000.h"
+#include "tessaly/gui/wizard/frmWizard2000.h"
 
 #include <QApplication>
 #include <QFile>

@@ -7,7 +7,7 @@
 // without them the benchmark says so and does nothing. It makes no database.
 //
 //   bench_memoria_postgres [rows (1000000)]   (or TESSALY_BENCH_N)
-#include "LigacaoPostgres.h"
+#include "platform/connection/LigacaoPostgres.h"
 #include "Medicao.h"
 #include "ServidorPg.h"
 

@@ -1,6 +1,6 @@
 #include "AdaptadoresTeste.h"
 
-#include "clsAdaptador.h"
+#include "tessaly/core/adapters/clsAdaptador.h"
 
 #include <cstring>
 #include <stdexcept>

@@ -6,9 +6,9 @@
 // width or by-reference flag); answers and failures come from a script.
 #pragma once
 
-#include "Erro.h"
-#include "Objecto.h"
-#include "Registo.h"
+#include "contract/Erro.h"
+#include "contract/Objecto.h"
+#include "contract/Registo.h"
 
 #include <QString>
 #include <QStringList>

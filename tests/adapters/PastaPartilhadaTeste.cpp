@@ -1,8 +1,8 @@
 #include "PastaPartilhadaTeste.h"
 
-#include "FuncoesGlobais.h"
-#include "Registo.h"
-#include "basSubs.h"
+#include "platform/components/FuncoesGlobais.h"
+#include "contract/Registo.h"
+#include "tessaly/core/common/basSubs.h"
 
 #include <QDir>
 #include <QFileInfo>

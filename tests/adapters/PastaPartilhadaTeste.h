@@ -4,7 +4,7 @@
 // so every test uses this one folder.
 #pragma once
 
-#include "ChavesAdaptadores.h"
+#include "tessaly/core/adapters/ChavesAdaptadores.h"
 
 #include <QByteArray>
 #include <QString>

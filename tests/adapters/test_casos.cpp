@@ -6,7 +6,7 @@
 #include "ComponenteGravador.h"
 #include "ImpressaoQt.h"
 #include "PastaPartilhadaTeste.h"
-#include "Registo.h"
+#include "contract/Registo.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // checked for its key's length and characters, every fault a clear error
 // naming the file.
 #include "AdaptadoresTeste.h"
-#include "ChavesAdaptadores.h"
+#include "tessaly/core/adapters/ChavesAdaptadores.h"
 #include "ImpressaoQt.h"
 #include "PastaPartilhadaTeste.h"
 

@@ -1,8 +1,9 @@
 // Message boxes, the temporary folder and the window's font.
 #include "CapturaCaixas.h"
-#include "Erro.h"
+#include "contract/Erro.h"
 #include "ImpressaoQt.h"
-#include "basSubs.h"
+#include "tessaly/core/common/basSubs.h"
+#include "tessaly/gui/common/TipoLetra.h"
 
 #include <QComboBox>
 #include <QGroupBox>

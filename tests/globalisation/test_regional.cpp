@@ -1,8 +1,8 @@
 // The user's language and date format, and the placeholders of texts.
-#include "Erro.h"
+#include "contract/Erro.h"
 #include "ImpressaoQt.h"
-#include "Locale.h"
-#include "StdGlobalizacao.h"
+#include "tessaly/core/system/Locale.h"
+#include "tessaly/core/globalisation/StdGlobalizacao.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@ namespace {
 
 // A locale with names that show which element was taken: month i is "Mi",
 // abbreviated "mi"; weekday i (Sunday 0) is "Di", abbreviated "di".
-orv::DadosLocale LocaleMarcado(const QString& formato, const QString& separador = QStringLiteral(","))
+tessaly::DadosLocale LocaleMarcado(const QString& formato, const QString& separador = QStringLiteral(","))
 {
-    orv::DadosLocale dados;
+    tessaly::DadosLocale dados;
     dados.Lcid = 0x0816;
     dados.FormatoDataCurta = formato;
     for (int i = 1; i <= 12; ++i) {
@@ -31,9 +31,9 @@ orv::DadosLocale LocaleMarcado(const QString& formato, const QString& separador 
     return dados;
 }
 
-orv::DadosLocale LocaleComLcid(uint32_t lcid)
+tessaly::DadosLocale LocaleComLcid(uint32_t lcid)
 {
-    orv::DadosLocale dados = LocaleMarcado(QStringLiteral("dd-MM-yyyy"));
+    tessaly::DadosLocale dados = LocaleMarcado(QStringLiteral("dd-MM-yyyy"));
     dados.Lcid = lcid;
     return dados;
 }
@@ -66,8 +66,8 @@ TEST(Regional, IdiomaDoLocaleQt)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.locale);
         const QLocale locale(QString::fromLatin1(c.locale));
-        EXPECT_EQ(orv::LcidDoLocale(locale), c.lcid);
-        orv::SubstituiLocale substituto(orv::DadosDoLocale(locale));
+        EXPECT_EQ(tessaly::LcidDoLocale(locale), c.lcid);
+        tessaly::SubstituiLocale substituto(tessaly::DadosDoLocale(locale));
         EXPECT_EQ(DaIdiomaUtilizador(), c.idioma);
     }
 }
@@ -89,7 +89,7 @@ TEST(Regional, IdiomaDoIdentificadorWindows)
     for (const Caso& c : casos) {
         SCOPED_TRACE(QString::number(c.lcid, 16).toStdString());
         EXPECT_EQ(IdiomaDoLocale(c.lcid), c.idioma);
-        orv::SubstituiLocale substituto(LocaleComLcid(c.lcid));
+        tessaly::SubstituiLocale substituto(LocaleComLcid(c.lcid));
         EXPECT_EQ(DaIdiomaUtilizador(), c.idioma);
     }
 }
@@ -99,9 +99,9 @@ TEST(Regional, SubstituicoesEncaixadasRepoemOLocaleAnterior)
     const int32_t doSistema = DaIdiomaUtilizador();
     EXPECT_TRUE(QList<int32_t>({1033, 1036, 1046, 2057, 2070, 3082}).contains(doSistema));
     {
-        orv::SubstituiLocale exterior(LocaleComLcid(0x0409));
+        tessaly::SubstituiLocale exterior(LocaleComLcid(0x0409));
         {
-            orv::SubstituiLocale interior(LocaleComLcid(0x040C));
+            tessaly::SubstituiLocale interior(LocaleComLcid(0x040C));
             EXPECT_EQ(DaIdiomaUtilizador(), 1036);
         }
         EXPECT_EQ(DaIdiomaUtilizador(), 1033);
@@ -114,14 +114,14 @@ TEST(Regional, SubstituicoesEncaixadasRepoemOLocaleAnterior)
 TEST(Regional, FormatoDataDoLocaleOuDefeito)
 {
     {
-        orv::SubstituiLocale substituto(LocaleMarcado(QStringLiteral("d.M.yyyy")));
+        tessaly::SubstituiLocale substituto(LocaleMarcado(QStringLiteral("d.M.yyyy")));
         EXPECT_EQ(DaFormatoData(), QStringLiteral("d.M.yyyy"));
     }
     {
-        orv::SubstituiLocale substituto(LocaleMarcado(QString()));
+        tessaly::SubstituiLocale substituto(LocaleMarcado(QString()));
         EXPECT_EQ(DaFormatoData(), QStringLiteral("dd-MM-yyyy"));
     }
-    orv::SubstituiLocale britanico(orv::DadosDoLocale(QLocale(QStringLiteral("en_GB"))));
+    tessaly::SubstituiLocale britanico(tessaly::DadosDoLocale(QLocale(QStringLiteral("en_GB"))));
     EXPECT_EQ(DaFormatoData(), QStringLiteral("dd/MM/yyyy"));
 }
 
@@ -129,7 +129,7 @@ TEST(Regional, FormatoDataDoLocaleOuDefeito)
 
 TEST(Regional, FormataTextoSubstituiMarcadores)
 {
-    orv::SubstituiLocale substituto(LocaleMarcado(QStringLiteral("dd-MM-yyyy")));
+    tessaly::SubstituiLocale substituto(LocaleMarcado(QStringLiteral("dd-MM-yyyy")));
     std::vector<orv::Variante> doze;
     for (int i = 1; i <= 12; ++i) doze.emplace_back(QStringLiteral("v%1").arg(i));
 
@@ -266,7 +266,7 @@ TEST(Regional, FormataTextoEscreveDatasComOFormatoDoUtilizador)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.formato.toStdString());
-        orv::SubstituiLocale substituto(LocaleMarcado(c.formato));
+        tessaly::SubstituiLocale substituto(LocaleMarcado(c.formato));
         const std::vector<orv::Variante> valores{c.data};
         EXPECT_EQ(FormataTexto(QStringLiteral("@1@"), valores), c.esperado);
     }

@@ -1,12 +1,12 @@
 // Resource texts: the store's files, the lookup's object per call, and the
 // guarantee that a successful lookup leaves the caller's error as it was.
-#include "ArmazemTextos.h"
-#include "Componentes.h"
-#include "Erro.h"
-#include "FuncoesGlobais.h"
-#include "Registo.h"
+#include "platform/components/ArmazemTextos.h"
+#include "platform/components/Componentes.h"
+#include "contract/Erro.h"
+#include "platform/components/FuncoesGlobais.h"
+#include "contract/Registo.h"
 #include "ImpressaoQt.h"
-#include "StdGlobalizacao.h"
+#include "tessaly/core/globalisation/StdGlobalizacao.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,9 @@
 // The translation of a window's captions, over a global-functions component
 // that answers from a small table and fails for chosen numbers.
-#include "Erro.h"
-#include "Registo.h"
-#include "StdGlobalizacao.h"
+#include "contract/Erro.h"
+#include "contract/Registo.h"
+#include "tessaly/core/globalisation/StdGlobalizacao.h"
+#include "tessaly/gui/common/TraducaoForm.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 // Opening a file for the user: the path reaches the viewer as one argument,
 // exactly as given, and a viewer that cannot be started is reported.
-#include "AbreFicheiro.h"
+#include "tessaly/core/system/AbreFicheiro.h"
 #include "ImpressaoQt.h"
 
 #include <QDeadlineTimer>
@@ -15,13 +15,13 @@ namespace {
 // Stands in for the desktop while it lives.
 class SubstituiLancador {
 public:
-    explicit SubstituiLancador(orv::LancadorFicheiros lancador) : mAnterior(orv::DefineLancador(std::move(lancador))) {}
-    ~SubstituiLancador() { orv::DefineLancador(std::move(mAnterior)); }
+    explicit SubstituiLancador(tessaly::LancadorFicheiros lancador) : mAnterior(tessaly::DefineLancador(std::move(lancador))) {}
+    ~SubstituiLancador() { tessaly::DefineLancador(std::move(mAnterior)); }
     SubstituiLancador(const SubstituiLancador&) = delete;
     SubstituiLancador& operator=(const SubstituiLancador&) = delete;
 
 private:
-    orv::LancadorFicheiros mAnterior;
+    tessaly::LancadorFicheiros mAnterior;
 };
 
 const QString kCaminhoDificil = QStringLiteral("/tmp/pasta com espaço/it's \"aspas\" $HOME;*/Tessaly.txt");
@@ -38,7 +38,7 @@ TEST(AbreFicheiroParaUtilizador, HandsThePathToTheViewerAsOneArgumentUnchanged)
         return true;
     });
     QString razao = "intacta";
-    EXPECT_TRUE(orv::AbreFicheiroParaUtilizador(kCaminhoDificil, &razao));
+    EXPECT_TRUE(tessaly::AbreFicheiroParaUtilizador(kCaminhoDificil, &razao));
     EXPECT_EQ(programa, "xdg-open");
     EXPECT_EQ(argumentos, QStringList{kCaminhoDificil});
     EXPECT_EQ(razao, "intacta") << "a started viewer leaves no reason";
@@ -51,9 +51,9 @@ TEST(AbreFicheiroParaUtilizador, ReportsAViewerThatCannotBeStarted)
         return false;
     });
     QString razao;
-    EXPECT_FALSE(orv::AbreFicheiroParaUtilizador(kCaminhoDificil, &razao));
+    EXPECT_FALSE(tessaly::AbreFicheiroParaUtilizador(kCaminhoDificil, &razao));
     EXPECT_EQ(razao, "sem visualizador");
-    EXPECT_FALSE(orv::AbreFicheiroParaUtilizador(kCaminhoDificil)) << "the reason may be left unasked";
+    EXPECT_FALSE(tessaly::AbreFicheiroParaUtilizador(kCaminhoDificil)) << "the reason may be left unasked";
 }
 
 TEST(LancaDestacado, GivesTheProgramEachArgumentAsItIsWithoutAShell)
@@ -63,7 +63,7 @@ TEST(LancaDestacado, GivesTheProgramEachArgumentAsItIsWithoutAShell)
     const QString alvo = pasta.path() + QStringLiteral("/pasta com espaço/it's \"aspas\" $HOME;*.txt");
     ASSERT_TRUE(QDir().mkpath(QFileInfo(alvo).path()));
     QString razao;
-    ASSERT_TRUE(orv::LancaDestacado("touch", {alvo}, &razao)) << razao.toStdString();
+    ASSERT_TRUE(tessaly::LancaDestacado("touch", {alvo}, &razao)) << razao.toStdString();
     // The program runs on its own: wait for its work, not for it.
     const QDeadlineTimer prazo(10000);
     while (!QFileInfo::exists(alvo) && !prazo.hasExpired()) QThread::msleep(10);
@@ -76,7 +76,7 @@ TEST(LancaDestacado, GivesTheProgramEachArgumentAsItIsWithoutAShell)
 TEST(LancaDestacado, ReportsAProgramThatCannotBeStarted)
 {
     QString razao;
-    EXPECT_FALSE(orv::LancaDestacado("/no/such/viewer", {"x"}, &razao));
+    EXPECT_FALSE(tessaly::LancaDestacado("/no/such/viewer", {"x"}, &razao));
     EXPECT_TRUE(razao.contains("/no/such/viewer")) << razao.toStdString();
-    EXPECT_FALSE(orv::LancaDestacado("/no/such/viewer", {"x"}, nullptr));
+    EXPECT_FALSE(tessaly::LancaDestacado("/no/such/viewer", {"x"}, nullptr));
 }

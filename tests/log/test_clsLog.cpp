@@ -1,12 +1,12 @@
 // The execution log: the file byte for byte, its replacement, and the ways a
 // shared temporary folder can fail or be tampered with.
 #include "CapturaCaixas.h"
-#include "Erro.h"
-#include "FuncoesGlobais.h"
+#include "contract/Erro.h"
+#include "platform/components/FuncoesGlobais.h"
 #include "ImpressaoQt.h"
-#include "Registo.h"
-#include "basSubs.h"
-#include "clsLog.h"
+#include "contract/Registo.h"
+#include "tessaly/core/common/basSubs.h"
+#include "tessaly/core/log/clsLog.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "ImpressaoQt.h"
-#include "LigacaoSqlite.h"
-#include "Variante.h"
+#include "platform/connection/LigacaoSqlite.h"
+#include "contract/Variante.h"
 
 #include <QString>
 #include <QStringList>

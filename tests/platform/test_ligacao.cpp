@@ -1,14 +1,14 @@
 // Company database connections: opening, closing, Execute's arguments and
 // the error items of a failing text, on SQLite files and on a PostgreSQL
 // server. What a text's outcome is at its edges is in test_ligacao_desfecho.
-#include "ComponentesVersoes.h"
-#include "ErrosPlataforma.h"
+#include "platform/components/ComponentesVersoes.h"
+#include "platform/base/ErrosPlataforma.h"
 #include "Falha.h"
 #include "InstalacaoTeste.h"
-#include "LigacaoPostgres.h"
-#include "LigacaoSqlite.h"
+#include "platform/connection/LigacaoPostgres.h"
+#include "platform/connection/LigacaoSqlite.h"
 #include "LigacaoTeste.h"
-#include "Registo.h"
+#include "contract/Registo.h"
 
 #include <QFileInfo>
 

@@ -2,7 +2,7 @@
 // each one would have shown.
 #pragma once
 
-#include "basSubs.h"
+#include "tessaly/core/common/basSubs.h"
 
 #include <QString>
 #include <vector>

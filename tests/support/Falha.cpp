@@ -1,6 +1,6 @@
 #include "Falha.h"
 
-#include "Erro.h"
+#include "contract/Erro.h"
 
 Falha FalhaDe(const std::function<void()>& accao)
 {

@@ -1,7 +1,8 @@
 #include "InstalacaoTeste.h"
 
-#include "ChavesAcesso.h"
-#include "Versoes.h"
+#include "platform/catalog/ChavesAcesso.h"
+#include "platform/catalog/Versoes.h"
+#include "platform/base/Sistema.h"
 
 #include <QDir>
 #include <QSettings>

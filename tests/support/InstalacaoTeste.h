@@ -4,7 +4,7 @@
 // instances, users and companies with real SQLite databases.
 #pragma once
 
-#include "Catalogo.h"
+#include "platform/catalog/Catalogo.h"
 #include "SqliteTeste.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "SqliteTeste.h"
 
-#include "ErrosPlataforma.h"
-#include "Sqlite.h"
+#include "platform/base/ErrosPlataforma.h"
+#include "platform/base/Sqlite.h"
 
 #include <sqlite3.h>
 

@@ -1,8 +1,8 @@
 #include "AssistenteTeste.h"
 
-#include "Componentes.h"
-#include "StdGlobalizacao.h"
-#include "basSubs.h"
+#include "platform/components/Componentes.h"
+#include "tessaly/core/globalisation/StdGlobalizacao.h"
+#include "tessaly/core/common/basSubs.h"
 
 #include <QComboBox>
 #include <iostream>
@@ -26,7 +26,7 @@ void AssistenteTeste::SetUp()
     mInstalacao->Empresa(mSemUtilizadores, "P1", "Delta");
     mInstalacao->Empresa(mSemUtilizadores, "P2", "Epsilon");
     mCaixas = std::make_unique<CapturaCaixas>();
-    mLancadorAnterior = orv::DefineLancador([this](const QString& programa, const QStringList& argumentos, QString* razao) {
+    mLancadorAnterior = tessaly::DefineLancador([this](const QString& programa, const QStringList& argumentos, QString* razao) {
         mLancamentos.push_back(QStringList{programa} + argumentos);
         if (mLancadorFalha && razao) *razao = QStringLiteral("no viewer here");
         return !mLancadorFalha;
@@ -41,7 +41,7 @@ void AssistenteTeste::TearDown()
     if (HasFailure() && orv::ErroActual().Numero)
         std::cerr << "current error: " << orv::ErroActual().Numero << " " << orv::ErroActual().Descricao.toStdString() << "\n";
     mJanela.reset();
-    orv::DefineLancador(std::move(mLancadorAnterior));
+    tessaly::DefineLancador(std::move(mLancadorAnterior));
     mCaixas.reset();
     mInstalacao.reset();
     qputenv("TMPDIR", mTmpdirAnterior);

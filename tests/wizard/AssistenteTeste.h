@@ -4,9 +4,9 @@
 
 #include "CapturaCaixas.h"
 #include "ImpressaoQt.h"
-#include "AbreFicheiro.h"
+#include "tessaly/core/system/AbreFicheiro.h"
 #include "InstalacaoTeste.h"
-#include "frmWizard2000.h"
+#include "tessaly/gui/wizard/frmWizard2000.h"
 
 #include <QTemporaryDir>
 #include <QtWidgets>
@@ -46,5 +46,5 @@ protected:
     // What the log viewer was started with: the program, then its arguments.
     std::vector<QStringList> mLancamentos;
     bool mLancadorFalha = false;
-    orv::LancadorFicheiros mLancadorAnterior;
+    tessaly::LancadorFicheiros mLancadorAnterior;
 };

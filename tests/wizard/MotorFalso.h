@@ -3,8 +3,8 @@
 // code, a third-line code of another length, a failing user count).
 #pragma once
 
-#include "Objecto.h"
-#include "Registo.h"
+#include "contract/Objecto.h"
+#include "contract/Registo.h"
 
 #include <memory>
 #include <optional>

@@ -1,9 +1,9 @@
 // The main of the window's tests: an offscreen application, or the program
 // itself when the start-up test asks for it (ComoPrograma.h).
 #include "ComoPrograma.h"
-#include "Componentes.h"
-#include "Programa.h"
-#include "frmWizard2000.h"
+#include "platform/components/Componentes.h"
+#include "tessaly/gui/wizard/Programa.h"
+#include "tessaly/gui/wizard/frmWizard2000.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include "Registo.h"
+#include "contract/Registo.h"
 #include <QTreeWidget>
 
 namespace {

@@ -2,8 +2,8 @@
 // and written in the progress and the log on one line each, and sorted in
 // the user's language.
 #include "AssistenteTeste.h"
-#include "CaracteresControlo.h"
-#include "Locale.h"
+#include "tessaly/core/run/CaracteresControlo.h"
+#include "tessaly/core/system/Locale.h"
 #include "MotorFalso.h"
 
 #include <QFile>
@@ -80,7 +80,7 @@ TEST_F(AssistenteTeste, CompaniesSortInTheUsersLanguage)
         {2, {"b1", "9", "C2", "10"}},  // Águas, alfa, zeta, Zulu
     };
     for (const char* nomeLocale : {"pt_PT", "en_US"}) {
-        orv::SubstituiLocale locale(orv::DadosDoLocale(QLocale(nomeLocale)));
+        tessaly::SubstituiLocale locale(tessaly::DadosDoLocale(QLocale(nomeLocale)));
         frmWizard2000& j = Abre("/I ORDEM");
         j.AvancaPasso();
         EscolheVersao(1);

@@ -1,10 +1,10 @@
 // Pages 2 to 4: the release list and its adapters, the administrator login,
 // and the company list with its layouts, keys, ticks, sorting and menu.
 #include "AssistenteTeste.h"
-#include "ChaveEmpresa.h"
+#include "tessaly/core/run/ChaveEmpresa.h"
 #include "MotorFalso.h"
-#include "TabelaVersoes.h"
-#include "Utilizador.h"
+#include "tessaly/core/run/TabelaVersoes.h"
+#include "tessaly/core/system/Utilizador.h"
 
 #include <QClipboard>
 #include <QTest>
@@ -156,7 +156,7 @@ TEST_F(AssistenteTeste, ALongSystemUserNameFillsInWholeWhileTypingStopsAtTwenty)
 {
     const QString longo = QStringLiteral("administradora.financeira");
     ASSERT_EQ(longo.size(), 25);
-    orv::SubstituiNomeUtilizador sistema(longo);
+    tessaly::SubstituiNomeUtilizador sistema(longo);
     mInstalacao->Utilizador(mComUtilizadores, longo, "chave", true);
     frmWizard2000& j = Abre();
     j.AvancaPasso();

@@ -1,6 +1,6 @@
 // The text the editor runs, without a window: what the document does to line
 // breaks and U+00A0, the convention edited text takes, and where a NUL is.
-#include "TextoEditor.h"
+#include "tessaly/core/run/TextoEditor.h"
 
 #include "ImpressaoQt.h"
 

@@ -1,0 +1,13 @@
+// orvanta-admin: creates and edits an ORVANTA platform installation.
+#include "platform/admin/Comandos.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication aplicacao(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("orvanta-admin"));
+    // argv itself, not arguments(): decoding would have hidden a name that
+    // is not UTF-8 behind replacement characters.
+    return orv::admin::CorreArgumentos(argc, argv);
+}

@@ -1,0 +1,263 @@
+// Opening and creating the catalog, and its schema.
+#include "platform/catalog/Catalogo.h"
+
+#include "platform/base/ErrosPlataforma.h"
+#include "platform/catalog/Nomes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+namespace orv {
+
+namespace {
+
+const QString kOrigem = QStringLiteral("ORVANTA.Catalogo");
+
+// "ORVN": tells a catalog apart from any other SQLite file.
+constexpr int64_t kIdAplicacao = 0x4F52564E;
+
+// Version 1. A later version adds its changes as a step from the one before,
+// so that an older catalog is brought up to date on opening for writing.
+constexpr const char* kEsquema = R"sql(
+CREATE TABLE classes (
+    class_id TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,
+    release  TEXT NOT NULL
+);
+CREATE TABLE access_keys (
+    class_id TEXT NOT NULL COLLATE NOCASE REFERENCES classes (class_id) ON DELETE CASCADE,
+    key_hash BLOB NOT NULL,
+    PRIMARY KEY (class_id, key_hash)
+);
+CREATE TABLE instances (
+    id       INTEGER PRIMARY KEY,
+    release  TEXT NOT NULL,
+    line     INTEGER NOT NULL,
+    name     TEXT NOT NULL COLLATE NOCASE,
+    kind     TEXT NOT NULL CHECK (kind IN ('sqlite', 'postgresql')),
+    folder   TEXT,
+    host     TEXT,
+    port     INTEGER,
+    db_user  TEXT,
+    UNIQUE (release, line, name),
+    CHECK ((kind = 'sqlite' AND folder IS NOT NULL) OR
+           (kind = 'postgresql' AND host IS NOT NULL AND port IS NOT NULL AND db_user IS NOT NULL))
+);
+CREATE TABLE users (
+    instance_id   INTEGER NOT NULL REFERENCES instances (id) ON DELETE CASCADE,
+    name          TEXT NOT NULL COLLATE NOCASE,
+    password_hash TEXT NOT NULL,
+    administrator INTEGER NOT NULL,
+    active        INTEGER NOT NULL,
+    PRIMARY KEY (instance_id, name)
+);
+CREATE TABLE companies (
+    instance_id INTEGER NOT NULL REFERENCES instances (id) ON DELETE CASCADE,
+    code        TEXT NOT NULL,
+    name        TEXT NOT NULL,
+    database    TEXT,
+    PRIMARY KEY (instance_id, code)
+);
+CREATE INDEX companies_by_code ON companies (code);
+CREATE TABLE fiscal_years (
+    instance_id INTEGER NOT NULL,
+    code        TEXT NOT NULL,
+    year        INTEGER NOT NULL,
+    database    TEXT NOT NULL,
+    PRIMARY KEY (instance_id, code, year),
+    FOREIGN KEY (instance_id, code) REFERENCES companies (instance_id, code) ON DELETE CASCADE
+);
+)sql";
+
+const char* kTabelas[] = {"classes", "access_keys", "instances", "users", "companies", "fiscal_years"};
+
+ErrosSqlite ErrosCatalogo()
+{
+    return {kOrigem, ErroPlataforma::CatalogoInacessivel, ErroPlataforma::CatalogoInvalido};
+}
+
+[[noreturn]] void Invalido(const QString& ficheiro, const QString& porque)
+{
+    Levanta(ErroPlataforma::CatalogoInvalido, kOrigem, QStringLiteral("%1 %2").arg(ficheiro, porque));
+}
+
+int64_t Pragma(BdSqlite& bd, const char* sql)
+{
+    Instrucao i(bd, sql);
+    return i.Passo() ? i.Inteiro(0) : 0;
+}
+
+// The catalog holds users' password hashes and the access keys' digests: its
+// file is its owner's alone, as libpq insists for .pgpass. SQLite gives the
+// journals it makes beside it (-journal, -wal, -shm) the database's own mode.
+constexpr QFile::Permissions kPrivado = QFile::ReadOwner | QFile::WriteOwner;
+constexpr const char* kJuntos[] = {"", "-journal", "-wal", "-shm"};
+
+QString Octal(mode_t modo)
+{
+    return QStringLiteral("%1").arg(uint(modo), 4, 8, QLatin1Char('0'));
+}
+
+// Creates `ficheiro` empty and its owner's alone, whatever the umask (an empty
+// file is an empty database to SQLite). Raises JaExiste when it is there.
+void CriaFicheiroPrivado(const QString& ficheiro, const QString& pasta)
+{
+    QFile novo(ficheiro);
+    // NewOnly is O_EXCL: of two that race to create it, one fails.
+    if (!novo.open(QIODevice::WriteOnly | QIODevice::NewOnly, kPrivado)) {
+        if (novo.exists())
+            Levanta(ErroPlataforma::JaExiste, kOrigem, QStringLiteral("There is already an installation at %1").arg(pasta));
+        Levanta(ErroPlataforma::CatalogoInacessivel, kOrigem,
+                QStringLiteral("Cannot create %1: %2").arg(ficheiro, novo.errorString()));
+    }
+    // The umask can only have taken bits away; this gives the owner's back.
+    if (!novo.setPermissions(kPrivado)) {
+        novo.remove();
+        Levanta(ErroPlataforma::CatalogoInacessivel, kOrigem,
+                QStringLiteral("Cannot make %1 readable by its owner only").arg(ficheiro));
+    }
+}
+
+// Takes every permission of group and others away from the catalog and any
+// journal of it. Returns what it changed, for the caller to tell.
+QStringList TornaPrivado(const QString& ficheiro)
+{
+    QStringList mudados;
+    for (const char* sufixo : kJuntos) {
+        const QString nome = ficheiro + QLatin1String(sufixo);
+        const QByteArray caminho = QFile::encodeName(nome);
+        struct stat estado {};
+        if (::stat(caminho.constData(), &estado) != 0) continue;
+        const mode_t antes = estado.st_mode & 07777;
+        if ((antes & 077) == 0) continue;
+        const mode_t depois = antes & 0700;
+        if (::chmod(caminho.constData(), depois) != 0)
+            Levanta(ErroPlataforma::CatalogoInacessivel, kOrigem,
+                    QStringLiteral("%1 is readable by other users (mode %2) and cannot be made its owner's alone: %3; "
+                                   "it holds the users' password hashes")
+                        .arg(nome, Octal(antes), QString::fromLocal8Bit(std::strerror(errno))));
+        mudados << QStringLiteral("%1 (mode %2, now %3)").arg(nome, Octal(antes), Octal(depois));
+    }
+    return mudados;
+}
+
+}  // namespace
+
+void LevantaValorInvalido(const QString& descricao)
+{
+    Levanta(ErroPlataforma::ValorInvalido, kOrigem, descricao);
+}
+
+QString Catalogo::PastaInstalacao()
+{
+    const QByteArray definida = qgetenv("ORVANTA_HOME");
+    // Decoded any other way, it would name another folder than the one meant.
+    if (!definida.isEmpty() && !definida.isValidUtf8())
+        Levanta(ErroPlataforma::CatalogoInacessivel, kOrigem,
+                QStringLiteral("ORVANTA_HOME is not UTF-8 text: %1; name the installation folder in UTF-8")
+                    .arg(CitaBytes(definida)));
+    if (!definida.isEmpty()) return QDir::cleanPath(QString::fromUtf8(definida));
+    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                           QStringLiteral("/orvanta"));
+}
+
+QString Catalogo::FicheiroCatalogo(const QString& pasta)
+{
+    return QDir::cleanPath(pasta + QStringLiteral("/catalog.db"));
+}
+
+Catalogo::Catalogo(const QString& ficheiro, int flags) : mBd(ficheiro, flags, ErrosCatalogo())
+{
+    sqlite3_busy_timeout(mBd.Handle(), 3000);
+    mBd.Executa("PRAGMA foreign_keys = ON");
+}
+
+std::shared_ptr<Catalogo> Catalogo::Abre(const QString& pasta, Modo modo)
+{
+    const QString ficheiro = FicheiroCatalogo(pasta);
+    const QFileInfo info(ficheiro);
+    if (!info.exists())
+        Levanta(ErroPlataforma::CatalogoInacessivel, kOrigem,
+                QStringLiteral("There is no ORVANTA installation at %1 (%2 does not exist)").arg(pasta, ficheiro));
+    if (!info.isFile()) Invalido(ficheiro, QStringLiteral("is not a file"));
+    // Before anything is written, so that no journal is made with the old mode.
+    const QStringList apertados = modo == Modo::Escrita ? TornaPrivado(ficheiro) : QStringList();
+    const int flags = modo == Modo::Leitura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    std::shared_ptr<Catalogo> catalogo(new Catalogo(ficheiro, flags));
+    catalogo->mApertados = apertados;
+    catalogo->VerificaEsquema();
+    return catalogo;
+}
+
+bool Catalogo::CriaPastaInstalacao(const QString& pasta)
+{
+    if (QFileInfo(pasta).isDir()) return false;
+    const QString pai = QFileInfo(pasta).absolutePath();
+    const QFile::Permissions soDono = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    if (!QDir().mkpath(pai) || !QDir().mkdir(pasta, soDono) || !QFile::setPermissions(pasta, soDono))
+        Levanta(ErroPlataforma::CatalogoInacessivel, kOrigem, QStringLiteral("Cannot create the folder %1").arg(pasta));
+    return true;
+}
+
+std::shared_ptr<Catalogo> Catalogo::Cria(const QString& pasta)
+{
+    const QString ficheiro = FicheiroCatalogo(pasta);
+    if (QFileInfo::exists(ficheiro))
+        Levanta(ErroPlataforma::JaExiste, kOrigem, QStringLiteral("There is already an installation at %1").arg(pasta));
+    CriaPastaInstalacao(pasta);
+    CriaFicheiroPrivado(ficheiro, pasta);
+    // The schema goes in one transaction: a failure leaves an empty file,
+    // which is removed, never a half-made catalog.
+    try {
+        std::shared_ptr<Catalogo> catalogo(new Catalogo(ficheiro, SQLITE_OPEN_READWRITE));
+        Transaccao t(catalogo->mBd);
+        catalogo->mBd.Executa(kEsquema);
+        // Pragmas take no parameters; both values are this file's constants.
+        catalogo->mBd.Executa(("PRAGMA application_id = " + QByteArray::number(kIdAplicacao)).constData());
+        catalogo->mBd.Executa(("PRAGMA user_version = " + QByteArray::number(kVersaoEsquema)).constData());
+        t.Confirma();
+        return catalogo;
+    } catch (...) {
+        QFile::remove(ficheiro);
+        throw;
+    }
+}
+
+void Catalogo::VerificaEsquema()
+{
+    const QString& ficheiro = mBd.Ficheiro();
+    // Reading the header is where SQLite finds a file that is not a database.
+    if (Pragma(mBd, "PRAGMA application_id") != kIdAplicacao)
+        Invalido(ficheiro, QStringLiteral("is not an ORVANTA catalog (it is another program's SQLite database)"));
+    const int64_t versao = Pragma(mBd, "PRAGMA user_version");
+    if (versao > kVersaoEsquema)
+        Invalido(ficheiro, QStringLiteral("has schema version %1, newer than this program knows (%2); "
+                                          "use the program that made it, or a newer one")
+                               .arg(versao)
+                               .arg(kVersaoEsquema));
+    if (versao < 1) Invalido(ficheiro, QStringLiteral("has no schema version"));
+    {
+        // A damaged page is found here rather than in the middle of some later query.
+        Instrucao verificacao(mBd, "PRAGMA quick_check(1)");
+        const QString resultado = verificacao.Passo() ? verificacao.Texto(0) : QString();
+        if (resultado != QLatin1String("ok")) Invalido(ficheiro, QStringLiteral("is damaged (%1)").arg(resultado));
+    }
+    for (const char* nome : kTabelas) {
+        Instrucao t(mBd, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1");
+        t.Liga(1, QString::fromLatin1(nome));
+        if (!t.Passo()) Invalido(ficheiro, QStringLiteral("is damaged (table %1 is missing)").arg(QLatin1String(nome)));
+    }
+}
+
+QString Catalogo::BaseDadosDoExercicio(const QString& codigo, int ano)
+{
+    return QStringLiteral("QVX%1%2").arg(codigo).arg(ano);
+}
+
+}  // namespace orv

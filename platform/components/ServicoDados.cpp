@@ -1,0 +1,153 @@
+#include "platform/components/ServicoDados.h"
+
+#include "platform/components/ArgumentoLinha.h"
+#include "platform/base/ErrosPlataforma.h"
+#include "platform/connection/LigacaoPostgres.h"
+#include "platform/connection/LigacaoSqlite.h"
+#include "platform/catalog/Nomes.h"
+
+#include <optional>
+#include <unordered_map>
+
+namespace orv {
+
+struct ServicoDados::Estado {
+    const Versao& versao;
+    std::shared_ptr<Catalogo> catalogo;
+    bool aberta = false;
+    int32_t linha = 0;
+    // What one opening of the platform has read from the catalog, so that a
+    // run over thousands of companies asks it once, not twice a company:
+    // every company's databases, and the instances found so far by name.
+    std::optional<std::unordered_map<QString, QStringList>> basesPorCodigo;
+    std::unordered_map<QString, Instancia> instancias;
+
+    void Abre(int32_t novaLinha)
+    {
+        linha = novaLinha;
+        basesPorCodigo.reset();
+        instancias.clear();
+        aberta = true;
+    }
+
+    const QString& Classe() const { return versao.classeServico; }
+
+    void ExigeAberta(const QString& membro) const
+    {
+        if (!aberta)
+            Levanta(ErroPlataforma::PlataformaFechada, Classe(),
+                    QStringLiteral("%1: the platform is not open (call AbrePlataforma first)").arg(membro));
+    }
+};
+
+namespace {
+
+using Estado = ServicoDados::Estado;
+
+// The company code's database, among the instances of the opened release and line.
+QString NomeBaseDados(Estado& e, const QString& codigo)
+{
+    if (!e.basesPorCodigo) e.basesPorCodigo = e.catalogo->BasesDadosDasEmpresas(e.versao.codigo, e.linha);
+    const auto encontrada = e.basesPorCodigo->find(codigo);
+    const QStringList bases = encontrada == e.basesPorCodigo->end() ? QStringList() : encontrada->second;
+    if (bases.isEmpty())
+        Levanta(ErroPlataforma::EmpresaDesconhecida, e.Classe(),
+                QStringLiteral("There is no company with code %1 in release %2, product line %3")
+                    .arg(CitaValor(codigo), e.versao.codigo)
+                    .arg(e.linha));
+    if (bases.size() > 1)
+        Levanta(ErroPlataforma::EmpresaAmbigua, e.Classe(),
+                QStringLiteral("Company code %1 names different databases in the instances of release %2, "
+                               "product line %3: %4")
+                    .arg(CitaValor(codigo), e.versao.codigo)
+                    .arg(e.linha)
+                    .arg(bases.join(QStringLiteral(", "))));
+    return bases.front();
+}
+
+Variante AbreBaseDados(Estado& e, const QString& nomeInstancia, const QString& baseDados)
+{
+    // Checked before anything else: only a plain name becomes a file name or
+    // a connection parameter.
+    if (!ENomeSimples(baseDados))
+        Levanta(ErroPlataforma::NomeBaseDadosInvalido, e.Classe(),
+                QStringLiteral("%1 is not a database name (1 to 63 letters, digits or '_')").arg(CitaValor(baseDados)));
+    // Instance names match without regard to case, as in the catalog.
+    const QString chave = nomeInstancia.toCaseFolded();
+    auto conhecida = e.instancias.find(chave);
+    if (conhecida == e.instancias.end())
+        conhecida = e.instancias
+                        .emplace(chave, e.catalogo->ExigeInstancia(e.versao.codigo, e.linha, nomeInstancia, e.Classe()))
+                        .first;
+    const Instancia& instancia = conhecida->second;
+    if (instancia.tipo == Instancia::Tipo::Sqlite)
+        return Variante(AbreLigacaoSqlite(instancia.FicheiroBaseDados(baseDados)));
+    return Variante(AbreLigacaoPostgres({instancia.servidor, instancia.porta, instancia.utilizadorBd, baseDados}));
+}
+
+class BaseDados : public ObjectoComMembros {
+public:
+    explicit BaseDados(std::shared_ptr<Estado> estado) : mEstado(std::move(estado))
+    {
+        Membro(QStringLiteral("DaNomeBDdaEmpresa"), [this](Argumentos& a) {
+            a.ExigeConta(1);
+            const QString codigo = a.ExigeReferencia(0, TipoVariante::Texto).Texto();
+            mEstado->ExigeAberta(a.Membro());
+            return Variante(NomeBaseDados(*mEstado, codigo));
+        });
+        Membro(QStringLiteral("AbreBaseDadosADO"), [this](Argumentos& a) {
+            a.ExigeConta(2);
+            const QString instancia = a.Texto(0);
+            const QString baseDados = a.Texto(1);
+            mEstado->ExigeAberta(a.Membro());
+            return AbreBaseDados(*mEstado, instancia, baseDados);
+        });
+    }
+    QString NomeClasse() const override { return mEstado->versao.classeServico.section(u'.', 0, 0) + ".clsBaseDados"; }
+
+private:
+    std::shared_ptr<Estado> mEstado;
+};
+
+}  // namespace
+
+ServicoDados::ServicoDados(const Versao& versao, std::shared_ptr<Catalogo> catalogo)
+    : mEstado(std::make_shared<Estado>(Estado{versao, std::move(catalogo), false, 0, std::nullopt, {}}))
+{
+    // AbrePlataforma(product line, access key): the line as the release
+    // passes it, the key by value. A key the service does not accept leaves
+    // it closed.
+    Membro(QStringLiteral("AbrePlataforma"), [this](Argumentos& a) {
+        Estado& e = *mEstado;
+        a.ExigeConta(2);
+        const int32_t linha = LeLinha(a, 0, e.versao.linhaServico, e.versao);
+        a.ExigeValor(1, TipoVariante::Texto);
+        e.aberta = false;
+        VerificaLinha(e.versao, linha, e.Classe());
+        if (!e.catalogo->ChaveAceite(e.Classe(), a[1].Texto()))
+            Levanta(ErroPlataforma::ChaveInvalida, e.Classe(),
+                    QStringLiteral("%1 does not accept this access key").arg(e.Classe()));
+        e.Abre(linha);
+        return Variante(true);
+    });
+    Membro(QStringLiteral("BaseDados"), [this](Argumentos& a) {
+        a.ExigeConta(0);
+        mEstado->ExigeAberta(a.Membro());
+        // One object serves every call of the service's life.
+        if (!mBaseDados) mBaseDados = std::make_shared<BaseDados>(mEstado);
+        return Variante(mBaseDados);
+    });
+    Membro(QStringLiteral("FechaPlataforma"), [this](Argumentos& a) {
+        a.ExigeConta(0);
+        mEstado->ExigeAberta(a.Membro());
+        mEstado->aberta = false;
+        return Variante();
+    });
+}
+
+QString ServicoDados::NomeClasse() const
+{
+    return mEstado->Classe();
+}
+
+}  // namespace orv

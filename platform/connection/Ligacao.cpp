@@ -1,0 +1,105 @@
+#include "platform/connection/Ligacao.h"
+
+#include "platform/base/ErrosPlataforma.h"
+#include "platform/connection/PosicaoTexto.h"
+
+namespace orv {
+
+namespace {
+
+const QString kOrigem = QStringLiteral("ADODB.Connection");
+
+// One item of the Errors collection.
+class ItemErro : public ObjectoComMembros {
+public:
+    explicit ItemErro(ErroBd erro) : mErro(std::move(erro))
+    {
+        Membro(QStringLiteral("NativeError"), [this](Argumentos& a) {
+            a.ExigeConta(0);
+            return Variante(mErro.nativo);
+        });
+        Membro(QStringLiteral("Description"), [this](Argumentos& a) {
+            a.ExigeConta(0);
+            return Variante(mErro.descricao);
+        });
+    }
+    QString NomeClasse() const override { return QStringLiteral("ADODB.Error"); }
+
+private:
+    ErroBd mErro;
+};
+
+}  // namespace
+
+Ligacao::Ligacao()
+{
+    // Execute(text, [records affected], [options]): the text by value or by
+    // reference; the records-affected output is not filled and must be
+    // empty; the options (a Long, -1 for "let the provider decide") do not
+    // change how the text runs.
+    Membro(QStringLiteral("Execute"), [this](Argumentos& a) {
+        a.ExigeConta(1, 3);
+        const QString texto = a.Texto(0);
+        if (a.Conta() > 1) a.ExigeTipo(1, TipoVariante::Vazio);
+        if (a.Conta() > 2) a.Inteiro32(2);
+        Executa(texto);
+        return Variante();
+    });
+    Membro(QStringLiteral("Close"), [this](Argumentos& a) {
+        a.ExigeConta(0);
+        Fecha();
+        return Variante();
+    });
+    Membro(QStringLiteral("Errors"), [this](Argumentos& a) {
+        a.ExigeConta(0);
+        std::vector<Variante> itens;
+        itens.reserve(mErros.size());
+        for (const ErroBd& e : mErros) itens.emplace_back(std::make_shared<ItemErro>(e));
+        // A snapshot, numbered from 0 as ADO numbers its errors.
+        return Variante(std::make_shared<ColecaoValores>(QStringLiteral("ADODB.Errors"), std::move(itens), 0));
+    });
+}
+
+void Ligacao::Executa(const QString& texto)
+{
+    mErros.clear();
+    if (!mAberta)
+        Levanta(ErroPlataforma::LigacaoFechada, kOrigem, QStringLiteral("The connection is closed"));
+    // The engines read the text as a C string: whatever follows a NUL would
+    // silently not run. Refused here, so that no caller can send half a text.
+    if (const qsizetype nul = texto.indexOf(QChar(u'\0')); nul >= 0) {
+        mErros.push_back({0, QStringLiteral("The text holds a NUL character (U+0000) on line %1; nothing of it was sent "
+                                            "to the database")
+                                 .arg(LinhaDe(texto, nul))});
+        Levanta(ErroPlataforma::ExecucaoFalhou, kOrigem, mErros.back().descricao);
+    }
+    const bool correu = ExecutaTexto(texto, mErros);
+    if (!correu && mErros.empty()) mErros.push_back({0, QStringLiteral("The command failed without a message from the database")});
+    // Warnings may come before the error; the error, last, is what stopped the text.
+    std::optional<QString> causa;
+    if (!correu) causa = mErros.back().descricao;
+    if (std::optional<ErroBd> transaccao = TerminaTransaccaoDeixada()) {
+        mErros.push_back(std::move(*transaccao));
+        if (!causa) causa = mErros.back().descricao;
+    }
+    if (causa) Levanta(ErroPlataforma::ExecucaoFalhou, kOrigem, *causa);
+}
+
+ErroBd Ligacao::TransaccaoDeixada(const QString& falhaAoDesfazer)
+{
+    if (falhaAoDesfazer.isEmpty())
+        return {0, QStringLiteral("The text left a transaction open; it was rolled back, and nothing done in that "
+                                  "transaction was kept")};
+    return {0, QStringLiteral("The text left a transaction open; rolling it back failed (%1), so it ends when the "
+                              "connection closes, and nothing done in that transaction is kept")
+                   .arg(falhaAoDesfazer)};
+}
+
+void Ligacao::Fecha()
+{
+    if (!mAberta) return;
+    mAberta = false;
+    FechaLigacao();
+}
+
+}  // namespace orv

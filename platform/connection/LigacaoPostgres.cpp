@@ -1,0 +1,285 @@
+#include "platform/connection/LigacaoPostgres.h"
+
+#include "platform/base/ErrosPlataforma.h"
+#include "platform/connection/PosicaoTexto.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <libpq-fe.h>
+#include <optional>
+
+namespace orv {
+
+namespace {
+
+const QString kOrigem = QStringLiteral("ADODB.Connection");
+
+struct FechaPg {
+    void operator()(PGconn* ligacao) const { PQfinish(ligacao); }
+};
+struct LimpaPg {
+    void operator()(PGresult* resultado) const { PQclear(resultado); }
+};
+using ResultadoPg = std::unique_ptr<PGresult, LimpaPg>;
+
+// The text as the server got it, to place its messages' positions in.
+struct TextoEnviado {
+    QByteArrayView utf8;
+    bool posicaoEmBytes = false;  // a SQL_ASCII database counts bytes as characters
+};
+
+QString Campo(const PGresult* resultado, int campo)
+{
+    const char* valor = PQresultErrorField(resultado, campo);
+    return valor ? QString::fromUtf8(valor).trimmed() : QString();
+}
+
+// libpq's own messages can span lines ("connection refused", then "Is the
+// server running..."); one line reads better in a message box and a log.
+QString UmaLinha(const char* mensagem)
+{
+    QStringList linhas = QString::fromUtf8(mensagem).split(u'\n', Qt::SkipEmptyParts);
+    for (QString& l : linhas) l = l.trimmed();
+    return linhas.join(QStringLiteral(" "));
+}
+
+// A position the server gives (characters from 1) as a byte of the text.
+qsizetype ByteDaPosicao(const TextoEnviado& texto, QByteArrayView utf8, int posicao)
+{
+    if (texto.posicaoEmBytes) return posicao - 1;
+    qsizetype caracteres = 0;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80) continue;  // inside a character
+        if (++caracteres == posicao) return i;
+    }
+    return utf8.size();
+}
+
+int Posicao(const PGresult* resultado, int campo)
+{
+    const char* valor = PQresultErrorField(resultado, campo);
+    return valor ? QByteArray(valor).toInt() : 0;
+}
+
+// The line of the text a message points at: the statement position, or,
+// for a statement the server ran inside another (a DO block, a function),
+// the position in that inner statement when it is found once in the text
+// (a function's body from elsewhere may be nowhere in it).
+std::optional<int> LinhaDoResultado(const PGresult* resultado, const TextoEnviado& texto)
+{
+    if (const int posicao = Posicao(resultado, PG_DIAG_STATEMENT_POSITION); posicao > 0)
+        return LinhaDe(texto.utf8, ByteDaPosicao(texto, texto.utf8, posicao));
+    const int interna = Posicao(resultado, PG_DIAG_INTERNAL_POSITION);
+    const char* consulta = PQresultErrorField(resultado, PG_DIAG_INTERNAL_QUERY);
+    if (interna <= 0 || !consulta || !*consulta) return std::nullopt;
+    const QByteArrayView dentro(consulta);
+    const qsizetype onde = texto.utf8.indexOf(dentro);
+    if (onde < 0 || texto.utf8.indexOf(dentro, onde + 1) >= 0) return std::nullopt;
+    return LinhaDe(texto.utf8, onde + ByteDaPosicao(texto, dentro, interna));
+}
+
+ErroBd ErroDoResultado(const PGresult* resultado, const TextoEnviado& texto)
+{
+    const QString estado = Campo(resultado, PG_DIAG_SQLSTATE);
+    QString descricao = Campo(resultado, PG_DIAG_MESSAGE_PRIMARY);
+    if (descricao.isEmpty()) descricao = UmaLinha(PQresultErrorMessage(resultado));
+    if (!estado.isEmpty()) descricao = QStringLiteral("SQLSTATE %1: %2").arg(estado, descricao);
+    // Notices, warnings, a FATAL that ended the session: all but the plain
+    // error say what they are, so that a reader tells them from it.
+    QString severidade = Campo(resultado, PG_DIAG_SEVERITY_NONLOCALIZED);
+    if (severidade.isEmpty()) severidade = Campo(resultado, PG_DIAG_SEVERITY);  // servers before 9.6
+    if (!severidade.isEmpty() && severidade != QLatin1String("ERROR")) descricao = severidade + QStringLiteral(": ") + descricao;
+    if (const std::optional<int> linha = LinhaDoResultado(resultado, texto)) descricao += IndicaLinha(*linha);
+    const QString detalhe = Campo(resultado, PG_DIAG_MESSAGE_DETAIL);
+    const QString sugestao = Campo(resultado, PG_DIAG_MESSAGE_HINT);
+    if (!detalhe.isEmpty()) descricao += QStringLiteral("; DETAIL: ") + detalhe;
+    if (!sugestao.isEmpty()) descricao += QStringLiteral("; HINT: ") + sugestao;
+    return {NumeroSqlState(estado), descricao};
+}
+
+QString NomeAplicacao()
+{
+    const QString nome = QCoreApplication::applicationName();
+    return nome.isEmpty() ? QStringLiteral("orvanta") : nome;
+}
+
+class LigacaoPostgres : public Ligacao {
+public:
+    explicit LigacaoPostgres(const ParametrosPostgres& p)
+    {
+        // Keywords and values apart, and expand_dbname 0: no value is ever
+        // read as a connection string.
+        const QByteArray servidor = p.servidor.toUtf8(), porta = QByteArray::number(p.porta),
+                         utilizador = p.utilizador.toUtf8(), base = p.baseDados.toUtf8(),
+                         espera = QByteArray::number(p.segundosLigacao), aplicacao = NomeAplicacao().toUtf8();
+        const char* chaves[] = {"host",           "port",           "user", "dbname", "connect_timeout",
+                                "application_name", "client_encoding", nullptr};
+        const char* valores[] = {servidor.constData(), porta.constData(),     utilizador.constData(), base.constData(),
+                                 espera.constData(),   aplicacao.constData(), "UTF8",                 nullptr};
+        mLigacao.reset(PQconnectdbParams(chaves, valores, 0));
+        if (!mLigacao)
+            Levanta(ErroPlataforma::LigacaoFalhou, kOrigem, QStringLiteral("Out of memory connecting to PostgreSQL"));
+        if (PQstatus(mLigacao.get()) != CONNECTION_OK)
+            Levanta(ErroPlataforma::LigacaoFalhou, kOrigem,
+                    QStringLiteral("Cannot connect to database %1 on PostgreSQL server %2 port %3 as %4: %5")
+                        .arg(p.baseDados, p.servidor)
+                        .arg(p.porta)
+                        .arg(p.utilizador, MensagemLigacao()));
+        PQsetNoticeReceiver(mLigacao.get(), &LigacaoPostgres::RecebeAviso, this);
+    }
+
+protected:
+    // The whole text in one simple query; then every result it gives, to
+    // the end, so that every statement is either completed or reported.
+    bool ExecutaTexto(const QString& texto, std::vector<ErroBd>& erros) override
+    {
+        const QByteArray utf8 = texto.toUtf8();
+        const char* codificacao = PQparameterStatus(mLigacao.get(), "server_encoding");
+        const RecolheAvisos avisos(*this, erros, {utf8, codificacao && qstrcmp(codificacao, "SQL_ASCII") == 0});
+        if (!PQsendQuery(mLigacao.get(), utf8.constData())) {
+            erros.push_back({0, MensagemLigacao()});
+            return false;
+        }
+        // Rows come one at a time and are dropped as they come, however many
+        // a statement returns.
+        PQsetSingleRowMode(mLigacao.get());
+        bool correu = true;
+        while (const ResultadoPg resultado{PQgetResult(mLigacao.get())})
+            if (!TomaResultado(resultado.get(), erros)) correu = false;
+        return correu;
+    }
+
+    std::optional<ErroBd> TerminaTransaccaoDeixada() override
+    {
+        switch (PQtransactionStatus(mLigacao.get())) {
+        case PQTRANS_IDLE:
+            return std::nullopt;
+        case PQTRANS_INTRANS:
+        case PQTRANS_INERROR: {
+            const ResultadoPg resultado(PQexec(mLigacao.get(), "ROLLBACK"));
+            if (PQresultStatus(resultado.get()) == PGRES_COMMAND_OK) return TransaccaoDeixada();
+            return TransaccaoDeixada(MensagemLigacao());
+        }
+        case PQTRANS_ACTIVE:
+            // A command still running after its last result: no state to
+            // trust. Closing makes the server roll back what is open.
+            mLigacao.reset();
+            break;
+        case PQTRANS_UNKNOWN:
+            break;
+        }
+        return ErroBd{0, QStringLiteral("The connection to the server was lost before the text ended; the server rolls "
+                                        "back whatever the text had not committed")};
+    }
+
+    void FechaLigacao() override { mLigacao.reset(); }
+
+private:
+    // One result of the text; false when it tells that the text failed.
+    bool TomaResultado(const PGresult* resultado, std::vector<ErroBd>& erros)
+    {
+        switch (const ExecStatusType estado = PQresultStatus(resultado)) {
+        case PGRES_EMPTY_QUERY:   // nothing but blanks and comments
+        case PGRES_COMMAND_OK:
+        case PGRES_TUPLES_OK:     // the end of a query's rows
+        case PGRES_SINGLE_TUPLE:  // one row, dropped
+            return true;
+        case PGRES_NONFATAL_ERROR:  // a notice as a result: a message, not the command's end
+            erros.push_back(ErroDoResultado(resultado, mDestino->texto));
+            return true;
+        case PGRES_FATAL_ERROR:
+        case PGRES_BAD_RESPONSE:
+            // The server skips the rest of the text; its last result follows.
+            erros.push_back(ErroDoResultado(resultado, mDestino->texto));
+            return false;
+        case PGRES_COPY_OUT:
+            // Read to its end and dropped; the COPY's own result follows.
+            return DescartaCopia(erros);
+        case PGRES_COPY_IN:
+            // A text is one command and brings no rows to copy. The server
+            // answers the end with the COPY's error and skips the rest.
+            if (PQputCopyEnd(mLigacao.get(), "the text brings no data for COPY FROM STDIN") != 1)
+                erros.push_back({0, MensagemLigacao()});
+            return false;
+        case PGRES_COPY_BOTH:        // replication only, which this connection never asks for
+        case PGRES_PIPELINE_SYNC:    // pipeline mode only, never entered here
+        case PGRES_PIPELINE_ABORTED:
+        default:
+            // Nothing more can be read in a known state: closing makes the
+            // server roll back whatever is open, and ends the results.
+            erros.push_back({0, QStringLiteral("The server gave an answer a text cannot take (%1); the connection was "
+                                               "closed")
+                                    .arg(QString::fromUtf8(PQresStatus(estado)))});
+            mLigacao.reset();
+            return false;
+        }
+    }
+
+    bool DescartaCopia(std::vector<ErroBd>& erros)
+    {
+        char* linha = nullptr;
+        int tamanho;
+        while ((tamanho = PQgetCopyData(mLigacao.get(), &linha, 0)) > 0) PQfreemem(linha);
+        if (tamanho == -1) return true;
+        erros.push_back({0, MensagemLigacao()});
+        return false;
+    }
+
+    static void RecebeAviso(void* dono, const PGresult* aviso)
+    {
+        auto* ligacao = static_cast<LigacaoPostgres*>(dono);
+        if (ligacao->mDestino) ligacao->mDestino->erros->push_back(ErroDoResultado(aviso, ligacao->mDestino->texto));
+    }
+
+    QString MensagemLigacao() const { return UmaLinha(PQerrorMessage(mLigacao.get())); }
+
+    // Where the messages of the running text go, for as long as it runs.
+    struct Destino {
+        std::vector<ErroBd>* erros;
+        TextoEnviado texto;
+    };
+    class RecolheAvisos {
+    public:
+        RecolheAvisos(LigacaoPostgres& ligacao, std::vector<ErroBd>& erros, TextoEnviado texto) : mLigacao(ligacao)
+        {
+            mLigacao.mDestino = Destino{&erros, texto};
+        }
+        ~RecolheAvisos() { mLigacao.mDestino.reset(); }
+        RecolheAvisos(const RecolheAvisos&) = delete;
+        RecolheAvisos& operator=(const RecolheAvisos&) = delete;
+
+    private:
+        LigacaoPostgres& mLigacao;
+    };
+
+    std::unique_ptr<PGconn, FechaPg> mLigacao;  // null once closed: libpq then answers "no connection"
+    std::optional<Destino> mDestino;
+};
+
+}  // namespace
+
+int32_t NumeroSqlState(const QString& sqlState)
+{
+    if (sqlState.size() != 5) return 0;
+    int32_t numero = 0;
+    for (QChar c : sqlState) {
+        const char16_t u = c.unicode();
+        int digito;
+        if (u >= '0' && u <= '9')
+            digito = u - '0';
+        else if (u >= 'A' && u <= 'Z')
+            digito = u - 'A' + 10;
+        else
+            return 0;
+        numero = numero * 36 + digito;
+    }
+    return numero;
+}
+
+std::shared_ptr<Ligacao> AbreLigacaoPostgres(const ParametrosPostgres& parametros)
+{
+    return std::make_shared<LigacaoPostgres>(parametros);
+}
+
+}  // namespace orv

@@ -1,0 +1,161 @@
+#include "platform/connection/LigacaoSqlite.h"
+
+#include "platform/base/ErrosPlataforma.h"
+#include "platform/connection/PosicaoTexto.h"
+#include "platform/base/Sqlite.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+#include <utility>
+
+namespace orv {
+
+namespace {
+
+const QString kOrigem = QStringLiteral("ADODB.Connection");
+
+// The first 16 bytes of every SQLite database file, its NUL included.
+constexpr char kCabecalho[] = "SQLite format 3";
+static_assert(sizeof kCabecalho == 16);
+
+// SQLite reads a file only when a statement needs it, and then under a lock
+// another program may hold for a while. The header, which never changes once
+// written, tells without any lock a file that is not a database. An empty
+// file is, to SQLite, an empty database.
+void ExigeCabecalho(const QString& ficheiro)
+{
+    QFile f(ficheiro);
+    if (!f.open(QIODevice::ReadOnly))
+        Levanta(ErroPlataforma::LigacaoFalhou, kOrigem, QStringLiteral("Cannot open %1: %2").arg(ficheiro, f.errorString()));
+    if (f.size() == 0) return;
+    if (f.read(sizeof kCabecalho) != QByteArrayView(kCabecalho, sizeof kCabecalho))
+        Levanta(ErroPlataforma::LigacaoFalhou, kOrigem,
+                QStringLiteral("%1 is not a database: it does not begin with a SQLite database's header").arg(ficheiro));
+}
+
+// The first token of the statement that starts at `p`: past the blanks and
+// comments SQLite's tokenizer skips (a comment left open runs to the end).
+const char* InicioInstrucao(const char* p, const char* fim)
+{
+    while (p < fim) {
+        if (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\f' || *p == '\r') {
+            ++p;
+        } else if (fim - p >= 2 && p[0] == '-' && p[1] == '-') {
+            while (p < fim && *p != '\n') ++p;
+        } else if (fim - p >= 2 && p[0] == '/' && p[1] == '*') {
+            const char* f = p + 2;
+            while (fim - f >= 2 && !(f[0] == '*' && f[1] == '/')) ++f;
+            p = fim - f >= 2 ? f + 2 : fim;
+        } else {
+            break;
+        }
+    }
+    return p;
+}
+
+struct Finaliza {
+    void operator()(sqlite3_stmt* instrucao) const { sqlite3_finalize(instrucao); }
+};
+
+class LigacaoSqlite : public Ligacao {
+public:
+    LigacaoSqlite(const QString& ficheiro, std::chrono::milliseconds espera)
+        : mBd(std::make_unique<BdSqlite>(ficheiro, SQLITE_OPEN_READWRITE,
+                                         ErrosSqlite{kOrigem, ErroPlataforma::LigacaoFalhou,
+                                                     ErroPlataforma::LigacaoFalhou})),
+          mEspera(espera)
+    {
+        sqlite3_busy_timeout(mBd->Handle(), static_cast<int>(espera.count()));
+    }
+
+protected:
+    // sqlite3_exec's loop, written out to know which statement failed and
+    // whether a transaction was open before it: one statement after the
+    // other, rows dropped as they come, blanks and comments between them
+    // skipped; the first error stops the text, and the statements before it
+    // stay done (or stay in the transaction they ran in).
+    bool ExecutaTexto(const QString& texto, std::vector<ErroBd>& erros) override
+    {
+        const QByteArray utf8 = texto.toUtf8();
+        sqlite3* bd = mBd->Handle();
+        const char* const inicio = utf8.constData();
+        const char* const fim = inicio + utf8.size();
+        for (const char* resto = inicio; resto < fim;) {
+            const bool emTransaccao = sqlite3_get_autocommit(bd) == 0;
+            sqlite3_stmt* preparada = nullptr;
+            const char* seguinte = fim;
+            int rc = sqlite3_prepare_v2(bd, resto, static_cast<int>(fim - resto), &preparada, &seguinte);
+            qsizetype posicao = -1;  // the byte of the token the error names, when it names one
+            if (rc != SQLITE_OK) {
+                const int desvio = sqlite3_error_offset(bd);
+                if (desvio >= 0) posicao = (resto - inicio) + desvio;
+            } else if (preparada) {
+                std::unique_ptr<sqlite3_stmt, Finaliza> instrucao(preparada);
+                do rc = sqlite3_step(preparada);
+                while (rc == SQLITE_ROW);
+                // Finalising gives the step's error again, or one of its own.
+                const int finalizacao = sqlite3_finalize(instrucao.release());
+                if (rc == SQLITE_DONE) rc = finalizacao;
+            }
+            if (rc != SQLITE_OK) {
+                // A failure that names no token: the line where its statement begins.
+                if (posicao < 0) posicao = InicioInstrucao(resto, fim) - inicio;
+                erros.push_back(ErroDoMotor(LinhaDe(QByteArrayView(utf8), posicao)));
+                mDesfeitaPeloMotor = emTransaccao && sqlite3_get_autocommit(bd) != 0;
+                return false;
+            }
+            if (seguinte <= resto) break;
+            resto = seguinte;
+        }
+        return true;
+    }
+
+    std::optional<ErroBd> TerminaTransaccaoDeixada() override
+    {
+        // Some failures (a full disk, ON CONFLICT ROLLBACK, RAISE(ROLLBACK))
+        // roll the transaction back themselves.
+        if (std::exchange(mDesfeitaPeloMotor, false))
+            return ErroBd{0, QStringLiteral("The failure ended the text's own transaction: the database rolled it back, "
+                                            "and nothing done in that transaction was kept")};
+        if (sqlite3_get_autocommit(mBd->Handle())) return std::nullopt;
+        if (sqlite3_exec(mBd->Handle(), "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK) return TransaccaoDeixada();
+        return TransaccaoDeixada(mBd->Mensagem());
+    }
+
+    void FechaLigacao() override { mBd.reset(); }
+
+private:
+    // The item of the failure SQLite reports now, found on `linha` of the text.
+    ErroBd ErroDoMotor(int linha) const
+    {
+        const int codigo = mBd->CodigoExtendido();
+        QString descricao = mBd->Mensagem() + IndicaLinha(linha);
+        // The wait applies to each lock the statement asks for; SQLite gives
+        // up at once where waiting could never end (two writers each holding
+        // what the other needs).
+        if ((codigo & 0xFF) == SQLITE_BUSY)
+            descricao += QStringLiteral(" (another connection holds a lock on %1; waited at most %2 ms)")
+                             .arg(mBd->Ficheiro())
+                             .arg(mEspera.count());
+        return {codigo, descricao};
+    }
+
+    std::unique_ptr<BdSqlite> mBd;
+    std::chrono::milliseconds mEspera;
+    bool mDesfeitaPeloMotor = false;  // the last failure rolled back the transaction it ran in
+};
+
+}  // namespace
+
+std::shared_ptr<Ligacao> AbreLigacaoSqlite(const QString& ficheiro, std::chrono::milliseconds espera)
+{
+    if (!QFileInfo(ficheiro).isFile())
+        Levanta(ErroPlataforma::BaseDadosInexistente, kOrigem,
+                QStringLiteral("The database file %1 does not exist").arg(ficheiro));
+    ExigeCabecalho(ficheiro);
+    return std::make_shared<LigacaoSqlite>(ficheiro, espera);
+}
+
+}  // namespace orv

@@ -1,0 +1,30 @@
+// A connection to a company database kept in a SQLite file.
+//
+// Errors: one item for the failure that stopped the text: NativeError is
+// SQLite's extended result code, Description its message, then " (line N)",
+// the line of the text where the failing token (or, when SQLite names none,
+// the failing statement) is; a lock held past the wait adds which file and
+// how long it waited. An item with NativeError 0 may follow, saying the
+// text's transaction was rolled back.
+#pragma once
+
+#include "platform/connection/Ligacao.h"
+
+#include <chrono>
+#include <memory>
+
+namespace orv {
+
+// How long a statement waits for a lock another connection holds (a writer,
+// or a reader when this one commits) before it fails.
+inline constexpr std::chrono::milliseconds kEsperaSqlite{3000};
+
+// Opens an existing database file read-write; it is never created. Raises
+// BaseDadosInexistente when the file is not there, LigacaoFalhou when it
+// cannot be opened or its header is not a SQLite database's. Opening takes
+// no lock: a database another program holds locked opens, and only the
+// statements that need the lock wait for it.
+std::shared_ptr<Ligacao> AbreLigacaoSqlite(const QString& ficheiro,
+                                           std::chrono::milliseconds espera = kEsperaSqlite);
+
+}  // namespace orv

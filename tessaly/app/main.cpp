@@ -1,0 +1,13 @@
+// Tessaly: the wizard window is the program; it ends when the window closes.
+// The only code that links the platform: it registers the platform's
+// components, then hands over to the window, whose messages are boxes.
+#include "platform/components/Componentes.h"
+#include "tessaly/gui/common/CaixasMensagem.h"
+#include "tessaly/gui/wizard/Programa.h"
+
+int main(int argc, char** argv)
+{
+    orv::RegistaComponentes();
+    basSubs::UsaCaixasDoSistema();
+    return ExecutaPrograma(argc, argv, QStringLiteral(TESSALY_VERSAO));
+}

@@ -1,0 +1,26 @@
+#include "tessaly/core/run/CaracteresControlo.h"
+
+#include <algorithm>
+
+namespace {
+
+bool EControlo(QChar c)
+{
+    switch (c.category()) {
+    case QChar::Other_Control:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+QString SemCaracteresControlo(const QString& texto)
+{
+    if (std::none_of(texto.cbegin(), texto.cend(), EControlo)) return texto;
+    QString limpo = texto;
+    for (QChar& c : limpo)
+        if (EControlo(c)) c = QChar::ReplacementCharacter;
+    return limpo;
+}

@@ -1,0 +1,9 @@
+#include "tessaly/core/run/Espacos.h"
+
+QStringView SemEspacos(QStringView texto)
+{
+    qsizetype inicio = 0, fim = texto.size();
+    while (inicio < fim && texto[inicio] == u' ') ++inicio;
+    while (fim > inicio && texto[fim - 1] == u' ') --fim;
+    return texto.mid(inicio, fim - inicio);
+}

@@ -1,0 +1,52 @@
+// The bulk run: the whole SQL text, unchanged, in the database of every
+// ticked company, over one opening of the platform, one connection at a time,
+// with a log of every company's outcome. Needs no widget: the window hands it
+// the ticked rows and shows the progress it reports.
+#pragma once
+
+#include "tessaly/core/run/AdaptadoresVersao.h"
+#include "tessaly/core/run/ChaveEmpresa.h"
+#include "contract/Variante.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+class clsLog;
+
+// A ticked row of the company list: its key and sub-item texts.
+struct EmpresaMarcada {
+    QString chave;
+    QString sub1;
+    QString sub2;
+};
+
+using MostraProgressoRun = std::function<void(const QString& texto, int16_t percentagem)>;
+
+// Runs the text in each company in order, writes the log file and opens it
+// for the user. Returns normally when the run finished (with or without a log
+// file); raises the stopping error otherwise, after releasing the data
+// service and the connection without closing them and writing no log.
+void ExecutaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const QString& texto,
+                    const std::vector<EmpresaMarcada>& marcadas, const MostraProgressoRun& progresso);
+
+// The log's success and failure texts, fetched once for a whole run.
+struct TextosResultado {
+    QString sucesso;  // 8118
+    QString falha;    // 8119
+    static TextosResultado DoIdioma();
+};
+
+// Executes the text on one open connection and appends the outcome to the
+// log; a failure of the text never leaves it.
+void ExecutaNaEmpresa(const orv::Variante& ligacao, const QString& texto, clsLog& log,
+                      const TextosResultado& textos = TextosResultado::DoIdioma());
+
+// The connection's errors, one "native: description" line each ending in
+// CR LF; without a connection or without errors, the current error's
+// "number - description".
+QString DaTextoErro(const orv::Variante& ligacao);
+
+// The line that names a company in the progress and the log, from its row
+// and the company its key holds.
+QString LinhaDaEmpresa(const EmpresaMarcada& empresa, const EmpresaDaChave& chave);

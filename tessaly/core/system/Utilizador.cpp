@@ -1,0 +1,44 @@
+#include "tessaly/core/system/Utilizador.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace tessaly {
+
+namespace {
+
+std::optional<QString>& Substituto()
+{
+    static std::optional<QString> substituto;
+    return substituto;
+}
+
+}  // namespace
+
+QString NomeUtilizadorSistema()
+{
+    if (Substituto()) return *Substituto();
+    // The account database first: USER can be unset or stale under su/sudo.
+    long tamanho = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> memoria(static_cast<size_t>(tamanho > 0 ? tamanho : 16384));
+    passwd registo{};
+    passwd* resultado = nullptr;
+    if (getpwuid_r(geteuid(), &registo, memoria.data(), memoria.size(), &resultado) == 0 && resultado &&
+        resultado->pw_name && *resultado->pw_name)
+        return QString::fromLocal8Bit(resultado->pw_name);
+    return qEnvironmentVariable("USER");
+}
+
+SubstituiNomeUtilizador::SubstituiNomeUtilizador(QString nome) : mAnterior(std::move(Substituto()))
+{
+    Substituto() = std::move(nome);
+}
+
+SubstituiNomeUtilizador::~SubstituiNomeUtilizador()
+{
+    Substituto() = std::move(mAnterior);
+}
+
+}  // namespace tessaly

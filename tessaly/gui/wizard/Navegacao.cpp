@@ -1,0 +1,150 @@
+// Pages, Next, Back and the checks that guard Next.
+#include "tessaly/gui/wizard/frmWizard2000.h"
+
+#include "tessaly/core/run/Espacos.h"
+#include "tessaly/gui/wizard/LimiteEscrita.h"
+#include "tessaly/core/common/basSubs.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+void frmWizard2000::MostraPasso(int16_t passo)
+{
+    for (QWidget* w : {Header, static_cast<QWidget*>(WelcomeWater), WelcomeBack, CompletionBack,
+                       static_cast<QWidget*>(Linha[0]), static_cast<QWidget*>(Linha[1])})
+        w->hide();
+    for (QWidget* painel : PainelEstado) painel->hide();
+
+    auto mostraAgua = [this](QWidget* fundo) {
+        WelcomeWater->move(0, 0);
+        WelcomeWater->show();
+        fundo->setGeometry(WelcomeWater->x() + WelcomeWater->width(), 0, fundo->width(), WelcomeWater->height());
+        fundo->show();
+    };
+    if (passo == 1) {
+        mostraAgua(WelcomeBack);
+    } else if (passo >= 2 && passo <= 5) {
+        Linha[0]->show();
+        Linha[1]->show();
+        Header->show();
+        PainelEstado[passo - 2]->show();
+        HeaderTitle->setText(TitulosPassos[passo - 1]);
+        HeaderSubTitle->setText(DescricoesPassos[passo - 1]);
+    } else if (passo == 6) {
+        mostraAgua(CompletionBack);
+    }
+}
+
+void frmWizard2000::AvancaPasso()
+{
+    if (PassoActual == 6) {
+        if (Finaliza()) accept();
+        return;
+    }
+    if (!ValidaPasso(PassoActual)) return;
+    const int16_t novo = ProximoPasso(PassoActual);
+    if (novo == 0) return;  // the question behind Next failed and was shown
+    // Texts first: a lookup that fails leaves the page and its history as they were.
+    const QString legenda = novo == 6 ? Texto(141) : QString();
+    HistoricoPassos.push_back(PassoActual);
+    if (novo == 6) Botao[1]->setText(legenda);
+    if (novo > 1) Botao[0]->setEnabled(true);
+    PassoActual = novo;
+    MostraPasso(PassoActual);
+    EntraPasso(PassoActual, true);
+}
+
+void frmWizard2000::RecuaPasso()
+{
+    // The bottom element is never popped: Back is disabled on page 1.
+    if (HistoricoPassos.size() <= 1) return;
+    const QString legenda = Texto(104);
+    const int16_t anterior = HistoricoPassos.back();
+    HistoricoPassos.pop_back();
+    if (anterior == 1) Botao[0]->setEnabled(false);
+    Botao[1]->setText(legenda);
+    PassoActual = anterior;
+    MostraPasso(PassoActual);
+    EntraPasso(PassoActual, false);
+}
+
+bool frmWizard2000::ValidaPasso(int16_t passo)
+{
+    switch (passo) {
+    case 2: return ValidaVersao();
+    case 3: return ValidaLogin();
+    case 4:
+        if (ExisteEmpresaSeleccionada()) return true;
+        basSubs::MostraMensagem(Texto(3143));
+        lvEmpresas->setFocus();
+        return false;
+    case 5: return ValidaTextoSQL();
+    default: return true;
+    }
+}
+
+void frmWizard2000::EntraPasso(int16_t passo, bool avancando)
+{
+    switch (passo) {
+    case 2: {
+        txtInstancia->setText(NomeInstancia);
+        cbVersao->setFocus();
+        break;
+    }
+    case 3: {
+        if (txtUtilizador->text().isEmpty()) PoeTextoInteiro(txtUtilizador, basSubs::DaNomeUtilizador());
+        (txtUtilizador->text().isEmpty() ? txtUtilizador : txtPassword)->setFocus();
+        break;
+    }
+    case 4:
+        if (avancando) CarregaEmpresas();
+        lvEmpresas->setFocus();
+        break;
+    case 5: txtQuerySQL->setFocus(); break;
+    case 6: MostraProgresso(false); break;
+    default: break;
+    }
+}
+
+void frmWizard2000::MostraProgresso(bool visivel)
+{
+    fraProgresso->setVisible(visivel);
+    Botao[0]->setEnabled(!visivel);
+    Botao[1]->setEnabled(Botao[0]->isEnabled());
+    Botao[2]->setEnabled(Botao[0]->isEnabled());
+}
+
+bool frmWizard2000::Finaliza()
+{
+    MostraProgresso(true);
+    mEmExecucao = true;
+    try {
+        ExecutaInstrucoes();
+    } catch (...) {
+        mEmExecucao = false;
+        orv::CapturaErro();
+        basSubs::MostraErro(TextoSeguro(8121), false);
+        MostraProgresso(false);
+        return false;
+    }
+    mEmExecucao = false;
+    MostraProgresso(false);
+    return true;
+}
+
+bool frmWizard2000::ExisteEmpresaSeleccionada()
+{
+    for (int i = 0; i < lvEmpresas->topLevelItemCount(); ++i)
+        if (lvEmpresas->topLevelItem(i)->checkState(0) == Qt::Checked) return true;
+    return false;
+}
+
+void frmWizard2000::LibertaVersoes()
+{
+    Versoes.Liberta();
+}

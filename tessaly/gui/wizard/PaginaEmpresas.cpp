@@ -1,0 +1,163 @@
+// Page 4: the companies of the instance, each with its tick, in the layout of
+// the selected entry; sorting, and the commands of both pop-up menus.
+#include "tessaly/core/run/ChaveEmpresa.h"
+#include "tessaly/gui/wizard/Icones.h"
+#include "tessaly/core/run/OrdemTexto.h"
+#include "tessaly/core/run/TabelaVersoes.h"
+#include "tessaly/gui/wizard/Twips.h"
+#include "tessaly/core/common/basSubs.h"
+#include "tessaly/gui/wizard/frmWizard2000.h"
+
+#include <QHeaderView>
+#include <QTreeWidget>
+#include <array>
+#include <optional>
+
+namespace {
+
+// A row of the company list. It sorts by collation keys, each made once, the
+// first time its column is sorted: comparing two keys is a plain byte
+// comparison, where collating the two texts at every comparison would cost
+// many times more on a long list.
+class LinhaLista : public QTreeWidgetItem {
+public:
+    explicit LinhaLista(const QStringList& textos) : QTreeWidgetItem(textos, UserType) {}
+
+    void PreparaChave(int coluna, const QCollator& ordem)
+    {
+        if (coluna < 0 || coluna >= static_cast<int>(mChaves.size())) return;
+        std::optional<QCollatorSortKey>& chave = mChaves[static_cast<size_t>(coluna)];
+        if (!chave) chave = ordem.sortKey(text(coluna));
+    }
+
+    bool operator<(const QTreeWidgetItem& outra) const override
+    {
+        const int coluna = treeWidget() ? treeWidget()->sortColumn() : 0;
+        if (outra.type() == UserType && coluna >= 0 && coluna < static_cast<int>(mChaves.size())) {
+            const auto& a = mChaves[static_cast<size_t>(coluna)];
+            const auto& b = static_cast<const LinhaLista&>(outra).mChaves[static_cast<size_t>(coluna)];
+            if (a && b) return a->compare(*b) < 0;
+        }
+        return QTreeWidgetItem::operator<(outra);
+    }
+
+private:
+    std::array<std::optional<QCollatorSortKey>, 3> mChaves;
+};
+
+// Sorts the list by one column in the order of the program's language.
+void OrdenaLista(QTreeWidget* lista, int coluna, bool descendente)
+{
+    if (coluna >= 0 && coluna < lista->columnCount()) {
+        const QCollator ordem = OrdemDoIdioma(basSubs::lngIdioma);
+        for (int i = 0; i < lista->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = lista->topLevelItem(i);
+            if (item->type() == QTreeWidgetItem::UserType) static_cast<LinhaLista*>(item)->PreparaChave(coluna, ordem);
+        }
+    }
+    lista->sortItems(coluna, descendente ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+}  // namespace
+
+void frmWizard2000::CarregaEmpresas()
+{
+    // Display: report rows with check boxes, whole-row highlight that stays
+    // visible without the focus, no editing, the company picture.
+    lvEmpresas->setRootIsDecorated(false);
+    lvEmpresas->setUniformRowHeights(true);
+    lvEmpresas->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvEmpresas->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvEmpresas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The list sorts itself only when a heading is clicked; Qt's own sorting
+    // would also make headings unclickable when turned off.
+    lvEmpresas->header()->setSectionsClickable(true);
+    QPalette paleta = lvEmpresas->palette();
+    for (auto papel : {QPalette::Highlight, QPalette::HighlightedText})
+        paleta.setColor(QPalette::Inactive, papel, paleta.color(QPalette::Active, papel));
+    lvEmpresas->setPalette(paleta);
+
+    lvEmpresas->clear();
+    const bool terceira = VersaoSeleccionada == kEntradaTerceiraLinha;
+    struct Coluna {
+        int32_t texto;
+        int largura;
+    };
+    const std::vector<Coluna> colunas = terceira ? std::vector<Coluna>{{1962, 1200}, {255, 600}, {376, 3700}}
+                                                 : std::vector<Coluna>{{1962, 1500}, {376, 4000}};
+    QStringList legendas;
+    for (const Coluna& c : colunas) legendas << Texto(c.texto);
+    lvEmpresas->setColumnCount(static_cast<int>(colunas.size()));
+    lvEmpresas->setHeaderLabels(legendas);
+    for (size_t i = 0; i < colunas.size(); ++i) lvEmpresas->setColumnWidth(static_cast<int>(i), Twips::Px(colunas[i].largura));
+
+    // Rows are gathered and added in one go: one insertion for the whole list.
+    QList<QTreeWidgetItem*> linhas;
+    const QIcon icone = Icones::Empresa();
+    auto junta = [&] {
+        lvEmpresas->addTopLevelItems(linhas);
+        linhas.clear();
+        if (mOrdenado) OrdenaLista(lvEmpresas, mColunaOrdem, mDescendente);
+    };
+    try {
+        orv::Variante colecao =
+            Versoes.Com(VersaoSeleccionada, [](auto& adaptador, auto) { return adaptador.ListaEmpresas(); });
+        LeEmpresas(colecao, terceira, [&](LinhaEmpresa&& l) {
+            auto* item = new LinhaLista(QStringList{l.texto, l.sub1, l.sub2});
+            item->setData(0, Qt::UserRole, l.chave);
+            item->setIcon(0, icone);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            item->setCheckState(0, Qt::Checked);
+            linhas.append(item);
+        });
+        junta();
+    } catch (...) {
+        junta();
+        orv::CapturaErro();
+        basSubs::MostraErro(TextoSeguro(8117), false);
+    }
+}
+
+void frmWizard2000::SeleccionaTodasEmpresas()
+{
+    for (int i = 0; i < lvEmpresas->topLevelItemCount(); ++i) lvEmpresas->topLevelItem(i)->setCheckState(0, Qt::Checked);
+}
+
+void frmWizard2000::InverteSeleccaoEmpresas()
+{
+    for (int i = 0; i < lvEmpresas->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = lvEmpresas->topLevelItem(i);
+        item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
+}
+
+int16_t frmWizard2000::ContaEmpresasSeleccionadas()
+{
+    int conta = 0;
+    for (int i = 0; i < lvEmpresas->topLevelItemCount(); ++i)
+        if (lvEmpresas->topLevelItem(i)->checkState(0) == Qt::Checked) ++conta;
+    return static_cast<int16_t>(std::min(conta, int(INT16_MAX)));
+}
+
+void frmWizard2000::lvEmpresas_ColumnClick(int coluna)
+{
+    // One direction for the whole list: a click on any heading flips it.
+    mOrdenado = true;
+    mColunaOrdem = coluna - 1;
+    mDescendente = !mDescendente;
+    OrdenaLista(lvEmpresas, mColunaOrdem, mDescendente);
+}
+
+void frmWizard2000::ABar_ToolClick(const QString& nome)
+{
+    // Tool names are compared exactly, letter case included.
+    if (nome == QLatin1String("mnuSelectAll")) SeleccionaTodasEmpresas();
+    else if (nome == QLatin1String("mnuInvert")) InverteSeleccaoEmpresas();
+    else if (nome == QLatin1String("mnuTXTAbrir")) AbreFicheiroSQL();
+    else if (nome == QLatin1String("mnuTXTGravar")) GravaFicheiroSQL();
+    else if (nome == QLatin1String("mnuTXTCortar")) ExecutaEdicao(0);
+    else if (nome == QLatin1String("mnuTXTCopiar")) ExecutaEdicao(1);
+    else if (nome == QLatin1String("mnuTXTColar")) ExecutaEdicao(2);
+    else if (nome == QLatin1String("mnuTXTSelectAll")) ExecutaEdicao(3);
+    else if (nome == QLatin1String("mnuTXTLimpar")) ExecutaEdicao(4);
+}

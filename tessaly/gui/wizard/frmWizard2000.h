@@ -1,0 +1,187 @@
+// The wizard's one window: six pages behind a fixed row of Back, Next and
+// Cancel, laid out in twips as designed. Member functions live in one file
+// per page concern; logic that needs no widget lives beside them in files of
+// its own.
+#pragma once
+
+#include "tessaly/core/run/AdaptadoresVersao.h"
+#include "tessaly/core/run/TextoEditor.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class BarraFerramentas;
+class QAction;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class QTreeWidget;
+
+class frmWizard2000 : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(QString Tag MEMBER mTag)
+
+public:
+    // `linhaComando`: the text after the program's name on its command line.
+    explicit frmWizard2000(const QString& linhaComando, QWidget* pai = nullptr);
+    ~frmWizard2000() override;
+
+    // ---- Shell and navigation
+    void MostraPasso(int16_t passo);
+    void AvancaPasso();
+    void RecuaPasso();
+    bool ValidaPasso(int16_t passo);
+    int16_t ProximoPasso(int16_t passo);
+    void EntraPasso(int16_t passo, bool avancando);
+    void MostraProgresso(bool visivel);
+    bool Finaliza();
+    bool ExisteEmpresaSeleccionada();
+    void LibertaVersoes();
+    void Botao_Click(int indice);
+    // True while a run lasts: the window refuses to close.
+    bool EmExecucao() const { return mEmExecucao; }
+
+    // ---- Start-up
+    void PreparaAssistente();
+    void CarregaTitulos();
+    void ConfiguraAssistente();
+    void LeLinhaComando();
+
+    // ---- Release and instance
+    void CarregaVersoes();
+    int32_t DaVersaoSeleccionada();
+    bool InicializaVersao(int32_t entrada);
+
+    // ---- Company list
+    void CarregaEmpresas();
+    void SeleccionaTodasEmpresas();
+    void InverteSeleccaoEmpresas();
+    int16_t ContaEmpresasSeleccionadas();
+    void lvEmpresas_ColumnClick(int coluna);
+    void ABar_ToolClick(const QString& nomeFerramenta);
+
+    // ---- Statement editor
+    void AbreFicheiroSQL();
+    void GravaFicheiroSQL();
+    void ExecutaEdicao(int16_t comando);
+    // The SQL text as it runs and is saved (not the box's plain text).
+    QString DaTextoSQL() const;
+
+    // ---- Bulk run
+    void ExecutaInstrucoes();
+    void ActualizaProgresso(const QString& texto, int16_t percentagem);
+
+    // ---- Fields
+    int16_t PassoActual = 0;
+    std::array<QString, 5> TitulosPassos;
+    std::array<QString, 5> DescricoesPassos;
+    std::vector<int16_t> HistoricoPassos;
+    int32_t VersaoSeleccionada = 0;
+    AdaptadoresVersao Versoes;
+    QString NomeInstancia = QStringLiteral("DEFAULT");
+
+    // ---- Controls (named as designed)
+    std::array<QPushButton*, 3> Botao{};
+    QWidget* Header = nullptr;
+    QLabel* HeaderTitle = nullptr;
+    QLabel* HeaderSubTitle = nullptr;
+    QLabel* HeaderGraphic = nullptr;
+    std::array<QFrame*, 4> Linha{};
+    std::array<QWidget*, 4> PainelEstado{};
+    QLabel* WelcomeWater = nullptr;
+    QWidget* WelcomeBack = nullptr;
+    QWidget* CompletionBack = nullptr;
+    QTabWidget* TabWizard = nullptr;
+    BarraFerramentas* ABar = nullptr;
+    QMenu* PopEmpresas = nullptr;
+    QMenu* PopTXT = nullptr;
+
+    QLabel* WelcomeMsg = nullptr;
+    std::array<QLabel*, 2> Introd{};
+    QLabel* lblVersao = nullptr;
+    std::array<QLabel*, 4> Label1{};
+    std::array<QGroupBox*, 2> Frame1{};
+    QLabel* lblLinha = nullptr;
+    QComboBox* cbVersao = nullptr;
+    QLabel* Label3 = nullptr;
+    QLineEdit* txtInstancia = nullptr;
+    std::array<QLabel*, 2> Label2{};
+    QLineEdit* txtUtilizador = nullptr;
+    QLineEdit* txtPassword = nullptr;
+    QTreeWidget* lvEmpresas = nullptr;
+    QPlainTextEdit* txtQuerySQL = nullptr;
+    QToolButton* cmdOpers = nullptr;
+    QLabel* CompletionMsg = nullptr;
+    std::array<QLabel*, 4> Lbl{};  // indices 0 and 3 exist, as designed
+    QGroupBox* fraProgresso = nullptr;
+    QLabel* lblProgresso = nullptr;
+    QProgressBar* pbarProgresso = nullptr;
+
+    // How a pop-up menu opens: at the mouse pointer. Tests replace it.
+    std::function<void(QMenu*)> AbreMenu;
+
+public slots:
+    void done(int resultado) override;
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* evento) override;
+    bool eventFilter(QObject* objecto, QEvent* evento) override;
+
+private:
+    // Runs an event's handler so that no failure escapes into the event loop:
+    // what the handler did not report itself is shown as a warning.
+    template <typename F>
+    void Protegido(F&& accao);
+    static void MostraFalhaInesperada();
+
+    void Desenha();
+    void DesenhaPagina1e6();
+    void DesenhaPaginaVersoes();
+    void DesenhaPaginaLogin();
+    void DesenhaPaginaEmpresas();
+    void DesenhaPaginaEditor();
+    void DesenhaMenus();
+    // The page checks of Next, one per page that has one.
+    bool ValidaVersao();
+    bool ValidaLogin();
+    bool ValidaTextoSQL();
+    QString Texto(int32_t numero) const;
+    // For failure paths: the text, or the empty text when it cannot be had.
+    QString TextoSeguro(int32_t numero) const;
+
+    QString mTag = QStringLiteral("-1");
+    QString mLinhaComando;
+    bool mEmExecucao = false;
+    // The company list's sort state: on or off, key column, direction.
+    bool mOrdenado = false;
+    int mColunaOrdem = 0;
+    bool mDescendente = false;
+    // What the editor loaded, for the text that runs.
+    TextoEditor mTextoSQL;
+    // When the run last let the window repaint.
+    QElapsedTimer mUltimaPintura;
+};
+
+template <typename F>
+void frmWizard2000::Protegido(F&& accao)
+{
+    try {
+        accao();
+    } catch (...) {
+        MostraFalhaInesperada();
+    }
+}

@@ -1,0 +1,374 @@
+// orvanta-admin as its users run it: the built program, ORVANTA_HOME in a
+// temporary folder, standard input for passwords.
+#include "platform/catalog/Catalogo.h"
+#include "platform/base/ErrosPlataforma.h"
+#include "platform/connection/LigacaoSqlite.h"
+#include "ModosTeste.h"
+#include "platform/base/Sistema.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace orv;
+
+namespace {
+
+struct Saida {
+    int codigo;
+    QString saida;
+    QString erros;
+};
+
+// The installation folder of one test, and the program run on it.
+class Admin : public ::testing::Test {
+protected:
+    QString Casa() const { return mCasa.path() + "/orvanta"; }
+
+    Saida Corre(const QStringList& argumentos, const QByteArray& entrada = {})
+    {
+        QProcess p;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert("ORVANTA_HOME", Casa());
+        p.setProcessEnvironment(ambiente);
+        p.start(ORVANTA_ADMIN, argumentos);
+        EXPECT_TRUE(p.waitForStarted());
+        p.write(entrada);
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()), QString::fromLocal8Bit(p.readAllStandardError())};
+    }
+
+    // A command line through bash, which writes bytes that are not UTF-8
+    // ($'\xff'); "$0" is the program.
+    Saida CorreBash(const QString& linha, const QByteArray& entrada = {})
+    {
+        QProcess p;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert("ORVANTA_HOME", Casa());
+        p.setProcessEnvironment(ambiente);
+        p.start("/bin/bash", {"-c", linha, ORVANTA_ADMIN});
+        EXPECT_TRUE(p.waitForStarted());
+        p.write(entrada);
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return {p.exitCode(), QString::fromLocal8Bit(p.readAllStandardOutput()), QString::fromLocal8Bit(p.readAllStandardError())};
+    }
+
+    std::shared_ptr<Catalogo> Le() { return Catalogo::Abre(Casa(), Catalogo::Modo::Leitura); }
+
+    // Every file below the installation with a digest of its content.
+    QStringList Estado() const
+    {
+        QStringList estado;
+        QDirIterator it(mCasa.path(), QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString f = it.next();
+            QFile ficheiro(f);
+            QByteArray resumo;
+            if (ficheiro.open(QIODevice::ReadOnly)) resumo = QCryptographicHash::hash(ficheiro.readAll(), QCryptographicHash::Sha1).toHex();
+            estado << f + " " + resumo;
+        }
+        estado.sort();
+        return estado;
+    }
+
+    QTemporaryDir mCasa;
+};
+
+}  // namespace
+
+TEST_F(Admin, HelpListsEveryCommandAndEachHasItsOwn)
+{
+    const Saida geral = Corre({"--help"});
+    EXPECT_EQ(geral.codigo, 0);
+    const QStringList comandos{"create", "install", "remove", "releases", "instance add", "instance list", "user add",
+                               "user list", "company add", "company list", "year add", "year list", "demo"};
+    for (const QString& c : comandos) {
+        EXPECT_TRUE(geral.saida.contains("  " + c + " ")) << c.toStdString();
+        const Saida ajuda = Corre(c.split(' ') + QStringList{"--help"});
+        EXPECT_EQ(ajuda.codigo, 0) << c.toStdString();
+        EXPECT_TRUE(ajuda.saida.startsWith("Usage: orvanta-admin " + c)) << ajuda.saida.toStdString();
+        EXPECT_TRUE(ajuda.saida.contains("--help"));
+    }
+    EXPECT_EQ(Corre({}).codigo, 2);
+    EXPECT_EQ(Corre({"help", "user", "add"}).saida, Corre({"user", "add", "--help"}).saida);
+    EXPECT_FALSE(QFileInfo::exists(Casa())) << "help makes nothing";
+}
+
+TEST_F(Admin, DemoMakesAWholeInstallation)
+{
+    const Saida s = Corre({"demo"}, "Segredo-1\n");
+    ASSERT_EQ(s.codigo, 0) << s.erros.toStdString();
+    EXPECT_FALSE(s.saida.contains("Segredo-1")) << "a password given is not shown";
+    auto c = Le();
+    for (const Versao& v : Versoes()) EXPECT_EQ(c->VersaoInstalada(v), v.codigo != "B1") << v.codigo.toStdString();
+
+    const auto principal = c->ProcuraInstancia("A6", 0, "DEFAULT");
+    ASSERT_TRUE(principal);
+    const QString administrador = NomeUtilizadorSistema();
+    EXPECT_EQ(c->Login(principal->id, administrador, "Segredo-1"), ResultadoLogin::Aceite);
+    EXPECT_TRUE(c->ProcuraUtilizador(principal->id, administrador)->administrador);
+    bool haNaoAdministrador = false, haInactivo = false;
+    for (const Utilizador& u : c->Utilizadores(principal->id)) {
+        haNaoAdministrador = haNaoAdministrador || (!u.administrador && u.activo);
+        haInactivo = haInactivo || !u.activo;
+    }
+    EXPECT_TRUE(haNaoAdministrador);
+    EXPECT_TRUE(haInactivo);
+
+    // The example script runs in every company but the one of the old schema.
+    QFile ficheiroScript(Casa() + "/demo/example.sql");
+    ASSERT_TRUE(ficheiroScript.open(QIODevice::ReadOnly));
+    const QString script = QString::fromUtf8(ficheiroScript.readAll());
+    const auto empresas = c->Empresas(principal->id);
+    ASSERT_GE(empresas.size(), 12u);
+    QStringList falharam;
+    for (const Empresa& e : empresas) {
+        auto ligacao = AbreLigacaoSqlite(principal->FicheiroBaseDados(e.baseDados));
+        try {
+            ligacao->Executa(script);
+        } catch (const Erro&) {
+            falharam << e.codigo;
+        }
+    }
+    EXPECT_EQ(falharam.size(), 1) << falharam.join(' ').toStdString();
+
+    const auto semUtilizadores = c->ProcuraInstancia("A6", 1, "DEFAULT");
+    ASSERT_TRUE(semUtilizadores);
+    EXPECT_EQ(c->ContaUtilizadores(semUtilizadores->id), 0);
+
+    const auto terceira = c->ProcuraInstancia("C", 1, "DEFAULT");
+    ASSERT_TRUE(terceira);
+    std::map<QString, int> anos;
+    for (const Empresa& e : c->Exercicios(terceira->id)) {
+        ++anos[e.codigo];
+        EXPECT_TRUE(QFileInfo::exists(terceira->FicheiroBaseDados(e.baseDados))) << e.baseDados.toStdString();
+    }
+    EXPECT_TRUE(std::any_of(anos.begin(), anos.end(), [](const auto& a) { return a.second >= 2; }));
+}
+
+TEST_F(Admin, DemoRefusesToReplaceWithoutForceAndSaysWhatForceReplaces)
+{
+    ASSERT_EQ(Corre({"demo"}, "um\n").codigo, 0);
+    const QStringList antes = Estado();
+    const Saida recusa = Corre({"demo"}, "dois\n");
+    EXPECT_EQ(recusa.codigo, 1);
+    EXPECT_TRUE(recusa.erros.contains("--force")) << recusa.erros.toStdString();
+    EXPECT_EQ(Estado(), antes);
+
+    // No password on standard input: one is made and shown once.
+    const Saida forca = Corre({"demo", "--force"});
+    ASSERT_EQ(forca.codigo, 0) << forca.erros.toStdString();
+    EXPECT_TRUE(forca.saida.contains("Replacing")) << forca.saida.toStdString();
+    const QString linha = forca.saida.split('\n').filter("shown only now").value(0);
+    const QString gerada = linha.section(": ", -1).trimmed();
+    EXPECT_EQ(gerada.size(), 16) << linha.toStdString();
+    auto c = Le();
+    const auto principal = c->ProcuraInstancia("A6", 0, "DEFAULT");
+    EXPECT_EQ(c->Login(principal->id, NomeUtilizadorSistema(), gerada), ResultadoLogin::Aceite);
+    EXPECT_EQ(c->Login(principal->id, NomeUtilizadorSistema(), "um"), ResultadoLogin::PasswordErrada);
+    const QStringList resto = QDir(Casa()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_EQ(resto, QStringList({"catalog.db", "demo"})) << "the work folder is gone";
+}
+
+TEST_F(Admin, BuildsAnInstallationStepByStep)
+{
+    EXPECT_EQ(Corre({"create"}).codigo, 0);
+    EXPECT_EQ(Corre({"install", "A6", "c"}).codigo, 0);
+    const QString pasta = mCasa.path() + "/empresas";
+    EXPECT_EQ(Corre({"instance", "add", "--release", "A6", "--name", "Sede", "--sqlite", pasta}).codigo, 0);
+    EXPECT_TRUE(QFileInfo(pasta).isDir());
+    EXPECT_EQ(Corre({"instance", "add", "--release", "A6", "--line", "1", "--name", "Servidor", "--pg-host", "db.example",
+                     "--pg-port", "6543", "--pg-user", "orvanta"})
+                  .codigo,
+              0);
+    EXPECT_EQ(Corre({"instance", "add", "--release", "C", "--name", "Terceira", "--sqlite", pasta + "/c"}).codigo, 0);
+    EXPECT_EQ(Corre({"user", "add", "--release", "A6", "--instance", "sede", "--name", "ana", "--administrator"}, "pw da Ana\n").codigo, 0);
+    EXPECT_EQ(Corre({"user", "add", "--release", "A6", "--instance", "sede", "--name", "rui", "--inactive"}, "pw\r\n").codigo, 0);
+    const Saida empresa = Corre({"company", "add", "--release", "A6", "--instance", "Sede", "--code", "001", "--name",
+                                 "Alfa, Lda", "--create-database"});
+    EXPECT_EQ(empresa.codigo, 0) << empresa.erros.toStdString();
+    EXPECT_EQ(Corre({"company", "add", "--release", "C", "--instance", "Terceira", "--code", "XYZ", "--name", "Xis"}).codigo, 0);
+    EXPECT_EQ(Corre({"year", "add", "--release", "C", "--instance", "Terceira", "--code", "XYZ", "--year", "2025", "--create-database"}).codigo, 0);
+
+    auto c = Le();
+    EXPECT_TRUE(c->VersaoInstalada(*VersaoPorCodigo("C")));
+    EXPECT_FALSE(c->VersaoInstalada(*VersaoPorCodigo("A5")));
+    const auto sede = c->ProcuraInstancia("A6", 0, "SEDE");
+    ASSERT_TRUE(sede);
+    EXPECT_EQ(c->Login(sede->id, "ana", "pw da Ana"), ResultadoLogin::Aceite);
+    EXPECT_EQ(c->Login(sede->id, "rui", "pw"), ResultadoLogin::Inactivo);
+    EXPECT_NO_THROW(AbreLigacaoSqlite(sede->FicheiroBaseDados("EMP001"))->Executa("CREATE TABLE t (x)"));
+    const auto servidor = c->ProcuraInstancia("A6", 1, "servidor");
+    ASSERT_TRUE(servidor);
+    EXPECT_EQ(servidor->tipo, Instancia::Tipo::Postgres);
+    EXPECT_EQ(servidor->porta, 6543);
+    EXPECT_TRUE(QFileInfo::exists(pasta + "/c/QVXXYZ2025.db"));
+
+    const Saida lista = Corre({"instance", "list"});
+    EXPECT_TRUE(lista.saida.contains("postgresql db.example:6543 as orvanta")) << lista.saida.toStdString();
+    EXPECT_TRUE(Corre({"company", "list", "--release", "A6", "--instance", "Sede"}).saida.contains("Alfa, Lda"));
+    EXPECT_TRUE(Corre({"year", "list", "--release", "C", "--instance", "Terceira"}).saida.contains("QVXXYZ2025"));
+    EXPECT_TRUE(Corre({"user", "list", "--release", "A6", "--instance", "Sede"}).saida.contains("ana"));
+    EXPECT_EQ(Corre({"remove", "C"}).codigo, 0);
+    EXPECT_FALSE(Le()->VersaoInstalada(*VersaoPorCodigo("C")));
+}
+
+TEST_F(Admin, WithoutAnInstallationEachCommandSaysSoAndMakesNothing)
+{
+    for (const QStringList& comando : {QStringList{"releases"}, {"install", "A6"}, {"instance", "list"},
+                                       {"company", "list", "--release", "A6", "--instance", "DEFAULT"}}) {
+        const Saida s = Corre(comando);
+        EXPECT_EQ(s.codigo, 1) << comando.join(' ').toStdString();
+        EXPECT_TRUE(s.erros.contains("no ORVANTA installation at " + Casa())) << s.erros.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(Casa()));
+}
+
+TEST_F(Admin, BadInputIsAClearErrorAndLeavesNothingBehind)
+{
+    ASSERT_EQ(Corre({"create"}).codigo, 0);
+    ASSERT_EQ(Corre({"install", "A6", "C"}).codigo, 0);
+    const QString pasta = mCasa.path() + "/empresas";
+    ASSERT_EQ(Corre({"instance", "add", "--release", "A6", "--name", "Sede", "--sqlite", pasta}).codigo, 0);
+    ASSERT_EQ(Corre({"instance", "add", "--release", "C", "--name", "Terceira", "--sqlite", pasta + "/c"}).codigo, 0);
+    ASSERT_EQ(Corre({"company", "add", "--release", "A6", "--instance", "Sede", "--code", "001", "--name", "Alfa",
+                     "--create-database"})
+                  .codigo,
+              0);
+    ASSERT_EQ(Corre({"user", "add", "--release", "A6", "--instance", "Sede", "--name", "ana"}, "x\n").codigo, 0);
+    {
+        // A file where the next company's database would go, not to be touched.
+        QFile ocupado(pasta + "/EMP002.db");
+        ASSERT_TRUE(ocupado.open(QIODevice::WriteOnly));
+        ocupado.write("precious");
+    }
+    const QString chavesMas = mCasa.path() + "/keys.ini";
+    {
+        QFile f(chavesMas);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[General]\nShort=ABC\n");
+    }
+    const QStringList antes = Estado();
+
+    const QString sede[] = {"--release", "A6", "--instance", "Sede"};
+    const QStringList naSede(std::begin(sede), std::end(sede));
+    struct Caso {
+        QStringList argumentos;
+        QByteArray entrada;
+        int codigo;
+        const char* diz;
+    } casos[] = {
+        {{"create"}, {}, 1, "already an installation"},
+        {{"install", "A5", "X9"}, {}, 2, "no release X9"},
+        {{"install", "A5", "--keys", chavesMas}, {}, 1, "Long1"},
+        {{"instance", "add", "--release", "A6", "--name", "SEDE", "--sqlite", pasta + "/outra"}, {}, 1, "already has an instance"},
+        {{"instance", "add", "--release", "A6", "--line", "2", "--name", "N", "--sqlite", pasta + "/n"}, {}, 1, "no product line 2"},
+        {{"instance", "add", "--release", "A6", "--name", "N", "--sqlite", pasta + "/n", "--pg-host", "h"}, {}, 2, "either"},
+        {{"instance", "add", "--release", "A6", "--name", "N", "--pg-host", "h", "--pg-user", "u", "--pg-port", "70000"}, {}, 1, "port"},
+        {{"instance", "add", "--release", "A6", "--name", "N", "--pg-host", "h", "--pg-user", "u", "--pg-port", "x"}, {}, 2, "whole number"},
+        {{"instance", "add", "--release", "A6", "--name", "", "--sqlite", pasta + "/n"}, {}, 1, "instance name"},
+        {naSede + QStringList{"--name", "rui", "--password", "x"}, {}, 2, "password"},
+        {QStringList{"user", "add"} + naSede + QStringList{"--name", "rui"}, {}, 1, "No password"},
+        {QStringList{"user", "add"} + naSede + QStringList{"--name", "rui"}, "p\xe1ssword\n", 1, "not UTF-8"},
+        {QStringList{"user", "add"} + naSede + QStringList{"--name", "ANA"}, "y\n", 1, "already has a user"},
+        {QStringList{"user", "add", "--release", "A6", "--instance", "Nenhuma", "--name", "rui"}, "y\n", 1, "no instance \"Nenhuma\""},
+        {QStringList{"company", "add"} + naSede + QStringList{"--code", "002", "--name", "Beta", "--create-database"}, {}, 1, "already exists"},
+        {QStringList{"company", "add"} + naSede + QStringList{"--code", "0 3", "--name", "Gama"}, {}, 1, "company code"},
+        {QStringList{"company", "add"} + naSede + QStringList{"--code", "003", "--name", "Gama", "--database", "../x"}, {}, 1, "database name"},
+        {QStringList{"company", "add"} + naSede + QStringList{"--code", "001", "--name", "Alfa"}, {}, 1, "already has a company"},
+        {{"company", "add", "--release", "C", "--instance", "Terceira", "--code", "0001", "--name", "Q"}, {}, 1, "exactly 3"},
+        {QStringList{"year", "add"} + naSede + QStringList{"--code", "001", "--year", "2025"}, {}, 1, "no fiscal years"},
+        {{"year", "add", "--release", "C", "--instance", "Terceira", "--code", "999", "--year", "2025"}, {}, 1, "no company"},
+        {{"bogus"}, {}, 2, "Unknown command"},
+        {{"releases", "extra"}, {}, 2, "Unexpected argument"},
+    };
+    for (const Caso& c : casos) {
+        QStringList argumentos = c.argumentos;
+        if (argumentos.first() == "--release") argumentos = QStringList{"user", "add"} + argumentos;
+        const Saida s = Corre(argumentos, c.entrada);
+        EXPECT_EQ(s.codigo, c.codigo) << argumentos.join(' ').toStdString() << "\n" << s.erros.toStdString();
+        EXPECT_TRUE(s.erros.contains(c.diz, Qt::CaseInsensitive)) << argumentos.join(' ').toStdString() << "\n" << s.erros.toStdString();
+        EXPECT_TRUE(s.erros.startsWith("orvanta-admin: ")) << s.erros.toStdString();
+    }
+    EXPECT_EQ(Estado(), antes);
+}
+
+// Names, codes and folders that are not UTF-8 would become others (each bad
+// byte a U+FFFD): refused before anything is made.
+TEST_F(Admin, ArgumentsThatAreNotUtf8AreRefusedAndMakeNothing)
+{
+    ASSERT_EQ(Corre({"create"}).codigo, 0);
+    ASSERT_EQ(Corre({"install", "A6"}).codigo, 0);
+    const QString pasta = mCasa.path() + "/empresas";
+    ASSERT_EQ(Corre({"instance", "add", "--release", "A6", "--name", "Sede", "--sqlite", pasta}).codigo, 0);
+    const QStringList antes = Estado();
+    const QString base = "'" + mCasa.path() + "'";
+    struct Caso {
+        QString linha;
+        int codigo;
+        const char* diz;
+    } casos[] = {
+        {"exec \"$0\" instance add --release A6 --name N --sqlite " + base + "$'/x\\xff'", 2, "/x\\xFF"},
+        {"exec \"$0\" instance add --release A6 --name $'N\\xff' --sqlite " + base + "/n", 2, "N\\xFF"},
+        {"exec \"$0\" company add --release A6 --instance Sede --code $'0\\xff1' --name X", 2, "0\\xFF1"},
+        {"exec \"$0\" company add --release A6 --instance Sede --code 001 --name $'Alfa \\xe1' --create-database", 2,
+         "Alfa \\xE1"},
+        {"ORVANTA_HOME=" + base + "$'/casa\\xff' exec \"$0\" create", 1, "casa\\xFF"},
+        {"ORVANTA_HOME=" + base + "$'/casa\\xff' exec \"$0\" demo", 1, "casa\\xFF"},
+    };
+    for (const Caso& c : casos) {
+        const Saida s = CorreBash(c.linha, "pw\n");
+        EXPECT_EQ(s.codigo, c.codigo) << c.linha.toStdString() << "\n" << s.erros.toStdString();
+        EXPECT_TRUE(s.erros.contains("not UTF-8")) << s.erros.toStdString();
+        EXPECT_TRUE(s.erros.contains(c.diz)) << s.erros.toStdString();
+    }
+    EXPECT_EQ(Estado(), antes);
+}
+
+// Under the usual umask (022) the installation folder the tool makes is
+// 0700, and the catalog and every other file holding password hashes 0600.
+TEST_F(Admin, UnderTheUsualUmaskWhatHoldsSecretsIsTheOwnersAlone)
+{
+    const MascaraCriacao mascara(022);
+    ASSERT_EQ(Corre({"create"}).codigo, 0);
+    EXPECT_EQ(ModoDe(Casa()), 0700);
+    EXPECT_EQ(ModoDe(Catalogo::FicheiroCatalogo(Casa())), 0600);
+    ASSERT_TRUE(QDir(Casa()).removeRecursively());
+
+    const Saida s = Corre({"demo"}, "Segredo-1\n");
+    ASSERT_EQ(s.codigo, 0) << s.erros.toStdString();
+    EXPECT_EQ(ModoDe(Casa()), 0700);
+    EXPECT_EQ(ModoDe(Catalogo::FicheiroCatalogo(Casa())), 0600);
+    int comSegredos = 0;
+    QDirIterator it(Casa(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        if (!f.readAll().contains("$argon2id$")) continue;
+        ++comSegredos;
+        EXPECT_EQ(ModoDe(f.fileName()), 0600) << f.fileName().toStdString();
+    }
+    EXPECT_EQ(comSegredos, 1) << "the catalog";
+}
+
+// Catalogs made before were readable by every local user: writing one makes
+// it its owner's alone, and says so.
+TEST_F(Admin, AnExistingCatalogOthersCanReadIsTightenedWhenWritten)
+{
+    ASSERT_EQ(Corre({"create"}).codigo, 0);
+    const QString ficheiro = Catalogo::FicheiroCatalogo(Casa());
+    ASSERT_TRUE(QFile::setPermissions(ficheiro, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    const Saida s = Corre({"install", "A6"});
+    EXPECT_EQ(s.codigo, 0) << s.erros.toStdString();
+    EXPECT_EQ(ModoDe(ficheiro), 0600);
+    EXPECT_TRUE(s.erros.contains(ficheiro + " (mode 0644, now 0600)")) << s.erros.toStdString();
+    EXPECT_TRUE(s.erros.contains("readable by its owner only")) << s.erros.toStdString();
+    EXPECT_EQ(Corre({"releases"}).erros, "") << "said once";
+}

@@ -1,0 +1,68 @@
+// Tessaly's core on its own: linked without Qt Widgets (the build's wall check
+// refuses a core library that links them) and run without any window or
+// application object, as a program with no window runs it. The platform is
+// registered as the window program's main registers it.
+#include "platform/components/Componentes.h"
+#include "tessaly/core/common/basSubs.h"
+#include "tessaly/core/run/AdaptadoresVersao.h"
+#include "tessaly/core/run/ExecucaoEmMassa.h"
+#include "tessaly/core/system/AbreFicheiro.h"
+
+#include "CapturaCaixas.h"
+#include "InstalacaoTeste.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Nucleo, RunsTheWholeRunWithNoWindowAndNoApplicationObject)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    orv::RegistaComponentes();
+    basSubs::lngIdioma = 1033;
+    InstalacaoTeste instalacao;
+    const orv::Instancia instancia = instalacao.Instancia("A6", 1, "NUCLEO");
+    const QString alfa = instalacao.Empresa(instancia, "001", "Alfa");
+    const QString beta = instalacao.Empresa(instancia, "002", "Beta");
+    instalacao.Fecha();
+
+    QTemporaryDir temporaria;
+    const QByteArray tmpAnterior = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temporaria.path().toLocal8Bit());
+    CapturaCaixas caixas;
+    QStringList aberto;
+    tessaly::LancadorFicheiros anterior =
+        tessaly::DefineLancador([&](const QString&, const QStringList& argumentos, QString*) {
+            aberto = argumentos;
+            return true;
+        });
+
+    AdaptadoresVersao versoes;
+    versoes.Cria();
+    versoes.Com(7, [](auto& a, auto linha) {
+        if constexpr (!std::is_same_v<decltype(linha), SemLinha>) a.Inicializa("NUCLEO", linha);
+    });
+    std::vector<int16_t> figuras;
+    ExecutaEmMassa(versoes, 7, "INSERT INTO clientes(nome) VALUES ('x');",
+                   {{"E001", "Alfa", ""}, {"E002", "Beta", ""}},
+                   [&](const QString&, int16_t p) { figuras.push_back(p); });
+    versoes.Liberta();
+    tessaly::DefineLancador(std::move(anterior));
+    qputenv("TMPDIR", tmpAnterior);
+
+    EXPECT_EQ(ConsultaSqlite(alfa, "SELECT count(*) FROM clientes"), "1");
+    EXPECT_EQ(ConsultaSqlite(beta, "SELECT count(*) FROM clientes"), "1");
+    EXPECT_EQ(figuras.back(), 100);
+    EXPECT_TRUE(caixas.Caixas().empty());
+    ASSERT_EQ(aberto.size(), 1);
+    QFile log(aberto[0]);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << aberto[0].toStdString();
+    const QByteArray conteudo = log.readAll();
+    EXPECT_TRUE(conteudo.contains("001 - Alfa\r\n")) << conteudo.toStdString();
+    EXPECT_TRUE(conteudo.contains("002 - Beta\r\n")) << conteudo.toStdString();
+}
+
+}  // namespace
