@@ -1,7 +1,7 @@
 #include "CenarioBench.h"
 
-#include "platform/components/Componentes.h"
 #include "platform/base/Sqlite.h"
+#include "platform/components/Componentes.h"
 #include "tessaly/gui/wizard/frmWizard2000.h"
 
 #include <QComboBox>

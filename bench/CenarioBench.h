@@ -4,9 +4,9 @@
 // the window driven to a page over that instance.
 #pragma once
 
-#include "tessaly/core/system/AbreFicheiro.h"
 #include "CapturaCaixas.h"
 #include "InstalacaoTeste.h"
+#include "tessaly/core/system/AbreFicheiro.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 #include "ComparaExecucao.h"
 
 #include "CenarioBench.h"
-#include "tessaly/core/run/ExecucaoEmMassa.h"
 #include "Medicao.h"
+#include "tessaly/core/run/ExecucaoEmMassa.h"
 #include "tessaly/gui/wizard/frmWizard2000.h"
 
 #include <QPlainTextEdit>

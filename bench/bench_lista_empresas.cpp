@@ -4,9 +4,9 @@
 //   bench_lista_empresas [companies (20000)] [repetitions (5)]
 //   (or TESSALY_BENCH_N, TESSALY_BENCH_REPS)
 #include "CenarioBench.h"
+#include "Medicao.h"
 #include "tessaly/core/run/ChaveEmpresa.h"
 #include "tessaly/gui/wizard/Icones.h"
-#include "Medicao.h"
 #include "tessaly/gui/wizard/frmWizard2000.h"
 
 #include <QApplication>

@@ -7,9 +7,9 @@
 // without them the benchmark says so and does nothing. It makes no database.
 //
 //   bench_memoria_postgres [rows (1000000)]   (or TESSALY_BENCH_N)
-#include "platform/connection/LigacaoPostgres.h"
 #include "Medicao.h"
 #include "ServidorPg.h"
+#include "platform/connection/LigacaoPostgres.h"
 
 #include <QByteArray>
 #include <QString>

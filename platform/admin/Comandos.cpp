@@ -1,8 +1,8 @@
 #include "platform/admin/Comandos.h"
 
-#include "platform/catalog/ChavesAcesso.h"
 #include "contract/Erro.h"
 #include "platform/base/ErrosPlataforma.h"
+#include "platform/catalog/ChavesAcesso.h"
 #include "platform/catalog/Nomes.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 // The installation itself and the releases it holds.
-#include "platform/catalog/ChavesAcesso.h"
 #include "platform/admin/Comandos.h"
+#include "platform/catalog/ChavesAcesso.h"
 
 namespace orv::admin {
 

@@ -1,8 +1,8 @@
 // Instances and what they hold: users, companies, fiscal years.
 #include "platform/admin/BaseDadosNova.h"
 #include "platform/admin/Comandos.h"
-#include "platform/base/ErrosPlataforma.h"
 #include "platform/admin/Password.h"
+#include "platform/base/ErrosPlataforma.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,12 +4,12 @@
 // place only when whole, so a failure leaves what was there untouched, and
 // --force replaces an installation in one step.
 #include "platform/admin/BaseDadosNova.h"
-#include "platform/catalog/ChavesAcesso.h"
 #include "platform/admin/Comandos.h"
 #include "platform/admin/DadosDemo.h"
-#include "platform/base/ErrosPlataforma.h"
 #include "platform/admin/Password.h"
+#include "platform/base/ErrosPlataforma.h"
 #include "platform/base/Sistema.h"
+#include "platform/catalog/ChavesAcesso.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Instances and what they hold: users, companies, fiscal years.
-#include "platform/catalog/Catalogo.h"
 #include "platform/base/ErrosPlataforma.h"
+#include "platform/catalog/Catalogo.h"
 #include "platform/catalog/LinhaCatalogo.h"
 #include "platform/catalog/Nomes.h"
 #include "platform/catalog/Segredos.h"

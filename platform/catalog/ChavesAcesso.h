@@ -12,7 +12,6 @@
 
 namespace orv {
 
-
 // The keys of the release's data service, read from `ficheiro`. Raises
 // CatalogoInacessivel when the file cannot be read and ValorInvalido when a
 // setting is missing or empty.

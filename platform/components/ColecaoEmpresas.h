@@ -4,8 +4,8 @@
 // shared rows, so a list of tens of thousands costs little more than its rows.
 #pragma once
 
-#include "platform/catalog/Catalogo.h"
 #include "contract/Objecto.h"
+#include "platform/catalog/Catalogo.h"
 
 #include <memory>
 #include <vector>

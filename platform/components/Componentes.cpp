@@ -1,9 +1,9 @@
 #include "platform/components/Componentes.h"
 
+#include "contract/Registo.h"
 #include "platform/components/Branding.h"
 #include "platform/components/ComponentesVersoes.h"
 #include "platform/components/FuncoesGlobais.h"
-#include "contract/Registo.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #include "platform/components/ComponentesVersoes.h"
 
+#include "contract/Registo.h"
 #include "platform/catalog/Catalogo.h"
 #include "platform/components/FabricaMotor.h"
-#include "contract/Registo.h"
 #include "platform/components/ServicoDados.h"
 
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 // CriaMotorAdm hands out the administration engine of one instance.
 #pragma once
 
-#include "platform/catalog/Catalogo.h"
 #include "contract/Objecto.h"
+#include "platform/catalog/Catalogo.h"
 #include "platform/catalog/Versoes.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 #include "platform/components/MotorAdm.h"
 
-#include "platform/components/ColecaoEmpresas.h"
 #include "platform/base/ErrosPlataforma.h"
 #include "platform/catalog/Nomes.h"
+#include "platform/components/ColecaoEmpresas.h"
 
 namespace orv {
 

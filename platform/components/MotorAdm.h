@@ -3,8 +3,8 @@
 // and its companies (ListaEmpresas; ListaExercicios in the third line).
 #pragma once
 
-#include "platform/catalog/Catalogo.h"
 #include "contract/Objecto.h"
+#include "platform/catalog/Catalogo.h"
 #include "platform/catalog/Versoes.h"
 
 #include <memory>

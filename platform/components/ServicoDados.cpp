@@ -1,10 +1,10 @@
 #include "platform/components/ServicoDados.h"
 
-#include "platform/components/ArgumentoLinha.h"
 #include "platform/base/ErrosPlataforma.h"
+#include "platform/catalog/Nomes.h"
+#include "platform/components/ArgumentoLinha.h"
 #include "platform/connection/LigacaoPostgres.h"
 #include "platform/connection/LigacaoSqlite.h"
-#include "platform/catalog/Nomes.h"
 
 #include <optional>
 #include <unordered_map>

@@ -3,8 +3,8 @@
 // databases of the release's instances (BaseDados), until FechaPlataforma.
 #pragma once
 
-#include "platform/catalog/Catalogo.h"
 #include "contract/Objecto.h"
+#include "platform/catalog/Catalogo.h"
 #include "platform/catalog/Versoes.h"
 
 #include <memory>

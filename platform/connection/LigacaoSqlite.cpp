@@ -1,8 +1,8 @@
 #include "platform/connection/LigacaoSqlite.h"
 
 #include "platform/base/ErrosPlataforma.h"
-#include "platform/connection/PosicaoTexto.h"
 #include "platform/base/Sqlite.h"
+#include "platform/connection/PosicaoTexto.h"
 
 #include <QFile>
 #include <QFileInfo>

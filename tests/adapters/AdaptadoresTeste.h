@@ -2,9 +2,9 @@
 // each one's release wants, so that one set of cases runs against every class.
 #pragma once
 
-#include "tessaly/core/adapters/ChavesAdaptadores.h"
 #include "contract/Erro.h"
 #include "contract/Variante.h"
+#include "tessaly/core/adapters/ChavesAdaptadores.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "PastaPartilhadaTeste.h"
 
-#include "platform/components/FuncoesGlobais.h"
 #include "contract/Registo.h"
+#include "platform/components/FuncoesGlobais.h"
 #include "tessaly/core/common/basSubs.h"
 
 #include <QDir>

@@ -2,9 +2,9 @@
 // checked for its key's length and characters, every fault a clear error
 // naming the file.
 #include "AdaptadoresTeste.h"
-#include "tessaly/core/adapters/ChavesAdaptadores.h"
 #include "ImpressaoQt.h"
 #include "PastaPartilhadaTeste.h"
+#include "tessaly/core/adapters/ChavesAdaptadores.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // orvanta-admin as its users run it: the built program, ORVANTA_HOME in a
 // temporary folder, standard input for passwords.
-#include "platform/catalog/Catalogo.h"
-#include "platform/base/ErrosPlataforma.h"
-#include "platform/connection/LigacaoSqlite.h"
 #include "ModosTeste.h"
+#include "platform/base/ErrosPlataforma.h"
 #include "platform/base/Sistema.h"
+#include "platform/catalog/Catalogo.h"
+#include "platform/connection/LigacaoSqlite.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,7 +1,7 @@
 // Message boxes, the temporary folder and the window's font.
 #include "CapturaCaixas.h"
-#include "contract/Erro.h"
 #include "ImpressaoQt.h"
+#include "contract/Erro.h"
 #include "tessaly/core/common/basSubs.h"
 #include "tessaly/gui/common/TipoLetra.h"
 

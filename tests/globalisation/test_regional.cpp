@@ -1,8 +1,8 @@
 // The user's language and date format, and the placeholders of texts.
-#include "contract/Erro.h"
 #include "ImpressaoQt.h"
-#include "tessaly/core/system/Locale.h"
+#include "contract/Erro.h"
 #include "tessaly/core/globalisation/StdGlobalizacao.h"
+#include "tessaly/core/system/Locale.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Resource texts: the store's files, the lookup's object per call, and the
 // guarantee that a successful lookup leaves the caller's error as it was.
+#include "ImpressaoQt.h"
+#include "contract/Erro.h"
+#include "contract/Registo.h"
 #include "platform/components/ArmazemTextos.h"
 #include "platform/components/Componentes.h"
-#include "contract/Erro.h"
 #include "platform/components/FuncoesGlobais.h"
-#include "contract/Registo.h"
-#include "ImpressaoQt.h"
 #include "tessaly/core/globalisation/StdGlobalizacao.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // Opening a file for the user: the path reaches the viewer as one argument,
 // exactly as given, and a viewer that cannot be started is reported.
-#include "tessaly/core/system/AbreFicheiro.h"
 #include "ImpressaoQt.h"
+#include "tessaly/core/system/AbreFicheiro.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,10 +1,10 @@
 // The execution log: the file byte for byte, its replacement, and the ways a
 // shared temporary folder can fail or be tampered with.
 #include "CapturaCaixas.h"
-#include "contract/Erro.h"
-#include "platform/components/FuncoesGlobais.h"
 #include "ImpressaoQt.h"
+#include "contract/Erro.h"
 #include "contract/Registo.h"
+#include "platform/components/FuncoesGlobais.h"
 #include "tessaly/core/common/basSubs.h"
 #include "tessaly/core/log/clsLog.h"
 

@@ -1,7 +1,7 @@
 #include "LigacaoTeste.h"
 
-#include "platform/connection/LigacaoPostgres.h"
 #include "contract/Registo.h"
+#include "platform/connection/LigacaoPostgres.h"
 
 #include <QCoreApplication>
 

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "ImpressaoQt.h"
-#include "platform/connection/LigacaoSqlite.h"
 #include "contract/Variante.h"
+#include "platform/connection/LigacaoSqlite.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,10 +1,10 @@
 // The catalog file: creation, the checks made on opening, what it accepts and
 // refuses, and that secrets never reach the file in clear.
-#include "platform/catalog/ChavesAcesso.h"
-#include "platform/base/ErrosPlataforma.h"
 #include "Falha.h"
 #include "InstalacaoTeste.h"
 #include "ModosTeste.h"
+#include "platform/base/ErrosPlataforma.h"
+#include "platform/catalog/ChavesAcesso.h"
 #include "platform/catalog/Segredos.h"
 
 #include <QDir>

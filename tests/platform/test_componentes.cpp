@@ -1,10 +1,10 @@
 // The release components through late binding, as an adapter calls them,
 // over a real catalog and real SQLite company files.
-#include "platform/components/ComponentesVersoes.h"
-#include "platform/base/ErrosPlataforma.h"
 #include "Falha.h"
 #include "InstalacaoTeste.h"
 #include "contract/Registo.h"
+#include "platform/base/ErrosPlataforma.h"
+#include "platform/components/ComponentesVersoes.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,14 +1,14 @@
 // Company database connections: opening, closing, Execute's arguments and
 // the error items of a failing text, on SQLite files and on a PostgreSQL
 // server. What a text's outcome is at its edges is in test_ligacao_desfecho.
-#include "platform/components/ComponentesVersoes.h"
-#include "platform/base/ErrosPlataforma.h"
 #include "Falha.h"
 #include "InstalacaoTeste.h"
-#include "platform/connection/LigacaoPostgres.h"
-#include "platform/connection/LigacaoSqlite.h"
 #include "LigacaoTeste.h"
 #include "contract/Registo.h"
+#include "platform/base/ErrosPlataforma.h"
+#include "platform/components/ComponentesVersoes.h"
+#include "platform/connection/LigacaoPostgres.h"
+#include "platform/connection/LigacaoSqlite.h"
 
 #include <QFileInfo>
 
@@ -173,7 +173,6 @@ TEST(PostgresSemServidor, ServerThatDoesNotAnswerFailsAfterTheConnectTimeout)
     EXPECT_EQ(f.numero, ErroPlataforma::LigacaoFalhou);
     EXPECT_TRUE(f.descricao.contains("192.0.2.1")) << f.descricao.toStdString();
 }
-
 
 TEST_F(Postgres, StatementRunsInTwoDatabases)
 {

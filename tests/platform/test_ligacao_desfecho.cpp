@@ -4,12 +4,12 @@
 // the error, a large result, a connection lost mid-text. Each case reads the
 // database back: a success must mean the work is there, a failure must say
 // what was kept.
-#include "platform/base/ErrosPlataforma.h"
 #include "Falha.h"
-#include "platform/connection/LigacaoPostgres.h"
-#include "platform/connection/LigacaoSqlite.h"
 #include "LigacaoTeste.h"
 #include "SqliteTeste.h"
+#include "platform/base/ErrosPlataforma.h"
+#include "platform/connection/LigacaoPostgres.h"
+#include "platform/connection/LigacaoSqlite.h"
 
 #include <QFile>
 

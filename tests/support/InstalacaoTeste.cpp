@@ -1,8 +1,8 @@
 #include "InstalacaoTeste.h"
 
+#include "platform/base/Sistema.h"
 #include "platform/catalog/ChavesAcesso.h"
 #include "platform/catalog/Versoes.h"
-#include "platform/base/Sistema.h"
 
 #include <QDir>
 #include <QSettings>

@@ -4,8 +4,8 @@
 // instances, users and companies with real SQLite databases.
 #pragma once
 
-#include "platform/catalog/Catalogo.h"
 #include "SqliteTeste.h"
+#include "platform/catalog/Catalogo.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "AssistenteTeste.h"
 
 #include "platform/components/Componentes.h"
-#include "tessaly/core/globalisation/StdGlobalizacao.h"
 #include "tessaly/core/common/basSubs.h"
+#include "tessaly/core/globalisation/StdGlobalizacao.h"
 
 #include <QComboBox>
 #include <iostream>

@@ -4,8 +4,8 @@
 
 #include "CapturaCaixas.h"
 #include "ImpressaoQt.h"
-#include "tessaly/core/system/AbreFicheiro.h"
 #include "InstalacaoTeste.h"
+#include "tessaly/core/system/AbreFicheiro.h"
 #include "tessaly/gui/wizard/frmWizard2000.h"
 
 #include <QTemporaryDir>

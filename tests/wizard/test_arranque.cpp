@@ -1,11 +1,11 @@
 // Start-up: the command line's /I option, the end state of Load, and the
 // branding pictures, which are decoration only.
 #include "AssistenteTeste.h"
-#include "platform/components/Branding.h"
 #include "ComoPrograma.h"
+#include "contract/Registo.h"
+#include "platform/components/Branding.h"
 #include "platform/components/FuncoesGlobais.h"
 #include "tessaly/core/run/LinhaComando.h"
-#include "contract/Registo.h"
 
 #include <QProcess>
 

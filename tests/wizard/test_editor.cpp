@@ -2,9 +2,9 @@
 // all and clear, files that are no text, and the text that runs: as the file
 // holds it, as it was typed, never with a NUL.
 #include "AssistenteTeste.h"
-#include "tessaly/gui/wizard/DialogosFicheiro.h"
-#include "tessaly/core/run/FicheirosTexto.h"
 #include "tessaly/core/globalisation/StdGlobalizacao.h"
+#include "tessaly/core/run/FicheirosTexto.h"
+#include "tessaly/gui/wizard/DialogosFicheiro.h"
 
 #include <QClipboard>
 #include <QFile>

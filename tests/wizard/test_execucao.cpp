@@ -1,11 +1,11 @@
 // The run, end to end: the window from page 1 to Finish over real company
 // databases, then the log file byte for byte and every database read back.
 #include "AssistenteTeste.h"
-#include "tessaly/core/run/ExecucaoEmMassa.h"
 #include "contract/Objecto.h"
-#include "tessaly/core/globalisation/StdGlobalizacao.h"
 #include "tessaly/core/common/basSubs.h"
+#include "tessaly/core/globalisation/StdGlobalizacao.h"
 #include "tessaly/core/log/clsLog.h"
+#include "tessaly/core/run/ExecucaoEmMassa.h"
 
 #include <QFile>
 

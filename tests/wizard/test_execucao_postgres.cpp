@@ -2,8 +2,8 @@
 // starts: two company databases on the server, one succeeding, one whose
 // text raises a warning and then an error.
 #include "AssistenteTeste.h"
-#include "tessaly/core/globalisation/StdGlobalizacao.h"
 #include "tessaly/core/common/basSubs.h"
+#include "tessaly/core/globalisation/StdGlobalizacao.h"
 
 #include <QFile>
 #include <libpq-fe.h>

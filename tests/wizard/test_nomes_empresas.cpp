@@ -2,9 +2,9 @@
 // and written in the progress and the log on one line each, and sorted in
 // the user's language.
 #include "AssistenteTeste.h"
+#include "MotorFalso.h"
 #include "tessaly/core/run/CaracteresControlo.h"
 #include "tessaly/core/system/Locale.h"
-#include "MotorFalso.h"
 
 #include <QFile>
 

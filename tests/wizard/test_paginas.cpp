@@ -1,8 +1,8 @@
 // Pages 2 to 4: the release list and its adapters, the administrator login,
 // and the company list with its layouts, keys, ticks, sorting and menu.
 #include "AssistenteTeste.h"
-#include "tessaly/core/run/ChaveEmpresa.h"
 #include "MotorFalso.h"
+#include "tessaly/core/run/ChaveEmpresa.h"
 #include "tessaly/core/run/TabelaVersoes.h"
 #include "tessaly/core/system/Utilizador.h"
 

@@ -3,8 +3,8 @@
 #include "contract/Erro.h"
 #include "contract/Objecto.h"
 #include "contract/Registo.h"
-#include "tessaly/core/globalisation/StdGlobalizacao.h"
 #include "tessaly/core/common/basSubs.h"
+#include "tessaly/core/globalisation/StdGlobalizacao.h"
 
 namespace RotinasAdaptador {
 

@@ -4,9 +4,9 @@
 // are written once. Used only by the adapter class.
 #pragma once
 
+#include "contract/Variante.h"
 #include "tessaly/core/adapters/ChavesAdaptadores.h"
 #include "tessaly/core/adapters/DiferencasVersoes.h"
-#include "contract/Variante.h"
 
 #include <QString>
 #include <cstdint>

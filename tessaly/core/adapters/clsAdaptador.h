@@ -9,9 +9,9 @@
 // Inicializa and AbrePlataforma; the other lines take none.
 #pragma once
 
+#include "contract/Variante.h"
 #include "tessaly/core/adapters/DiferencasVersoes.h"
 #include "tessaly/core/adapters/RotinasAdaptador.h"
-#include "contract/Variante.h"
 
 #include <QString>
 #include <cstdint>

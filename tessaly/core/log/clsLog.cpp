@@ -1,9 +1,9 @@
 #include "tessaly/core/log/clsLog.h"
 
 #include "contract/Erro.h"
+#include "tessaly/core/common/basSubs.h"
 #include "tessaly/core/globalisation/StdGlobalizacao.h"
 #include "tessaly/core/log/SubstituiFicheiro.h"
-#include "tessaly/core/common/basSubs.h"
 
 #include <QDir>
 #include <QStringEncoder>

@@ -1,8 +1,8 @@
 #include "tessaly/core/run/ChaveEmpresa.h"
 
-#include "tessaly/core/run/CaracteresControlo.h"
 #include "contract/Erro.h"
 #include "contract/Objecto.h"
+#include "tessaly/core/run/CaracteresControlo.h"
 
 #include <QSet>
 

@@ -1,12 +1,12 @@
 #include "tessaly/core/run/ExecucaoEmMassa.h"
 
-#include "tessaly/core/system/AbreFicheiro.h"
-#include "tessaly/core/run/ChaveEmpresa.h"
 #include "contract/Objecto.h"
-#include "tessaly/core/globalisation/StdGlobalizacao.h"
-#include "tessaly/core/run/TabelaVersoes.h"
 #include "tessaly/core/common/basSubs.h"
+#include "tessaly/core/globalisation/StdGlobalizacao.h"
 #include "tessaly/core/log/clsLog.h"
+#include "tessaly/core/run/ChaveEmpresa.h"
+#include "tessaly/core/run/TabelaVersoes.h"
+#include "tessaly/core/system/AbreFicheiro.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 // the ticked rows and shows the progress it reports.
 #pragma once
 
+#include "contract/Variante.h"
 #include "tessaly/core/run/AdaptadoresVersao.h"
 #include "tessaly/core/run/ChaveEmpresa.h"
-#include "contract/Variante.h"
 
 #include <QString>
 #include <functional>

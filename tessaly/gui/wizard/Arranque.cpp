@@ -1,11 +1,11 @@
 // Load: branding, language, captions, the placing of the pages, translation,
 // fonts, the release list, the adapters and the command line, in that order.
-#include "tessaly/core/run/LinhaComando.h"
+#include "tessaly/core/common/basSubs.h"
 #include "tessaly/core/globalisation/StdGlobalizacao.h"
+#include "tessaly/core/run/LinhaComando.h"
 #include "tessaly/gui/common/TipoLetra.h"
 #include "tessaly/gui/common/TraducaoForm.h"
 #include "tessaly/gui/wizard/Twips.h"
-#include "tessaly/core/common/basSubs.h"
 #include "tessaly/gui/wizard/frmWizard2000.h"
 
 #include "contract/Imagem.h"

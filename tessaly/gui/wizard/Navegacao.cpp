@@ -1,9 +1,9 @@
 // Pages, Next, Back and the checks that guard Next.
 #include "tessaly/gui/wizard/frmWizard2000.h"
 
+#include "tessaly/core/common/basSubs.h"
 #include "tessaly/core/run/Espacos.h"
 #include "tessaly/gui/wizard/LimiteEscrita.h"
-#include "tessaly/core/common/basSubs.h"
 
 #include <QComboBox>
 #include <QGroupBox>

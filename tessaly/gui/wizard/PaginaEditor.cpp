@@ -1,9 +1,9 @@
 // Page 5: the SQL text, typed, pasted, or loaded from and saved to a script file.
-#include "tessaly/gui/wizard/DialogosFicheiro.h"
+#include "tessaly/core/common/basSubs.h"
+#include "tessaly/core/globalisation/StdGlobalizacao.h"
 #include "tessaly/core/run/Espacos.h"
 #include "tessaly/core/run/FicheirosTexto.h"
-#include "tessaly/core/globalisation/StdGlobalizacao.h"
-#include "tessaly/core/common/basSubs.h"
+#include "tessaly/gui/wizard/DialogosFicheiro.h"
 #include "tessaly/gui/wizard/frmWizard2000.h"
 
 #include <QApplication>

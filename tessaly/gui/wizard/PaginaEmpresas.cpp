@@ -1,11 +1,11 @@
 // Page 4: the companies of the instance, each with its tick, in the layout of
 // the selected entry; sorting, and the commands of both pop-up menus.
+#include "tessaly/core/common/basSubs.h"
 #include "tessaly/core/run/ChaveEmpresa.h"
-#include "tessaly/gui/wizard/Icones.h"
 #include "tessaly/core/run/OrdemTexto.h"
 #include "tessaly/core/run/TabelaVersoes.h"
+#include "tessaly/gui/wizard/Icones.h"
 #include "tessaly/gui/wizard/Twips.h"
-#include "tessaly/core/common/basSubs.h"
 #include "tessaly/gui/wizard/frmWizard2000.h"
 
 #include <QHeaderView>

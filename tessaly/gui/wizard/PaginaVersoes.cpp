@@ -1,7 +1,7 @@
 // Page 2: the release entry and the instance name; Next binds the entry's own
 // adapter to the instance and asks whether the login page is needed.
-#include "tessaly/core/run/TabelaVersoes.h"
 #include "tessaly/core/common/basSubs.h"
+#include "tessaly/core/run/TabelaVersoes.h"
 #include "tessaly/gui/wizard/frmWizard2000.h"
 
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "tessaly/gui/wizard/Programa.h"
 
 #include "contract/Erro.h"
-#include "tessaly/core/run/LinhaComando.h"
 #include "tessaly/core/common/basSubs.h"
+#include "tessaly/core/run/LinhaComando.h"
 #include "tessaly/gui/wizard/frmWizard2000.h"
 
 #include <QApplication>

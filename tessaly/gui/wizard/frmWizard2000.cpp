@@ -2,8 +2,8 @@
 // and nothing closes it while a run lasts.
 #include "tessaly/gui/wizard/frmWizard2000.h"
 
-#include "tessaly/core/globalisation/StdGlobalizacao.h"
 #include "tessaly/core/common/basSubs.h"
+#include "tessaly/core/globalisation/StdGlobalizacao.h"
 
 #include <QCloseEvent>
 #include <QCursor>
