@@ -10,8 +10,11 @@
 
 namespace orv {
 
-// Error numbers the platform raises. Negative numbers are the components' own
-// (the automation convention of an offset from 0x80040000).
+// The automation runtime's standard error numbers, which both sides raise and
+// read; each side names its own numbers beside these (the platform in
+// platform/base/ErrosPlataforma.h, Tessaly's adapters in ChavesAdaptadores.h).
+// Negative numbers are a component's own: the automation convention of an
+// offset from 0x80040000.
 namespace CodigoErro {
 constexpr int32_t ChamadaInvalida = 5;          // invalid procedure call or argument
 constexpr int32_t Transbordo = 6;               // overflow
@@ -19,13 +22,16 @@ constexpr int32_t IndiceForaDosLimites = 9;     // subscript out of range
 constexpr int32_t TiposIncompativeis = 13;      // type mismatch
 constexpr int32_t FicheiroNaoEncontrado = 53;   // file not found
 constexpr int32_t FicheiroJaExiste = 58;        // file already exists
+constexpr int32_t DiscoCheio = 61;              // disk full
 constexpr int32_t PermissaoNegada = 70;         // permission denied
 constexpr int32_t ErroAcessoFicheiro = 75;      // path/file access error
+constexpr int32_t CaminhoNaoEncontrado = 76;    // path not found
 constexpr int32_t ObjectoNaoDefinido = 91;      // object variable not set
 constexpr int32_t UsoInvalidoNulo = 94;         // invalid use of null
 constexpr int32_t ComponenteNaoCria = 429;      // can't create object
 constexpr int32_t MembroDesconhecido = 438;     // object doesn't support this member
 constexpr int32_t NumeroArgumentos = 450;       // wrong number of arguments
+constexpr int32_t ChaveRepetida = 35602;        // key is not unique in collection
 constexpr int32_t BaseComponentes = -2147221504; // 0x80040000: first number of a component's own errors
 }  // namespace CodigoErro
 

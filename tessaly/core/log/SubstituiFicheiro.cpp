@@ -14,8 +14,6 @@ namespace TessalyLog {
 
 namespace {
 
-constexpr int32_t kDiscoCheio = 61;
-
 [[noreturn]] void Falha(int erro, const QString& origem, const QString& accao, const QString& caminho)
 {
     int32_t numero = orv::CodigoErro::ErroAcessoFicheiro;
@@ -28,7 +26,7 @@ constexpr int32_t kDiscoCheio = 61;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-        numero = kDiscoCheio;
+        numero = orv::CodigoErro::DiscoCheio;
         break;
     default:
         break;

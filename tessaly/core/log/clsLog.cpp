@@ -18,7 +18,6 @@ const QString kFimLinha = QStringLiteral("\r\n");
 
 constexpr int32_t kTextoCabecalho = 8127;
 constexpr int32_t kTextoSemFicheiro = 8128;
-constexpr int32_t kCaminhoNaoEncontrado = 76;
 
 QString TextoRecurso(int32_t numero)
 {
@@ -87,7 +86,7 @@ QString clsLog::GeraFicheiroLog()
         QString caminho = basSubs::DaPastaTemporaria();
         // Without a temporary folder there is no safe place: never the root.
         if (caminho.isEmpty())
-            orv::Levanta(kCaminhoNaoEncontrado, kOrigem,
+            orv::Levanta(orv::CodigoErro::CaminhoNaoEncontrado, kOrigem,
                          QStringLiteral("There is no temporary folder to write %1 in").arg(kNomeFicheiro));
         if (!caminho.endsWith(QDir::separator())) caminho += QDir::separator();
         caminho += kNomeFicheiro;

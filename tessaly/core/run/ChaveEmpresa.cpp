@@ -63,7 +63,7 @@ void LeEmpresas(const orv::Variante& colecao, bool terceiraLinha, const std::fun
             l.sub1 = nome;
         }
         if (chaves.contains(l.chave))
-            orv::Levanta(35602, kOrigem, QStringLiteral("Key is not unique in collection: %1").arg(l.chave));
+            orv::Levanta(orv::CodigoErro::ChaveRepetida, kOrigem, QStringLiteral("Key is not unique in collection: %1").arg(l.chave));
         chaves.insert(l.chave);
         linha(std::move(l));
     });
