@@ -9,6 +9,7 @@
 #include "tessaly/core/system/AbreFicheiro.h"
 
 #include "CapturaCaixas.h"
+#include "Costura.h"
 #include "InstalacaoTeste.h"
 
 #include <QCoreApplication>
@@ -34,8 +35,8 @@ TEST(Nucleo, RunsTheWholeRunWithNoWindowAndNoApplicationObject)
     qputenv("TMPDIR", temporaria.path().toLocal8Bit());
     CapturaCaixas caixas;
     QStringList aberto;
-    tessaly::LancadorFicheiros anterior =
-        tessaly::DefineLancador([&](const QString&, const QStringList& argumentos, QString*) {
+    SubstituiCostura<tessaly::LancadorFicheiros, &tessaly::DefineLancador> lancador(
+        [&](const QString&, const QStringList& argumentos, QString*) {
             aberto = argumentos;
             return true;
         });
@@ -50,7 +51,6 @@ TEST(Nucleo, RunsTheWholeRunWithNoWindowAndNoApplicationObject)
                    {{"E001", "Alfa", ""}, {"E002", "Beta", ""}},
                    [&](const QString&, int16_t p) { figuras.push_back(p); });
     versoes.Liberta();
-    tessaly::DefineLancador(std::move(anterior));
     qputenv("TMPDIR", tmpAnterior);
 
     EXPECT_EQ(ConsultaSqlite(alfa, "SELECT count(*) FROM clientes"), "1");

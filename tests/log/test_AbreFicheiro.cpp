@@ -1,5 +1,6 @@
 // Opening a file for the user: the path reaches the viewer as one argument,
 // exactly as given, and a viewer that cannot be started is reported.
+#include "Costura.h"
 #include "ImpressaoQt.h"
 #include "tessaly/core/system/AbreFicheiro.h"
 
@@ -13,16 +14,7 @@
 namespace {
 
 // Stands in for the desktop while it lives.
-class SubstituiLancador {
-public:
-    explicit SubstituiLancador(tessaly::LancadorFicheiros lancador) : mAnterior(tessaly::DefineLancador(std::move(lancador))) {}
-    ~SubstituiLancador() { tessaly::DefineLancador(std::move(mAnterior)); }
-    SubstituiLancador(const SubstituiLancador&) = delete;
-    SubstituiLancador& operator=(const SubstituiLancador&) = delete;
-
-private:
-    tessaly::LancadorFicheiros mAnterior;
-};
+using SubstituiLancador = SubstituiCostura<tessaly::LancadorFicheiros, &tessaly::DefineLancador>;
 
 const QString kCaminhoDificil = QStringLiteral("/tmp/pasta com espaço/it's \"aspas\" $HOME;*/Tessaly.txt");
 

@@ -1,15 +1,10 @@
 #include "CapturaCaixas.h"
 
 CapturaCaixas::CapturaCaixas()
-    : mAnterior(basSubs::DefineMostradorCaixas([this](basSubs::TipoCaixa tipo, const QString& titulo, const QString& texto) {
+    : mCostura([this](basSubs::TipoCaixa tipo, const QString& titulo, const QString& texto) {
           mCaixas.push_back({tipo, titulo, texto});
-      }))
+      })
 {
-}
-
-CapturaCaixas::~CapturaCaixas()
-{
-    basSubs::DefineMostradorCaixas(std::move(mAnterior));
 }
 
 std::vector<QString> CapturaCaixas::Textos() const

@@ -2,6 +2,7 @@
 // each one would have shown.
 #pragma once
 
+#include "Costura.h"
 #include "tessaly/core/common/basSubs.h"
 
 #include <QString>
@@ -16,7 +17,6 @@ struct CaixaMostrada {
 class CapturaCaixas {
 public:
     CapturaCaixas();
-    ~CapturaCaixas();
     CapturaCaixas(const CapturaCaixas&) = delete;
     CapturaCaixas& operator=(const CapturaCaixas&) = delete;
 
@@ -27,5 +27,5 @@ public:
 
 private:
     std::vector<CaixaMostrada> mCaixas;
-    basSubs::MostradorCaixas mAnterior;
+    SubstituiCostura<basSubs::MostradorCaixas, &basSubs::DefineMostradorCaixas> mCostura;
 };

@@ -26,7 +26,7 @@ void AssistenteTeste::SetUp()
     mInstalacao->Empresa(mSemUtilizadores, "P1", "Delta");
     mInstalacao->Empresa(mSemUtilizadores, "P2", "Epsilon");
     mCaixas = std::make_unique<CapturaCaixas>();
-    mLancadorAnterior = tessaly::DefineLancador([this](const QString& programa, const QStringList& argumentos, QString* razao) {
+    mLancador.emplace([this](const QString& programa, const QStringList& argumentos, QString* razao) {
         mLancamentos.push_back(QStringList{programa} + argumentos);
         if (mLancadorFalha && razao) *razao = QStringLiteral("no viewer here");
         return !mLancadorFalha;
@@ -41,7 +41,7 @@ void AssistenteTeste::TearDown()
     if (HasFailure() && orv::ErroActual().Numero)
         std::cerr << "current error: " << orv::ErroActual().Numero << " " << orv::ErroActual().Descricao.toStdString() << "\n";
     mJanela.reset();
-    tessaly::DefineLancador(std::move(mLancadorAnterior));
+    mLancador.reset();
     mCaixas.reset();
     mInstalacao.reset();
     qputenv("TMPDIR", mTmpdirAnterior);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CapturaCaixas.h"
+#include "Costura.h"
 #include "ImpressaoQt.h"
 #include "InstalacaoTeste.h"
 #include "tessaly/core/system/AbreFicheiro.h"
@@ -12,6 +13,7 @@
 #include <QtWidgets>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 class AssistenteTeste : public ::testing::Test {
 protected:
@@ -46,5 +48,5 @@ protected:
     // What the log viewer was started with: the program, then its arguments.
     std::vector<QStringList> mLancamentos;
     bool mLancadorFalha = false;
-    tessaly::LancadorFicheiros mLancadorAnterior;
+    std::optional<SubstituiCostura<tessaly::LancadorFicheiros, &tessaly::DefineLancador>> mLancador;
 };

@@ -1,6 +1,7 @@
 // The main of the window's tests: an offscreen application, or the program
 // itself when the start-up test asks for it (ComoPrograma.h).
 #include "ComoPrograma.h"
+#include "JanelasDeTopo.h"
 #include "platform/components/Componentes.h"
 #include "tessaly/gui/wizard/Programa.h"
 #include "tessaly/gui/wizard/frmWizard2000.h"
@@ -48,6 +49,5 @@ int main(int argc, char** argv)
         return ExecutaPrograma(argc, argv, QStringLiteral("0"));
     }
     QApplication aplicacao(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return CorreTestesDeJanelas(argc, argv);
 }

@@ -45,7 +45,7 @@ protected:
     void SetUp() override
     {
         AssistenteTeste::SetUp();
-        mAnterior = DefineMostradorDialogos([this](QWidget*, TipoDialogo tipo, const DefinicoesDialogo& d) {
+        mDialogos.emplace([this](QWidget*, TipoDialogo tipo, const DefinicoesDialogo& d) {
             mPedidos.push_back({tipo, d});
             return mResposta;
         });
@@ -101,7 +101,7 @@ protected:
     QString BdP1() const { return mInstalacao->FicheiroBd(mSemUtilizadores, "ORVP1"); }
     void TearDown() override
     {
-        DefineMostradorDialogos(std::move(mAnterior));
+        mDialogos.reset();
         AssistenteTeste::TearDown();
     }
     QString Ficheiro(const QString& nome) const { return mTemporaria.filePath(nome); }
@@ -120,7 +120,7 @@ protected:
 
     std::vector<std::pair<TipoDialogo, DefinicoesDialogo>> mPedidos;
     std::optional<QString> mResposta;
-    MostradorDialogos mAnterior;
+    std::optional<SubstituiCostura<MostradorDialogos, &DefineMostradorDialogos>> mDialogos;
 };
 
 TEST_F(EditorTeste, OpenReplacesTheWholeTextAndSelectsIt)
