@@ -251,3 +251,22 @@ TEST_F(ExecucaoTeste, TheErrorTextListsEveryItemOrTheCurrentError)
     EXPECT_EQ(DaTextoErro(orv::Variante(orv::RefObjecto())), QString("%1 - %2").arg(orv::ErroActual().Numero).arg(orv::ErroActual().Descricao))
         << "without a connection, the current error";
 }
+
+TEST_F(ExecucaoTeste, EveryLineOfTheLogEndsInCrLfWhenAnErrorHoldsLineBreaks)
+{
+    // A trigger's message of two lines, then one with a lone CR.
+    ExecutaSqlite(mP1, "CREATE TRIGGER recusa BEFORE UPDATE ON clientes BEGIN SELECT RAISE(ABORT, 'primeira\nsegunda'); END;");
+    ExecutaSqlite(mP3, "CREATE TRIGGER recusa BEFORE UPDATE ON clientes BEGIN SELECT RAISE(ABORT, 'um\rdois'); END;");
+    Executa({true, true, true}, "UPDATE clientes SET nome = 'x';");
+    const QByteArray log = Log();
+    EXPECT_EQ(log, Cabecalho() + Bloco("P1 - Delta") + Falha("1811: primeira\r\nsegunda\r\n") + Bloco("P2 - Epsilon") +
+                       Sucesso() + Bloco("P3 - Zeta") + Falha("1811: um\r\ndois\r\n"));
+    for (qsizetype i = 0; i < log.size(); ++i) {
+        if (log[i] == '\n') {
+            EXPECT_TRUE(i > 0 && log[i - 1] == '\r') << "a bare LF at byte " << i;
+        }
+        if (log[i] == '\r') {
+            EXPECT_TRUE(i + 1 < log.size() && log[i + 1] == '\n') << "a lone CR at byte " << i;
+        }
+    }
+}
