@@ -23,15 +23,24 @@ void frmWizard2000::ExecutaInstrucoes()
 
 void frmWizard2000::ActualizaProgresso(const QString& texto, int16_t percentagem)
 {
-    // The label and the bar show what the run reports, at the pace a screen
-    // can show it: on a fast run, laying out the label's text and painting
-    // for every company would cost more than the run itself. The first and
-    // the last figures always show.
+    // Nothing repaints while a company's text runs, which may take minutes,
+    // so the update that names the next company is painted at once: the
+    // label and the bar show that company and its figure until its text is
+    // done. The others (a company done, whose figure the next company's line
+    // repeats at once) and a full pass of the event loop come at the pace a
+    // screen can show, at most every 30 ms: on a fast run, a pass for every
+    // company would cost more than the run itself. The first and the last
+    // updates always show.
+    const bool outraEmpresa = texto != lblProgresso->text();
     const bool devido = !mUltimaPintura.isValid() || mUltimaPintura.elapsed() >= 30 || percentagem == 100 ||
                         texto.isEmpty();
-    if (!devido) return;
+    if (!devido && !outraEmpresa) return;
     lblProgresso->setText(texto);
-    pbarProgresso->setValue(percentagem);
+    pbarProgresso->setValue(percentagem);  // repaints the bar itself when its picture changes
+    if (!devido) {
+        lblProgresso->repaint();
+        return;
+    }
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     mUltimaPintura.restart();
 }

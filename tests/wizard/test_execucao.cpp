@@ -7,7 +7,11 @@
 #include "basSubs.h"
 #include "clsLog.h"
 
+#include "ServicoVigiado.h"
+
 #include <QFile>
+#include <QLabel>
+#include <QProgressBar>
 
 namespace {
 
@@ -53,8 +57,8 @@ protected:
         for (const QString& f : {mP1, mP2, mP3}) ExecutaSqlite(f, "INSERT INTO clientes(nome) VALUES ('a');");
     }
 
-    // Page 1 to page 6 with the given ticks and text; then Finish.
-    void Executa(const std::vector<bool>& marcas, const QString& sql, int posicao = 1)
+    // Page 1 to page 6 with the given ticks and text.
+    void ChegaAoFim(const std::vector<bool>& marcas, const QString& sql, int posicao = 1)
     {
         frmWizard2000& j = Abre();
         j.AvancaPasso();
@@ -66,7 +70,12 @@ protected:
         ASSERT_TRUE(AvancaAte(5));
         j.txtQuerySQL->setPlainText(sql);
         ASSERT_TRUE(AvancaAte(6));
-        j.AvancaPasso();
+    }
+    // The same, then Finish.
+    void Executa(const std::vector<bool>& marcas, const QString& sql, int posicao = 1)
+    {
+        ChegaAoFim(marcas, sql, posicao);
+        if (!HasFatalFailure()) mJanela->AvancaPasso();
     }
 
     QByteArray Log() const
@@ -269,4 +278,48 @@ TEST_F(ExecucaoTeste, EveryLineOfTheLogEndsInCrLfWhenAnErrorHoldsLineBreaks)
             EXPECT_TRUE(i + 1 < log.size() && log[i + 1] == '\n') << "a lone CR at byte " << i;
         }
     }
+}
+
+namespace {
+// What the progress label and bar held when each was last painted: what the
+// screen shows.
+class UltimaPintura : public QObject {
+public:
+    UltimaPintura(QLabel* rotulo, QProgressBar* barra) : mRotulo(rotulo), mBarra(barra)
+    {
+        rotulo->installEventFilter(this);
+        barra->installEventFilter(this);
+    }
+    bool eventFilter(QObject* objecto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Paint) {
+            if (objecto == mRotulo) texto = mRotulo->text();
+            if (objecto == mBarra) valor = mBarra->value();
+        }
+        return false;
+    }
+    QString texto = QStringLiteral("(never painted)");
+    int valor = -1;
+
+private:
+    QLabel* mRotulo;
+    QProgressBar* mBarra;
+};
+}  // namespace
+
+TEST_F(ExecucaoTeste, WhileACompanysTextRunsTheWindowShowsThatCompanyAndItsFigure)
+{
+    // Nothing repaints while a text runs, however long it takes: what the
+    // screen shows as Execute is called is what it shows throughout.
+    auto ganchos = std::make_shared<GanchosServico>();
+    ServicoVigiado servico("DovraneA6.Dovrane", ganchos);
+    ChegaAoFim({true, true, true}, "UPDATE clientes SET nome = 'x';");
+    ASSERT_FALSE(HasFatalFailure());
+    UltimaPintura pintura(mJanela->lblProgresso, mJanela->pbarProgresso);
+    std::vector<std::pair<QString, int>> vistos;
+    ganchos->execute = [&] { vistos.emplace_back(pintura.texto, pintura.valor); };
+    mJanela->AvancaPasso();
+    EXPECT_EQ(mJanela->result(), QDialog::Accepted);
+    EXPECT_EQ(vistos, (std::vector<std::pair<QString, int>>{{"P1 - Delta", 0}, {"P2 - Epsilon", 33}, {"P3 - Zeta", 66}}));
+    EXPECT_EQ(pintura.valor, 100) << "the end shows too";
 }
