@@ -7,18 +7,29 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QTreeWidget>
+#include <exception>
 
-void frmWizard2000::ExecutaInstrucoes()
+void frmWizard2000::ExecutaInstrucoes(std::size_t& processadas)
 {
     std::vector<EmpresaMarcada> marcadas;
+    std::vector<QTreeWidgetItem*> linhas;
     for (int i = 0; i < lvEmpresas->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = lvEmpresas->topLevelItem(i);
+        QTreeWidgetItem* item = lvEmpresas->topLevelItem(i);
         if (item->checkState(0) != Qt::Checked) continue;
         marcadas.push_back({item->data(0, Qt::UserRole).toString(), item->text(1), item->text(2)});
+        linhas.push_back(item);
     }
+    // When the run stops, the companies the text reached lose their tick, so
+    // that Finish again runs it only where it has not run.
+    const int excepcoes = std::uncaught_exceptions();
+    const auto desmarca = qScopeGuard([&] {
+        if (std::uncaught_exceptions() > excepcoes)
+            for (std::size_t i = 0; i < processadas; ++i) linhas[i]->setCheckState(0, Qt::Unchecked);
+    });
     ExecutaEmMassa(Versoes, VersaoSeleccionada, txtQuerySQL->toPlainText(), marcadas,
-                   [this](const QString& texto, int16_t percentagem) { ActualizaProgresso(texto, percentagem); });
+                   [this](const QString& texto, int16_t percentagem) { ActualizaProgresso(texto, percentagem); }, &processadas);
 }
 
 void frmWizard2000::ActualizaProgresso(const QString& texto, int16_t percentagem)

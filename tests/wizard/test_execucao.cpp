@@ -7,6 +7,7 @@
 #include "basSubs.h"
 #include "clsLog.h"
 
+#include "ErrosPlataforma.h"
 #include "ServicoVigiado.h"
 
 #include <QFile>
@@ -41,6 +42,20 @@ QByteArray Sucesso()
 QByteArray Falha(const QString& textoErro)
 {
     return L(StdGlobalizacao::DaTextoRecurso("ADM", 8119, basSubs::lngIdioma)) + "\r\n" + L(textoErro);
+}
+
+// The end of a stopped run's log: where it stopped (at a company's line, or
+// closing the platform when empty) and on what error, then the companies
+// not run.
+QByteArray Paragem(const QString& onde, const QString& erro, const QStringList& naoExecutadas)
+{
+    const QString titulo = onde.isEmpty() ? StdGlobalizacao::DaTextoRecurso("ADM", 8132, basSubs::lngIdioma)
+                                          : StdGlobalizacao::DaTextoRecurso("ADM", 8131, basSubs::lngIdioma).replace("@1@", onde);
+    QByteArray fim = Bloco(titulo) + L(erro);
+    if (naoExecutadas.isEmpty()) return fim;
+    fim += Bloco(StdGlobalizacao::DaTextoRecurso("ADM", 8133, basSubs::lngIdioma));
+    for (const QString& linha : naoExecutadas) fim += L(linha);
+    return fim;
 }
 
 }  // namespace
@@ -201,15 +216,17 @@ TEST_F(ExecucaoTeste, ProgressGoesByWholePercentagesOfTheTickedCompanies)
 }
 
 namespace {
-// A connection whose Execute fails with the errors a test gives it.
+// A connection whose Execute fails with the errors a test gives it, or
+// whose error collection cannot be read.
 class LigacaoFalsa : public orv::ObjectoComMembros {
 public:
-    explicit LigacaoFalsa(std::vector<std::pair<int32_t, QString>> erros)
+    explicit LigacaoFalsa(std::vector<std::pair<int32_t, QString>> erros, bool errosFalham = false)
     {
         Membro("Execute", [](orv::Argumentos&) -> orv::Variante {
             orv::Levanta(-2147217900, "Provider", "Execution failed");
         });
-        Membro("Errors", [erros](orv::Argumentos&) {
+        Membro("Errors", [erros, errosFalham](orv::Argumentos&) {
+            if (errosFalham) orv::Levanta(-2147467259, "Provider", "Errors unavailable");
             std::vector<orv::Variante> itens;
             for (const auto& [numero, texto] : erros) {
                 auto item = std::make_shared<ItemErro>(numero, texto);
@@ -243,15 +260,18 @@ TEST_F(ExecucaoTeste, TheErrorTextListsEveryItemOrTheCurrentError)
 {
     struct Caso {
         std::vector<std::pair<int32_t, QString>> erros;
+        bool errosFalham;
         QByteArray esperado;
     } casos[] = {
-        {{{1, "no such table: x"}, {19, "constraint failed"}}, "1: no such table: x\r\n19: constraint failed\r\n"},
-        {{}, "-2147217900 - Execution failed"},
+        {{{1, "no such table: x"}, {19, "constraint failed"}}, false, "1: no such table: x\r\n19: constraint failed\r\n"},
+        {{}, false, "-2147217900 - Execution failed"},
+        // The text failed all the same: that is what the log says.
+        {{{1, "never read"}}, true, "-2147217900 - Execution failed"},
     };
     for (const auto& c : casos) {
         clsLog log;
         log.Inicializa();
-        ExecutaNaEmpresa(orv::Variante(std::make_shared<LigacaoFalsa>(c.erros)), "SELECT 1;", log);
+        ExecutaNaEmpresa(orv::Variante(std::make_shared<LigacaoFalsa>(c.erros, c.errosFalham)), "SELECT 1;", log);
         const QString caminho = log.GeraFicheiroLog();
         QFile f(caminho);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -322,4 +342,135 @@ TEST_F(ExecucaoTeste, WhileACompanysTextRunsTheWindowShowsThatCompanyAndItsFigur
     EXPECT_EQ(mJanela->result(), QDialog::Accepted);
     EXPECT_EQ(vistos, (std::vector<std::pair<QString, int>>{{"P1 - Delta", 0}, {"P2 - Epsilon", 33}, {"P3 - Zeta", 66}}));
     EXPECT_EQ(pintura.valor, 100) << "the end shows too";
+}
+
+// A run that stops part-way: the record of what it changed, the ticks of
+// the companies it reached, and Finish again over the rest.
+class ParagemTeste : public ExecucaoTeste {
+protected:
+    void SetUp() override
+    {
+        ExecucaoTeste::SetUp();
+        // Over the real service, now that the fixture has registered it.
+        mServico = std::make_unique<ServicoVigiado>("DovraneA6.Dovrane", mGanchos);
+        Reinicia();
+    }
+    // Every company's database there with its counter at 0, no hooks, no
+    // boxes, no viewer started, and an earlier run's log in place.
+    void Reinicia()
+    {
+        for (const QString& f : {mP1, mP2, mP3}) {
+            if (!QFile::exists(f)) ExecutaSqlite(f, InstalacaoTeste::kEsquemaEmpresa);
+            ExecutaSqlite(f, "DROP TABLE IF EXISTS contador; CREATE TABLE contador(n INTEGER); INSERT INTO contador VALUES (0);");
+        }
+        *mGanchos = GanchosServico{};
+        mCaixas->Limpa();
+        mLancamentos.clear();
+        QFile antigo(mTemporaria.filePath("Tessaly.txt"));
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+        antigo.write("log of an earlier run");
+    }
+    std::vector<QString> Contadores() const
+    {
+        std::vector<QString> n;
+        for (const QString& f : {mP1, mP2, mP3})
+            n.push_back(QFile::exists(f) ? ConsultaSqlite(f, "SELECT n FROM contador") : QStringLiteral("(none)"));
+        return n;
+    }
+    std::vector<bool> Marcas() const
+    {
+        std::vector<bool> m;
+        for (int i = 0; i < mJanela->lvEmpresas->topLevelItemCount(); ++i)
+            m.push_back(mJanela->lvEmpresas->topLevelItem(i)->checkState(0) == Qt::Checked);
+        return m;
+    }
+
+    static constexpr const char* kConta = "UPDATE contador SET n = n + 1;";
+    std::shared_ptr<GanchosServico> mGanchos = std::make_shared<GanchosServico>();
+    std::unique_ptr<ServicoVigiado> mServico;
+};
+
+TEST_F(ParagemTeste, EachWayARunStopsLeavesATruthfulRecordAndTicks)
+{
+    const auto falha = [](const char* membro) {
+        return [membro] { orv::Levanta(-2147217871, "Teste", QString("%1 failed").arg(membro)); };
+    };
+    const auto semFicheiro = [](const QString& f) {
+        return QStringLiteral("%1 - The database file %2 does not exist").arg(orv::ErroPlataforma::BaseDadosInexistente).arg(f);
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        QByteArray log;  // "log of an earlier run" when none is written
+        std::vector<bool> marcas;
+        std::vector<QString> contadores;
+        int32_t aviso;
+        bool finalizar;  // Finish enabled after the stop
+    } casos[] = {
+        {"a database missing: the text never reached it nor those after",
+         [&] { QFile::remove(mP2); },
+         Cabecalho() + Bloco("P1 - Delta") + Sucesso() + Paragem("P2 - Epsilon", semFicheiro(mP2), {"P2 - Epsilon", "P3 - Zeta"}),
+         {false, true, true}, {"1", "(none)", "0"}, 8130, true},
+        {"a connection that fails to close got the text",
+         [&] {
+             mGanchos->close = [conta = std::make_shared<int>(0), f = falha("Close")] {
+                 if (++*conta == 2) f();
+             };
+         },
+         Cabecalho() + Bloco("P1 - Delta") + Sucesso() + Bloco("P2 - Epsilon") + Sucesso() +
+             Paragem("P2 - Epsilon", "-2147217871 - Close failed", {"P3 - Zeta"}),
+         {false, false, true}, {"1", "1", "0"}, 8130, true},
+        {"the platform fails to close after every company ran",
+         [&] { mGanchos->fechaPlataforma = falha("FechaPlataforma"); },
+         Cabecalho() + Bloco("P1 - Delta") + Sucesso() + Bloco("P2 - Epsilon") + Sucesso() + Bloco("P3 - Zeta") + Sucesso() +
+             Paragem("", "-2147217871 - FechaPlataforma failed", {}),
+         {false, false, false}, {"1", "1", "1"}, 8130, false},
+        {"the first company's database missing: nothing changed, no log",
+         [&] { QFile::remove(mP1); },
+         "log of an earlier run", {true, true, true}, {"(none)", "0", "0"}, 8121, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Reinicia();
+        c.prepara();
+        Executa({true, true, true}, kConta);
+        ASSERT_TRUE(mJanela->isVisible()) << "the run stopped: the window stays";
+        EXPECT_EQ(mJanela->PassoActual, 6);
+        EXPECT_EQ(Log(), c.log);
+        EXPECT_EQ(mLancamentos.size(), c.aviso == 8130 ? 1u : 0u) << "a written log is shown";
+        EXPECT_EQ(Marcas(), c.marcas);
+        EXPECT_EQ(Contadores(), c.contadores);
+        ASSERT_EQ(mCaixas->Caixas().size(), 1u);
+        EXPECT_TRUE(mCaixas->Textos()[0].startsWith(Texto(c.aviso) + "\r\n\r\n")) << mCaixas->Textos()[0].toStdString();
+        EXPECT_TRUE(mJanela->Botao[0]->isEnabled());
+        EXPECT_EQ(mJanela->Botao[1]->isEnabled(), c.finalizar) << "Finish only while a company is ticked";
+        EXPECT_TRUE(mJanela->Botao[2]->isEnabled());
+    }
+}
+
+TEST_F(ParagemTeste, FinishAgainRunsTheTextOnlyWhereItHasNotRun)
+{
+    QFile::remove(mP2);
+    Executa({true, true, true}, kConta);
+    ASSERT_TRUE(mJanela->isVisible());
+    ExecutaSqlite(mP2, QString(InstalacaoTeste::kEsquemaEmpresa) + "CREATE TABLE contador(n INTEGER); INSERT INTO contador VALUES (0);");
+    mJanela->AvancaPasso();  // Finish again, the database back
+    EXPECT_EQ(mJanela->result(), QDialog::Accepted);
+    EXPECT_EQ(Contadores(), (std::vector<QString>{"1", "1", "1"})) << "once in each company";
+    EXPECT_EQ(Log(), Cabecalho() + Bloco("P2 - Epsilon") + Sucesso() + Bloco("P3 - Zeta") + Sucesso());
+    EXPECT_EQ(mLancamentos.size(), 2u);
+}
+
+TEST_F(ParagemTeste, TheStoppedRunsTextsAreThereInEveryLanguage)
+{
+    const int32_t idioma = basSubs::lngIdioma;
+    for (const int32_t lcid : {1033, 2057, 1036, 1046, 2070, 3082}) {
+        SCOPED_TRACE(lcid);
+        basSubs::lngIdioma = lcid;
+        for (const int32_t numero : {8130, 8132, 8133}) EXPECT_FALSE(Texto(numero).isEmpty()) << numero;
+        const orv::Variante linha[] = {QStringLiteral("P2 - Epsilon")};
+        const QString titulo = StdGlobalizacao::FormataTexto(Texto(8131), linha);
+        EXPECT_TRUE(titulo.contains("P2 - Epsilon") && !titulo.contains('@')) << titulo.toStdString();
+    }
+    basSubs::lngIdioma = idioma;
 }
