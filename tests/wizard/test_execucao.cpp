@@ -10,6 +10,7 @@
 #include "ErrosPlataforma.h"
 #include "ServicoVigiado.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -473,4 +474,22 @@ TEST_F(ParagemTeste, TheStoppedRunsTextsAreThereInEveryLanguage)
         EXPECT_TRUE(titulo.contains("P2 - Epsilon") && !titulo.contains('@')) << titulo.toStdString();
     }
     basSubs::lngIdioma = idioma;
+}
+
+TEST_F(ParagemTeste, AStoppedRunWhoseLogCannotBeWrittenSaysSoAndStillUnticks)
+{
+    QFile::remove(mTemporaria.filePath("Tessaly.txt"));
+    QDir(mTemporaria.path()).mkdir("Tessaly.txt");  // a folder where the log goes
+    QFile::remove(mP3);
+    Executa({true, true, true}, kConta);
+    ASSERT_TRUE(mJanela->isVisible());
+    EXPECT_TRUE(mLancamentos.empty());
+    // The log's own warning, then the stop's: never "the run has finished".
+    ASSERT_EQ(mCaixas->Caixas().size(), 2u);
+    EXPECT_TRUE(mCaixas->Textos()[0].startsWith(Texto(8128)));
+    EXPECT_TRUE(mCaixas->Textos()[1].startsWith(Texto(8130) + "\r\n\r\n" +
+                                                 QString::number(orv::ErroPlataforma::BaseDadosInexistente) + " - "))
+        << mCaixas->Textos()[1].toStdString();
+    EXPECT_EQ(Marcas(), (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(Contadores(), (std::vector<QString>{"1", "1", "(none)"}));
 }

@@ -5,6 +5,7 @@
 #include "StdGlobalizacao.h"
 #include "basSubs.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <libpq-fe.h>
 
@@ -53,7 +54,7 @@ protected:
         AssistenteTeste::SetUp();
         Pg admin("postgres");
         ASSERT_EQ(PQstatus(admin.c), CONNECTION_OK) << PQerrorMessage(admin.c);
-        for (const char* bd : {"ORVPG1", "ORVPG2"}) {
+        for (const QString& bd : mBases) {
             admin.Exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\"").arg(bd));
             admin.Exec(QStringLiteral("CREATE DATABASE \"%1\"").arg(bd));
             Pg(bd).Exec("CREATE TABLE clientes(id serial PRIMARY KEY, nome text); INSERT INTO clientes(nome) VALUES ('a');");
@@ -67,24 +68,28 @@ protected:
         i.porta = qEnvironmentVariable("TESSALY_PG_PORT").toInt();
         i.utilizadorBd = qEnvironmentVariable("TESSALY_PG_USER");
         mServidor = mInstalacao->Catalogo().AdicionaInstancia(i);
-        for (const char* codigo : {"PG1", "PG2"})
-            mInstalacao->Catalogo().AdicionaEmpresa(mServidor, orv::Empresa{codigo, QString("Empresa ") + codigo,
-                                                                            QString("ORV") + codigo, 0});
+        for (int i = 0; i < 2; ++i) {
+            const QString codigo = QStringLiteral("PG%1").arg(i + 1);
+            mInstalacao->Catalogo().AdicionaEmpresa(mServidor, orv::Empresa{codigo, "Empresa " + codigo, mBases[i], 0});
+        }
     }
     void TearDown() override
     {
         if (!mInstalacao) return;
         AssistenteTeste::TearDown();
         Pg admin("postgres");
-        for (const char* bd : {"ORVPG1", "ORVPG2"}) admin.Exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\"").arg(bd));
+        for (const QString& bd : mBases) admin.Exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\"").arg(bd));
     }
     orv::Instancia mServidor;
+    // The companies' databases, named for this process: the tests run side by side on one server.
+    const QString mBases[2] = {QStringLiteral("ORVPG1_%1").arg(QCoreApplication::applicationPid()),
+                               QStringLiteral("ORVPG2_%1").arg(QCoreApplication::applicationPid())};
 };
 
 TEST_F(ExecucaoPostgres, TheRunLogsEachServerDatabaseWithAllItsErrors)
 {
     // PG2's text warns and then fails: two error items, the warning first.
-    Pg("ORVPG2").Exec("ALTER TABLE clientes RENAME TO antigos;");
+    Pg(mBases[1]).Exec("ALTER TABLE clientes RENAME TO antigos;");
     frmWizard2000& j = Abre("/I SERVIDOR");
     j.AvancaPasso();
     EscolheVersao(1);
@@ -105,6 +110,28 @@ TEST_F(ExecucaoPostgres, TheRunLogsEachServerDatabaseWithAllItsErrors)
                                 QByteArray::number(Nativo("42P01")) +
                                 ": SQLSTATE 42P01: relation \"clientes\" does not exist\r\n\r\n";
     EXPECT_EQ(f.readAll(), esperado);
-    EXPECT_EQ(Pg("ORVPG1").Exec("SELECT nome FROM clientes"), "feito");
-    EXPECT_EQ(Pg("ORVPG2").Exec("SELECT nome FROM antigos"), "a");
+    EXPECT_EQ(Pg(mBases[0]).Exec("SELECT nome FROM clientes"), "feito");
+    EXPECT_EQ(Pg(mBases[1]).Exec("SELECT nome FROM antigos"), "a");
+}
+
+TEST_F(ExecucaoPostgres, AServerMessageOfSeveralLinesKeepsEveryLogLineInCrLf)
+{
+    frmWizard2000& j = Abre("/I SERVIDOR");
+    j.AvancaPasso();
+    EscolheVersao(1);
+    ASSERT_TRUE(AvancaAte(4));
+    j.lvEmpresas->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+    ASSERT_TRUE(AvancaAte(5));
+    j.txtQuerySQL->setPlainText("DO $$ BEGIN RAISE EXCEPTION E'primeira\\nsegunda'; END $$;");
+    ASSERT_TRUE(AvancaAte(6));
+    j.AvancaPasso();
+    EXPECT_EQ(j.result(), QDialog::Accepted);
+
+    QFile f(mTemporaria.filePath("Tessaly.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    auto t = [](int32_t n) { return StdGlobalizacao::DaTextoRecurso("ADM", n, basSubs::lngIdioma).toUtf8(); };
+    const QByteArray sep(69, '-');
+    EXPECT_EQ(f.readAll(), t(8127) + "\r\n" + QByteArray(69, '=') + "\r\n" + "\r\n" + sep + "\r\nPG1 - Empresa PG1\r\n" + sep +
+                               "\r\n\r\n" + t(8119) + "\r\n\r\n" + QByteArray::number(Nativo("P0001")) +
+                               ": SQLSTATE P0001: primeira\r\nsegunda\r\n\r\n");
 }
