@@ -167,9 +167,6 @@ void frmWizard2000::DesenhaPagina1e6()
     fraProgresso->hide();
     lblProgresso = Rotulo(fraProgresso, QStringLiteral("lblProgresso"), Rect(180, 330, 4095, 255), QString(), -1, false);
     lblProgresso->setTextFormat(Qt::PlainText);
-    // It paints its own white back: the run repaints it for every company,
-    // and the frame beneath then need not be painted again.
-    lblProgresso->setAutoFillBackground(true);
     pbarProgresso = Controlo<QProgressBar>(fraProgresso, QStringLiteral("pbarProgresso"), Rect(180, 600, 4095, 220), -1);
     pbarProgresso->setRange(0, 100);
     pbarProgresso->setTextVisible(false);
