@@ -8,6 +8,7 @@
 #include "clsLog.h"
 
 #include "ErrosPlataforma.h"
+#include "RegistoEsperado.h"
 #include "ServicoVigiado.h"
 
 #include <QDir>
@@ -15,51 +16,7 @@
 #include <QLabel>
 #include <QProgressBar>
 
-namespace {
-
-const QByteArray kRegua(69, '=');
-const QByteArray kSeparador(69, '-');
-
-QByteArray L(const QString& texto)
-{
-    return texto.toUtf8() + "\r\n";
-}
-
-QByteArray Cabecalho()
-{
-    return L(StdGlobalizacao::DaTextoRecurso("ADM", 8127, basSubs::lngIdioma)) + kRegua + "\r\n";
-}
-
-QByteArray Bloco(const QString& linha)
-{
-    return "\r\n" + kSeparador + "\r\n" + L(linha) + kSeparador + "\r\n\r\n";
-}
-
-QByteArray Sucesso()
-{
-    return L(StdGlobalizacao::DaTextoRecurso("ADM", 8118, basSubs::lngIdioma));
-}
-
-QByteArray Falha(const QString& textoErro)
-{
-    return L(StdGlobalizacao::DaTextoRecurso("ADM", 8119, basSubs::lngIdioma)) + "\r\n" + L(textoErro);
-}
-
-// The end of a stopped run's log: where it stopped (at a company's line, or
-// closing the platform when empty) and on what error, then the companies
-// not run.
-QByteArray Paragem(const QString& onde, const QString& erro, const QStringList& naoExecutadas)
-{
-    const QString titulo = onde.isEmpty() ? StdGlobalizacao::DaTextoRecurso("ADM", 8132, basSubs::lngIdioma)
-                                          : StdGlobalizacao::DaTextoRecurso("ADM", 8131, basSubs::lngIdioma).replace("@1@", onde);
-    QByteArray fim = Bloco(titulo) + L(erro);
-    if (naoExecutadas.isEmpty()) return fim;
-    fim += Bloco(StdGlobalizacao::DaTextoRecurso("ADM", 8133, basSubs::lngIdioma));
-    for (const QString& linha : naoExecutadas) fim += L(linha);
-    return fim;
-}
-
-}  // namespace
+using namespace RegistoEsperado;
 
 class ExecucaoTeste : public AssistenteTeste {
 protected:

@@ -2,8 +2,7 @@
 // starts: two company databases on the server, one succeeding, one whose
 // text raises a warning and then an error.
 #include "AssistenteTeste.h"
-#include "StdGlobalizacao.h"
-#include "basSubs.h"
+#include "RegistoEsperado.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -45,6 +44,8 @@ int32_t Nativo(const char* estado)
 
 }  // namespace
 
+using namespace RegistoEsperado;
+
 class ExecucaoPostgres : public AssistenteTeste {
 protected:
     void SetUp() override
@@ -80,6 +81,24 @@ protected:
         Pg admin("postgres");
         for (const QString& bd : mBases) admin.Exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\"").arg(bd));
     }
+    // Page 1 to Finish over the server's two companies, with these ticks
+    // and this text: the log the run wrote.
+    QByteArray Executa(const std::vector<bool>& marcas, const QString& sql)
+    {
+        frmWizard2000& j = Abre("/I SERVIDOR");
+        j.AvancaPasso();
+        EscolheVersao(1);
+        EXPECT_TRUE(AvancaAte(4));
+        for (int i = 0; i < 2; ++i) j.lvEmpresas->topLevelItem(i)->setCheckState(0, marcas[i] ? Qt::Checked : Qt::Unchecked);
+        EXPECT_TRUE(AvancaAte(5));
+        j.txtQuerySQL->setPlainText(sql);
+        EXPECT_TRUE(AvancaAte(6));
+        j.AvancaPasso();
+        EXPECT_EQ(j.result(), QDialog::Accepted);
+        QFile f(mTemporaria.filePath("Tessaly.txt"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no log)");
+    }
+
     orv::Instancia mServidor;
     // The companies' databases, named for this process: the tests run side by side on one server.
     const QString mBases[2] = {QStringLiteral("ORVPG1_%1").arg(QCoreApplication::applicationPid()),
@@ -90,48 +109,17 @@ TEST_F(ExecucaoPostgres, TheRunLogsEachServerDatabaseWithAllItsErrors)
 {
     // PG2's text warns and then fails: two error items, the warning first.
     Pg(mBases[1]).Exec("ALTER TABLE clientes RENAME TO antigos;");
-    frmWizard2000& j = Abre("/I SERVIDOR");
-    j.AvancaPasso();
-    EscolheVersao(1);
-    ASSERT_TRUE(AvancaAte(5));
-    j.txtQuerySQL->setPlainText("DO $$ BEGIN RAISE WARNING 'cuidado'; END $$;\nUPDATE clientes SET nome = 'feito';");
-    ASSERT_TRUE(AvancaAte(6));
-    j.AvancaPasso();
-    EXPECT_EQ(j.result(), QDialog::Accepted);
-
-    QFile f(mTemporaria.filePath("Tessaly.txt"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    auto t = [](int32_t n) { return StdGlobalizacao::DaTextoRecurso("ADM", n, basSubs::lngIdioma).toUtf8(); };
-    const QByteArray sep(69, '-');
-    const QByteArray esperado = t(8127) + "\r\n" + QByteArray(69, '=') + "\r\n" +
-                                "\r\n" + sep + "\r\nPG1 - Empresa PG1\r\n" + sep + "\r\n\r\n" + t(8118) + "\r\n" +
-                                "\r\n" + sep + "\r\nPG2 - Empresa PG2\r\n" + sep + "\r\n\r\n" + t(8119) + "\r\n\r\n" +
-                                QByteArray::number(Nativo("01000")) + ": SQLSTATE 01000: cuidado\r\n" +
-                                QByteArray::number(Nativo("42P01")) +
-                                ": SQLSTATE 42P01: relation \"clientes\" does not exist\r\n\r\n";
-    EXPECT_EQ(f.readAll(), esperado);
+    EXPECT_EQ(Executa({true, true}, "DO $$ BEGIN RAISE WARNING 'cuidado'; END $$;\nUPDATE clientes SET nome = 'feito';"),
+              Cabecalho() + Bloco("PG1 - Empresa PG1") + Sucesso() + Bloco("PG2 - Empresa PG2") +
+                  Falha(QString::number(Nativo("01000")) + ": SQLSTATE 01000: cuidado\r\n" + QString::number(Nativo("42P01")) +
+                        ": SQLSTATE 42P01: relation \"clientes\" does not exist\r\n"));
     EXPECT_EQ(Pg(mBases[0]).Exec("SELECT nome FROM clientes"), "feito");
     EXPECT_EQ(Pg(mBases[1]).Exec("SELECT nome FROM antigos"), "a");
 }
 
 TEST_F(ExecucaoPostgres, AServerMessageOfSeveralLinesKeepsEveryLogLineInCrLf)
 {
-    frmWizard2000& j = Abre("/I SERVIDOR");
-    j.AvancaPasso();
-    EscolheVersao(1);
-    ASSERT_TRUE(AvancaAte(4));
-    j.lvEmpresas->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
-    ASSERT_TRUE(AvancaAte(5));
-    j.txtQuerySQL->setPlainText("DO $$ BEGIN RAISE EXCEPTION E'primeira\\nsegunda'; END $$;");
-    ASSERT_TRUE(AvancaAte(6));
-    j.AvancaPasso();
-    EXPECT_EQ(j.result(), QDialog::Accepted);
-
-    QFile f(mTemporaria.filePath("Tessaly.txt"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    auto t = [](int32_t n) { return StdGlobalizacao::DaTextoRecurso("ADM", n, basSubs::lngIdioma).toUtf8(); };
-    const QByteArray sep(69, '-');
-    EXPECT_EQ(f.readAll(), t(8127) + "\r\n" + QByteArray(69, '=') + "\r\n" + "\r\n" + sep + "\r\nPG1 - Empresa PG1\r\n" + sep +
-                               "\r\n\r\n" + t(8119) + "\r\n\r\n" + QByteArray::number(Nativo("P0001")) +
-                               ": SQLSTATE P0001: primeira\r\nsegunda\r\n\r\n");
+    EXPECT_EQ(Executa({true, false}, "DO $$ BEGIN RAISE EXCEPTION E'primeira\\nsegunda'; END $$;"),
+              Cabecalho() + Bloco("PG1 - Empresa PG1") +
+                  Falha(QString::number(Nativo("P0001")) + ": SQLSTATE P0001: primeira\r\nsegunda\r\n"));
 }
