@@ -151,6 +151,19 @@ TEST_F(Log, WritesEveryEntryWithCrLfInTheSystemEncodingWithoutBom)
              l.AdicionaLinha("5 - Invalid call");
          },
          kCabecalho + "\r\n" + kSeparador + "0001 - Alfa\r\n" + kSeparador + "\r\nFalhou.\r\n\r\n5 - Invalid call\r\n"},
+        // A database's message may hold line breaks of any convention.
+        {"a bare LF inside an entry", [](clsLog& l) { l.AdicionaLinha("1: primeira\nsegunda"); },
+         kCabecalho + "1: primeira\r\nsegunda\r\n"},
+        {"a lone CR inside an entry", [](clsLog& l) { l.AdicionaLinha("1: primeira\rsegunda"); },
+         kCabecalho + "1: primeira\r\nsegunda\r\n"},
+        {"LF CR is two line breaks, CR CR two, LF LF two",
+         [](clsLog& l) { l.AdicionaLinha("a\n\rb\r\rc\n\nd"); }, kCabecalho + "a\r\n\r\nb\r\n\r\nc\r\n\r\nd\r\n"},
+        {"breaks at either end of an entry, and an entry that is one",
+         [](clsLog& l) {
+             l.AdicionaLinha("\nmeio\r");
+             l.AdicionaLinha("\n");
+         },
+         kCabecalho + "\r\nmeio\r\n\r\n\r\n\r\n"},
         {"text beyond ASCII in the locale's encoding",
          [](clsLog& l) { l.AdicionaLinha(QStringLiteral("Açores € 株式会社")); },
          kCabecalho + "A\xc3\xa7ores \xe2\x82\xac \xe6\xa0\xaa\xe5\xbc\x8f\xe4\xbc\x9a\xe7\xa4\xbe\r\n"},

@@ -7,39 +7,16 @@
 #include "tessaly/core/log/clsLog.h"
 #include "tessaly/core/run/ExecucaoEmMassa.h"
 
+#include "RegistoEsperado.h"
+#include "ServicoVigiado.h"
+#include "platform/base/ErrosPlataforma.h"
+
+#include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QProgressBar>
 
-namespace {
-
-const QByteArray kRegua(69, '=');
-const QByteArray kSeparador(69, '-');
-
-QByteArray L(const QString& texto)
-{
-    return texto.toUtf8() + "\r\n";
-}
-
-QByteArray Cabecalho()
-{
-    return L(StdGlobalizacao::DaTextoRecurso("ADM", 8127, basSubs::lngIdioma)) + kRegua + "\r\n";
-}
-
-QByteArray Bloco(const QString& linha)
-{
-    return "\r\n" + kSeparador + "\r\n" + L(linha) + kSeparador + "\r\n\r\n";
-}
-
-QByteArray Sucesso()
-{
-    return L(StdGlobalizacao::DaTextoRecurso("ADM", 8118, basSubs::lngIdioma));
-}
-
-QByteArray Falha(const QString& textoErro)
-{
-    return L(StdGlobalizacao::DaTextoRecurso("ADM", 8119, basSubs::lngIdioma)) + "\r\n" + L(textoErro);
-}
-
-}  // namespace
+using namespace RegistoEsperado;
 
 class ExecucaoTeste : public AssistenteTeste {
 protected:
@@ -53,8 +30,8 @@ protected:
         for (const QString& f : {mP1, mP2, mP3}) ExecutaSqlite(f, "INSERT INTO clientes(nome) VALUES ('a');");
     }
 
-    // Page 1 to page 6 with the given ticks and text; then Finish.
-    void Executa(const std::vector<bool>& marcas, const QString& sql, int posicao = 1)
+    // Page 1 to page 6 with the given ticks and text.
+    void ChegaAoFim(const std::vector<bool>& marcas, const QString& sql, int posicao = 1)
     {
         frmWizard2000& j = Abre();
         j.AvancaPasso();
@@ -66,7 +43,12 @@ protected:
         ASSERT_TRUE(AvancaAte(5));
         j.txtQuerySQL->setPlainText(sql);
         ASSERT_TRUE(AvancaAte(6));
-        j.AvancaPasso();
+    }
+    // The same, then Finish.
+    void Executa(const std::vector<bool>& marcas, const QString& sql, int posicao = 1)
+    {
+        ChegaAoFim(marcas, sql, posicao);
+        if (!HasFatalFailure()) mJanela->AvancaPasso();
     }
 
     QByteArray Log() const
@@ -192,15 +174,17 @@ TEST_F(ExecucaoTeste, ProgressGoesByWholePercentagesOfTheTickedCompanies)
 }
 
 namespace {
-// A connection whose Execute fails with the errors a test gives it.
+// A connection whose Execute fails with the errors a test gives it, or
+// whose error collection cannot be read.
 class LigacaoFalsa : public orv::ObjectoComMembros {
 public:
-    explicit LigacaoFalsa(std::vector<std::pair<int32_t, QString>> erros)
+    explicit LigacaoFalsa(std::vector<std::pair<int32_t, QString>> erros, bool errosFalham = false)
     {
         Membro("Execute", [](orv::Argumentos&) -> orv::Variante {
             orv::Levanta(-2147217900, "Provider", "Execution failed");
         });
-        Membro("Errors", [erros](orv::Argumentos&) {
+        Membro("Errors", [erros, errosFalham](orv::Argumentos&) {
+            if (errosFalham) orv::Levanta(-2147467259, "Provider", "Errors unavailable");
             std::vector<orv::Variante> itens;
             for (const auto& [numero, texto] : erros) {
                 auto item = std::make_shared<ItemErro>(numero, texto);
@@ -234,15 +218,18 @@ TEST_F(ExecucaoTeste, TheErrorTextListsEveryItemOrTheCurrentError)
 {
     struct Caso {
         std::vector<std::pair<int32_t, QString>> erros;
+        bool errosFalham;
         QByteArray esperado;
     } casos[] = {
-        {{{1, "no such table: x"}, {19, "constraint failed"}}, "1: no such table: x\r\n19: constraint failed\r\n"},
-        {{}, "-2147217900 - Execution failed"},
+        {{{1, "no such table: x"}, {19, "constraint failed"}}, false, "1: no such table: x\r\n19: constraint failed\r\n"},
+        {{}, false, "-2147217900 - Execution failed"},
+        // The text failed all the same: that is what the log says.
+        {{{1, "never read"}}, true, "-2147217900 - Execution failed"},
     };
     for (const auto& c : casos) {
         clsLog log;
         log.Inicializa();
-        ExecutaNaEmpresa(orv::Variante(std::make_shared<LigacaoFalsa>(c.erros)), "SELECT 1;", log);
+        ExecutaNaEmpresa(orv::Variante(std::make_shared<LigacaoFalsa>(c.erros, c.errosFalham)), "SELECT 1;", log);
         const QString caminho = log.GeraFicheiroLog();
         QFile f(caminho);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -250,4 +237,216 @@ TEST_F(ExecucaoTeste, TheErrorTextListsEveryItemOrTheCurrentError)
     }
     EXPECT_EQ(DaTextoErro(orv::Variante(orv::RefObjecto())), QString("%1 - %2").arg(orv::ErroActual().Numero).arg(orv::ErroActual().Descricao))
         << "without a connection, the current error";
+}
+
+TEST_F(ExecucaoTeste, EveryLineOfTheLogEndsInCrLfWhenAnErrorHoldsLineBreaks)
+{
+    // A trigger's message of two lines, then one with a lone CR.
+    ExecutaSqlite(mP1, "CREATE TRIGGER recusa BEFORE UPDATE ON clientes BEGIN SELECT RAISE(ABORT, 'primeira\nsegunda'); END;");
+    ExecutaSqlite(mP3, "CREATE TRIGGER recusa BEFORE UPDATE ON clientes BEGIN SELECT RAISE(ABORT, 'um\rdois'); END;");
+    Executa({true, true, true}, "UPDATE clientes SET nome = 'x';");
+    const QByteArray log = Log();
+    EXPECT_EQ(log, Cabecalho() + Bloco("P1 - Delta") + Falha("1811: primeira\r\nsegunda (line 1)\r\n") + Bloco("P2 - Epsilon") +
+                       Sucesso() + Bloco("P3 - Zeta") + Falha("1811: um\r\ndois (line 1)\r\n"));
+    for (qsizetype i = 0; i < log.size(); ++i) {
+        if (log[i] == '\n') {
+            EXPECT_TRUE(i > 0 && log[i - 1] == '\r') << "a bare LF at byte " << i;
+        }
+        if (log[i] == '\r') {
+            EXPECT_TRUE(i + 1 < log.size() && log[i + 1] == '\n') << "a lone CR at byte " << i;
+        }
+    }
+}
+
+namespace {
+// What the progress label and bar held when each was last painted: what the
+// screen shows.
+class UltimaPintura : public QObject {
+public:
+    UltimaPintura(QLabel* rotulo, QProgressBar* barra) : mRotulo(rotulo), mBarra(barra)
+    {
+        rotulo->installEventFilter(this);
+        barra->installEventFilter(this);
+    }
+    bool eventFilter(QObject* objecto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Paint) {
+            if (objecto == mRotulo) texto = mRotulo->text();
+            if (objecto == mBarra) valor = mBarra->value();
+        }
+        return false;
+    }
+    QString texto = QStringLiteral("(never painted)");
+    int valor = -1;
+
+private:
+    QLabel* mRotulo;
+    QProgressBar* mBarra;
+};
+}  // namespace
+
+TEST_F(ExecucaoTeste, WhileACompanysTextRunsTheWindowShowsThatCompanyAndItsFigure)
+{
+    // Nothing repaints while a text runs, however long it takes: what the
+    // screen shows as Execute is called is what it shows throughout.
+    auto ganchos = std::make_shared<GanchosServico>();
+    ServicoVigiado servico("DovraneA6.Dovrane", ganchos);
+    ChegaAoFim({true, true, true}, "UPDATE clientes SET nome = 'x';");
+    ASSERT_FALSE(HasFatalFailure());
+    UltimaPintura pintura(mJanela->lblProgresso, mJanela->pbarProgresso);
+    std::vector<std::pair<QString, int>> vistos;
+    ganchos->execute = [&] { vistos.emplace_back(pintura.texto, pintura.valor); };
+    mJanela->AvancaPasso();
+    EXPECT_EQ(mJanela->result(), QDialog::Accepted);
+    EXPECT_EQ(vistos, (std::vector<std::pair<QString, int>>{{"P1 - Delta", 0}, {"P2 - Epsilon", 33}, {"P3 - Zeta", 66}}));
+    EXPECT_EQ(pintura.valor, 100) << "the end shows too";
+}
+
+// A run that stops part-way: the record of what it changed, the ticks of
+// the companies it reached, and Finish again over the rest.
+class ParagemTeste : public ExecucaoTeste {
+protected:
+    void SetUp() override
+    {
+        ExecucaoTeste::SetUp();
+        // Over the real service, now that the fixture has registered it.
+        mServico = std::make_unique<ServicoVigiado>("DovraneA6.Dovrane", mGanchos);
+        Reinicia();
+    }
+    // Every company's database there with its counter at 0, no hooks, no
+    // boxes, no viewer started, and an earlier run's log in place.
+    void Reinicia()
+    {
+        for (const QString& f : {mP1, mP2, mP3}) {
+            if (!QFile::exists(f)) ExecutaSqlite(f, InstalacaoTeste::kEsquemaEmpresa);
+            ExecutaSqlite(f, "DROP TABLE IF EXISTS contador; CREATE TABLE contador(n INTEGER); INSERT INTO contador VALUES (0);");
+        }
+        *mGanchos = GanchosServico{};
+        mCaixas->Limpa();
+        mLancamentos.clear();
+        QFile antigo(mTemporaria.filePath("Tessaly.txt"));
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+        antigo.write("log of an earlier run");
+    }
+    std::vector<QString> Contadores() const
+    {
+        std::vector<QString> n;
+        for (const QString& f : {mP1, mP2, mP3})
+            n.push_back(QFile::exists(f) ? ConsultaSqlite(f, "SELECT n FROM contador") : QStringLiteral("(none)"));
+        return n;
+    }
+    std::vector<bool> Marcas() const
+    {
+        std::vector<bool> m;
+        for (int i = 0; i < mJanela->lvEmpresas->topLevelItemCount(); ++i)
+            m.push_back(mJanela->lvEmpresas->topLevelItem(i)->checkState(0) == Qt::Checked);
+        return m;
+    }
+
+    static constexpr const char* kConta = "UPDATE contador SET n = n + 1;";
+    std::shared_ptr<GanchosServico> mGanchos = std::make_shared<GanchosServico>();
+    std::unique_ptr<ServicoVigiado> mServico;
+};
+
+TEST_F(ParagemTeste, EachWayARunStopsLeavesATruthfulRecordAndTicks)
+{
+    const auto falha = [](const char* membro) {
+        return [membro] { orv::Levanta(-2147217871, "Teste", QString("%1 failed").arg(membro)); };
+    };
+    const auto semFicheiro = [](const QString& f) {
+        return QStringLiteral("%1 - The database file %2 does not exist").arg(orv::ErroPlataforma::BaseDadosInexistente).arg(f);
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        QByteArray log;  // "log of an earlier run" when none is written
+        std::vector<bool> marcas;
+        std::vector<QString> contadores;
+        int32_t aviso;
+        bool finalizar;  // Finish enabled after the stop
+    } casos[] = {
+        {"a database missing: the text never reached it nor those after",
+         [&] { QFile::remove(mP2); },
+         Cabecalho() + Bloco("P1 - Delta") + Sucesso() + Paragem("P2 - Epsilon", semFicheiro(mP2), {"P2 - Epsilon", "P3 - Zeta"}),
+         {false, true, true}, {"1", "(none)", "0"}, 8130, true},
+        {"a connection that fails to close got the text",
+         [&] {
+             mGanchos->close = [conta = std::make_shared<int>(0), f = falha("Close")] {
+                 if (++*conta == 2) f();
+             };
+         },
+         Cabecalho() + Bloco("P1 - Delta") + Sucesso() + Bloco("P2 - Epsilon") + Sucesso() +
+             Paragem("P2 - Epsilon", "-2147217871 - Close failed", {"P3 - Zeta"}),
+         {false, false, true}, {"1", "1", "0"}, 8130, true},
+        {"the platform fails to close after every company ran",
+         [&] { mGanchos->fechaPlataforma = falha("FechaPlataforma"); },
+         Cabecalho() + Bloco("P1 - Delta") + Sucesso() + Bloco("P2 - Epsilon") + Sucesso() + Bloco("P3 - Zeta") + Sucesso() +
+             Paragem("", "-2147217871 - FechaPlataforma failed", {}),
+         {false, false, false}, {"1", "1", "1"}, 8130, false},
+        {"the first company's database missing: nothing changed, no log",
+         [&] { QFile::remove(mP1); },
+         "log of an earlier run", {true, true, true}, {"(none)", "0", "0"}, 8121, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Reinicia();
+        c.prepara();
+        Executa({true, true, true}, kConta);
+        ASSERT_TRUE(mJanela->isVisible()) << "the run stopped: the window stays";
+        EXPECT_EQ(mJanela->PassoActual, 6);
+        EXPECT_EQ(Log(), c.log);
+        EXPECT_EQ(mLancamentos.size(), c.aviso == 8130 ? 1u : 0u) << "a written log is shown";
+        EXPECT_EQ(Marcas(), c.marcas);
+        EXPECT_EQ(Contadores(), c.contadores);
+        ASSERT_EQ(mCaixas->Caixas().size(), 1u);
+        EXPECT_TRUE(mCaixas->Textos()[0].startsWith(Texto(c.aviso) + "\r\n\r\n")) << mCaixas->Textos()[0].toStdString();
+        EXPECT_TRUE(mJanela->Botao[0]->isEnabled());
+        EXPECT_EQ(mJanela->Botao[1]->isEnabled(), c.finalizar) << "Finish only while a company is ticked";
+        EXPECT_TRUE(mJanela->Botao[2]->isEnabled());
+    }
+}
+
+TEST_F(ParagemTeste, FinishAgainRunsTheTextOnlyWhereItHasNotRun)
+{
+    QFile::remove(mP2);
+    Executa({true, true, true}, kConta);
+    ASSERT_TRUE(mJanela->isVisible());
+    ExecutaSqlite(mP2, QString(InstalacaoTeste::kEsquemaEmpresa) + "CREATE TABLE contador(n INTEGER); INSERT INTO contador VALUES (0);");
+    mJanela->AvancaPasso();  // Finish again, the database back
+    EXPECT_EQ(mJanela->result(), QDialog::Accepted);
+    EXPECT_EQ(Contadores(), (std::vector<QString>{"1", "1", "1"})) << "once in each company";
+    EXPECT_EQ(Log(), Cabecalho() + Bloco("P2 - Epsilon") + Sucesso() + Bloco("P3 - Zeta") + Sucesso());
+    EXPECT_EQ(mLancamentos.size(), 2u);
+}
+
+TEST_F(ParagemTeste, TheStoppedRunsTextsAreThereInEveryLanguage)
+{
+    const int32_t idioma = basSubs::lngIdioma;
+    for (const int32_t lcid : {1033, 2057, 1036, 1046, 2070, 3082}) {
+        SCOPED_TRACE(lcid);
+        basSubs::lngIdioma = lcid;
+        for (const int32_t numero : {8130, 8132, 8133}) EXPECT_FALSE(Texto(numero).isEmpty()) << numero;
+        const orv::Variante linha[] = {QStringLiteral("P2 - Epsilon")};
+        const QString titulo = StdGlobalizacao::FormataTexto(Texto(8131), linha);
+        EXPECT_TRUE(titulo.contains("P2 - Epsilon") && !titulo.contains('@')) << titulo.toStdString();
+    }
+    basSubs::lngIdioma = idioma;
+}
+
+TEST_F(ParagemTeste, AStoppedRunWhoseLogCannotBeWrittenSaysSoAndStillUnticks)
+{
+    QFile::remove(mTemporaria.filePath("Tessaly.txt"));
+    QDir(mTemporaria.path()).mkdir("Tessaly.txt");  // a folder where the log goes
+    QFile::remove(mP3);
+    Executa({true, true, true}, kConta);
+    ASSERT_TRUE(mJanela->isVisible());
+    EXPECT_TRUE(mLancamentos.empty());
+    // The log's own warning, then the stop's: never "the run has finished".
+    ASSERT_EQ(mCaixas->Caixas().size(), 2u);
+    EXPECT_TRUE(mCaixas->Textos()[0].startsWith(Texto(8128)));
+    EXPECT_TRUE(mCaixas->Textos()[1].startsWith(Texto(8130) + "\r\n\r\n" +
+                                                 QString::number(orv::ErroPlataforma::BaseDadosInexistente) + " - "))
+        << mCaixas->Textos()[1].toStdString();
+    EXPECT_EQ(Marcas(), (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(Contadores(), (std::vector<QString>{"1", "1", "(none)"}));
 }

@@ -2,9 +2,9 @@
 // starts: two company databases on the server, one succeeding, one whose
 // text raises a warning and then an error.
 #include "AssistenteTeste.h"
-#include "tessaly/core/common/basSubs.h"
-#include "tessaly/core/globalisation/StdGlobalizacao.h"
+#include "RegistoEsperado.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <libpq-fe.h>
 
@@ -44,6 +44,8 @@ int32_t Nativo(const char* estado)
 
 }  // namespace
 
+using namespace RegistoEsperado;
+
 class ExecucaoPostgres : public AssistenteTeste {
 protected:
     void SetUp() override
@@ -53,7 +55,7 @@ protected:
         AssistenteTeste::SetUp();
         Pg admin("postgres");
         ASSERT_EQ(PQstatus(admin.c), CONNECTION_OK) << PQerrorMessage(admin.c);
-        for (const char* bd : {"ORVPG1", "ORVPG2"}) {
+        for (const QString& bd : mBases) {
             admin.Exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\"").arg(bd));
             admin.Exec(QStringLiteral("CREATE DATABASE \"%1\"").arg(bd));
             Pg(bd).Exec("CREATE TABLE clientes(id serial PRIMARY KEY, nome text); INSERT INTO clientes(nome) VALUES ('a');");
@@ -67,44 +69,57 @@ protected:
         i.porta = qEnvironmentVariable("TESSALY_PG_PORT").toInt();
         i.utilizadorBd = qEnvironmentVariable("TESSALY_PG_USER");
         mServidor = mInstalacao->Catalogo().AdicionaInstancia(i);
-        for (const char* codigo : {"PG1", "PG2"})
-            mInstalacao->Catalogo().AdicionaEmpresa(mServidor, orv::Empresa{codigo, QString("Empresa ") + codigo,
-                                                                            QString("ORV") + codigo, 0});
+        for (int i = 0; i < 2; ++i) {
+            const QString codigo = QStringLiteral("PG%1").arg(i + 1);
+            mInstalacao->Catalogo().AdicionaEmpresa(mServidor, orv::Empresa{codigo, "Empresa " + codigo, mBases[i], 0});
+        }
     }
     void TearDown() override
     {
         if (!mInstalacao) return;
         AssistenteTeste::TearDown();
         Pg admin("postgres");
-        for (const char* bd : {"ORVPG1", "ORVPG2"}) admin.Exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\"").arg(bd));
+        for (const QString& bd : mBases) admin.Exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\"").arg(bd));
     }
+    // Page 1 to Finish over the server's two companies, with these ticks
+    // and this text: the log the run wrote.
+    QByteArray Executa(const std::vector<bool>& marcas, const QString& sql)
+    {
+        frmWizard2000& j = Abre("/I SERVIDOR");
+        j.AvancaPasso();
+        EscolheVersao(1);
+        EXPECT_TRUE(AvancaAte(4));
+        for (int i = 0; i < 2; ++i) j.lvEmpresas->topLevelItem(i)->setCheckState(0, marcas[i] ? Qt::Checked : Qt::Unchecked);
+        EXPECT_TRUE(AvancaAte(5));
+        j.txtQuerySQL->setPlainText(sql);
+        EXPECT_TRUE(AvancaAte(6));
+        j.AvancaPasso();
+        EXPECT_EQ(j.result(), QDialog::Accepted);
+        QFile f(mTemporaria.filePath("Tessaly.txt"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no log)");
+    }
+
     orv::Instancia mServidor;
+    // The companies' databases, named for this process: the tests run side by side on one server.
+    const QString mBases[2] = {QStringLiteral("ORVPG1_%1").arg(QCoreApplication::applicationPid()),
+                               QStringLiteral("ORVPG2_%1").arg(QCoreApplication::applicationPid())};
 };
 
 TEST_F(ExecucaoPostgres, TheRunLogsEachServerDatabaseWithAllItsErrors)
 {
     // PG2's text warns and then fails: two error items, the warning first.
-    Pg("ORVPG2").Exec("ALTER TABLE clientes RENAME TO antigos;");
-    frmWizard2000& j = Abre("/I SERVIDOR");
-    j.AvancaPasso();
-    EscolheVersao(1);
-    ASSERT_TRUE(AvancaAte(5));
-    j.txtQuerySQL->setPlainText("DO $$ BEGIN RAISE WARNING 'cuidado'; END $$;\nUPDATE clientes SET nome = 'feito';");
-    ASSERT_TRUE(AvancaAte(6));
-    j.AvancaPasso();
-    EXPECT_EQ(j.result(), QDialog::Accepted);
+    Pg(mBases[1]).Exec("ALTER TABLE clientes RENAME TO antigos;");
+    EXPECT_EQ(Executa({true, true}, "DO $$ BEGIN RAISE WARNING 'cuidado'; END $$;\nUPDATE clientes SET nome = 'feito';"),
+              Cabecalho() + Bloco("PG1 - Empresa PG1") + Sucesso() + Bloco("PG2 - Empresa PG2") +
+                  Falha(QString::number(Nativo("01000")) + ": WARNING: SQLSTATE 01000: cuidado\r\n" + QString::number(Nativo("42P01")) +
+                        ": SQLSTATE 42P01: relation \"clientes\" does not exist (line 2)\r\n"));
+    EXPECT_EQ(Pg(mBases[0]).Exec("SELECT nome FROM clientes"), "feito");
+    EXPECT_EQ(Pg(mBases[1]).Exec("SELECT nome FROM antigos"), "a");
+}
 
-    QFile f(mTemporaria.filePath("Tessaly.txt"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    auto t = [](int32_t n) { return StdGlobalizacao::DaTextoRecurso("ADM", n, basSubs::lngIdioma).toUtf8(); };
-    const QByteArray sep(69, '-');
-    const QByteArray esperado = t(8127) + "\r\n" + QByteArray(69, '=') + "\r\n" +
-                                "\r\n" + sep + "\r\nPG1 - Empresa PG1\r\n" + sep + "\r\n\r\n" + t(8118) + "\r\n" +
-                                "\r\n" + sep + "\r\nPG2 - Empresa PG2\r\n" + sep + "\r\n\r\n" + t(8119) + "\r\n\r\n" +
-                                QByteArray::number(Nativo("01000")) + ": WARNING: SQLSTATE 01000: cuidado\r\n" +
-                                QByteArray::number(Nativo("42P01")) +
-                                ": SQLSTATE 42P01: relation \"clientes\" does not exist (line 2)\r\n\r\n";
-    EXPECT_EQ(f.readAll(), esperado);
-    EXPECT_EQ(Pg("ORVPG1").Exec("SELECT nome FROM clientes"), "feito");
-    EXPECT_EQ(Pg("ORVPG2").Exec("SELECT nome FROM antigos"), "a");
+TEST_F(ExecucaoPostgres, AServerMessageOfSeveralLinesKeepsEveryLogLineInCrLf)
+{
+    EXPECT_EQ(Executa({true, false}, "DO $$ BEGIN RAISE EXCEPTION E'primeira\\nsegunda'; END $$;"),
+              Cabecalho() + Bloco("PG1 - Empresa PG1") +
+                  Falha(QString::number(Nativo("P0001")) + ": SQLSTATE P0001: primeira\r\nsegunda\r\n"));
 }

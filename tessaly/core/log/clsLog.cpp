@@ -38,6 +38,23 @@ void AvisaFalha()
     basSubs::MostraErro(texto, false);
 }
 
+// Appends `entrada` to `texto` with each of its own line breaks (LF, CR or
+// CR LF, as a database's message may hold them) written as CR LF, so that
+// every line of the file ends alike.
+void AcrescentaEntrada(QString& texto, const QString& entrada)
+{
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < entrada.size(); ++i) {
+        const QChar c = entrada[i];
+        if (c != u'\r' && c != u'\n') continue;
+        texto += QStringView(entrada).sliced(inicio, i - inicio);
+        texto += kFimLinha;
+        if (c == u'\r' && i + 1 < entrada.size() && entrada[i + 1] == u'\n') ++i;
+        inicio = i + 1;
+    }
+    texto += QStringView(entrada).sliced(inicio);
+}
+
 }  // namespace
 
 void clsLog::Inicializa()
@@ -71,7 +88,7 @@ QByteArray clsLog::Conteudo() const
 {
     QString texto;
     for (const QString& linha : mcolLinhas) {
-        texto += linha;
+        AcrescentaEntrada(texto, linha);
         texto += kFimLinha;
     }
     // A character the encoding cannot hold becomes its replacement character

@@ -15,8 +15,8 @@ public:
     void AdicionaLinha(const QString& strLinha);
     void AdicionaEspaco();
     void AdicionaSeparador();
-    // Writes every entry, each followed by CR LF, to "Tessaly.txt" in the
-    // temporary folder and gives the file's path. When the file cannot be
+    // Writes every entry, each followed by CR LF and with its own line
+    // breaks written as CR LF, to "Tessaly.txt" in the temporary folder and gives the file's path. When the file cannot be
     // written, shows warning 8128 with the reason, which is left as the
     // current error, and gives the empty text. The entries stay as they are.
     QString GeraFicheiroLog();

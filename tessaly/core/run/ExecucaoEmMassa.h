@@ -9,6 +9,7 @@
 #include "tessaly/core/run/ChaveEmpresa.h"
 
 #include <QString>
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -25,10 +26,17 @@ using MostraProgressoRun = std::function<void(const QString& texto, int16_t perc
 
 // Runs the text in each company in order, writes the log file and opens it
 // for the user. Returns normally when the run finished (with or without a log
-// file); raises the stopping error otherwise, after releasing the data
-// service and the connection without closing them and writing no log.
+// file). Any failure other than the text's own stops the run and is raised
+// again, after releasing the data service and the connection as they are
+// (without FechaPlataforma or Close). When the text had reached a company by
+// then, the log is still written and opened first: every company the text
+// reached with its outcome, where the run stopped and on what error, and the
+// companies it never reached; when it had reached none, nothing changed and
+// no log is written. `processadas`, when given, holds on return and when the
+// run raises alike how many of `marcadas`, from the first, the text reached.
 void ExecutaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const QString& texto,
-                    const std::vector<EmpresaMarcada>& marcadas, const MostraProgressoRun& progresso);
+                    const std::vector<EmpresaMarcada>& marcadas, const MostraProgressoRun& progresso,
+                    std::size_t* processadas = nullptr);
 
 // The log's success and failure texts, fetched once for a whole run.
 struct TextosResultado {

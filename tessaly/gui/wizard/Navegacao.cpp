@@ -115,7 +115,9 @@ void frmWizard2000::MostraProgresso(bool visivel)
 {
     fraProgresso->setVisible(visivel);
     Botao[0]->setEnabled(!visivel);
-    Botao[1]->setEnabled(Botao[0]->isEnabled());
+    // Finish with no company ticked would run nothing and replace the log
+    // (a stopped run may have unticked them all).
+    Botao[1]->setEnabled(Botao[0]->isEnabled() && ExisteEmpresaSeleccionada());
     Botao[2]->setEnabled(Botao[0]->isEnabled());
 }
 
@@ -123,12 +125,15 @@ bool frmWizard2000::Finaliza()
 {
     MostraProgresso(true);
     mEmExecucao = true;
+    std::size_t processadas = 0;
     try {
-        ExecutaInstrucoes();
+        ExecutaInstrucoes(processadas);
     } catch (...) {
         mEmExecucao = false;
         orv::CapturaErro();
-        basSubs::MostraErro(TextoSeguro(8121), false);
+        // 8130: the companies the text reached keep its changes and are
+        // unticked; 8121: it reached none.
+        basSubs::MostraErro(TextoSeguro(processadas > 0 ? 8130 : 8121), false);
         MostraProgresso(false);
         return false;
     }

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -81,7 +82,9 @@ public:
     QString DaTextoSQL() const;
 
     // ---- Bulk run
-    void ExecutaInstrucoes();
+    // `processadas`: how many ticked companies the text reached, on return
+    // and when the run raises alike (those are then unticked).
+    void ExecutaInstrucoes(std::size_t& processadas);
     void ActualizaProgresso(const QString& texto, int16_t percentagem);
 
     // ---- Fields
