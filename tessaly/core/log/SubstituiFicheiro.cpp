@@ -1,3 +1,4 @@
+// Not QSaveFile: it writes through a link planted at the path, into its target; this never opens what stands there.
 #include "tessaly/core/log/SubstituiFicheiro.h"
 
 #include "contract/Erro.h"
