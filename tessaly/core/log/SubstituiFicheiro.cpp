@@ -1,4 +1,4 @@
-// Not QSaveFile: it writes through a link planted at the path, into its target; this never opens what stands there.
+// Not QSaveFile: it follows a link planted at the path and writes into its target; this opens none.
 #include "tessaly/core/log/SubstituiFicheiro.h"
 
 #include "contract/Erro.h"
