@@ -12,28 +12,18 @@ using namespace StdGlobalizacao;
 
 namespace {
 
-// A locale with names that show which element was taken: month i is "Mi",
-// abbreviated "mi"; weekday i (Sunday 0) is "Di", abbreviated "di".
-tessaly::DadosLocale LocaleMarcado(const QString& formato, const QString& separador = QStringLiteral(","))
+// A real locale, Portugal's unless told (decimal comma), with a short date
+// picture of the test's own.
+tessaly::DadosLocale LocaleCom(const QString& formato, const char* nome = "pt_PT")
 {
-    tessaly::DadosLocale dados;
-    dados.Lcid = 0x0816;
+    tessaly::DadosLocale dados = tessaly::DadosDoLocale(QLocale(QString::fromLatin1(nome)));
     dados.FormatoDataCurta = formato;
-    for (int i = 1; i <= 12; ++i) {
-        dados.NomesMeses << QStringLiteral("M%1").arg(i);
-        dados.NomesMesesAbreviados << QStringLiteral("m%1").arg(i);
-    }
-    for (int i = 0; i < 7; ++i) {
-        dados.NomesDias << QStringLiteral("D%1").arg(i);
-        dados.NomesDiasAbreviados << QStringLiteral("d%1").arg(i);
-    }
-    dados.SeparadorDecimal = separador;
     return dados;
 }
 
 tessaly::DadosLocale LocaleComLcid(uint32_t lcid)
 {
-    tessaly::DadosLocale dados = LocaleMarcado(QStringLiteral("dd-MM-yyyy"));
+    tessaly::DadosLocale dados = LocaleCom(QStringLiteral("dd-MM-yyyy"));
     dados.Lcid = lcid;
     return dados;
 }
@@ -114,11 +104,11 @@ TEST(Regional, SubstituicoesEncaixadasRepoemOLocaleAnterior)
 TEST(Regional, FormatoDataDoLocaleOuDefeito)
 {
     {
-        tessaly::SubstituiLocale substituto(LocaleMarcado(QStringLiteral("d.M.yyyy")));
+        tessaly::SubstituiLocale substituto(LocaleCom(QStringLiteral("d.M.yyyy")));
         EXPECT_EQ(DaFormatoData(), QStringLiteral("d.M.yyyy"));
     }
     {
-        tessaly::SubstituiLocale substituto(LocaleMarcado(QString()));
+        tessaly::SubstituiLocale substituto(LocaleCom(QString()));
         EXPECT_EQ(DaFormatoData(), QStringLiteral("dd-MM-yyyy"));
     }
     tessaly::SubstituiLocale britanico(tessaly::DadosDoLocale(QLocale(QStringLiteral("en_GB"))));
@@ -129,7 +119,7 @@ TEST(Regional, FormatoDataDoLocaleOuDefeito)
 
 TEST(Regional, FormataTextoSubstituiMarcadores)
 {
-    tessaly::SubstituiLocale substituto(LocaleMarcado(QStringLiteral("dd-MM-yyyy")));
+    tessaly::SubstituiLocale substituto(LocaleCom(QStringLiteral("dd-MM-yyyy")));
     std::vector<orv::Variante> doze;
     for (int i = 1; i <= 12; ++i) doze.emplace_back(QStringLiteral("v%1").arg(i));
 
@@ -234,12 +224,15 @@ TEST(Regional, FormataTextoFalhas)
     }
 }
 
+// The names are the locale's (United States English unless told); the
+// picture's forms are Windows', not all of which Qt's pictures have.
 TEST(Regional, FormataTextoEscreveDatasComOFormatoDoUtilizador)
 {
     struct Caso {
         QString formato;
         QDateTime data;
         QString esperado;
+        const char* locale = "en_US";
     };
     const QDateTime terca = Data(2024, 3, 5);   // a Tuesday
     const QDateTime domingo = Data(2005, 1, 2); // a Sunday
@@ -250,24 +243,33 @@ TEST(Regional, FormataTextoEscreveDatasComOFormatoDoUtilizador)
         {"M/d/yyyy", Data(2024, 11, 25), "11/25/2024"},
         {"yyyy-MM-dd", domingo, "2005-01-02"},
         {"y", domingo, "5"},
+        {"y", Data(2024, 3, 5), "24"},
         {"yy", domingo, "05"},
+        {"yyy", domingo, "2005"},
         {"yyyyy", domingo, "2005"},
         {"yyyy", Data(812, 6, 1), "0812"},
-        {"ddd dddd", terca, "d2 D2"},
-        {"ddd dddd dddddd", domingo, "d0 D0 D0"},  // Sunday is the first name
-        {"MMM MMMM MMMMM", terca, "m3 M3 M3"},
-        {"dddd, d 'de' MMMM 'de' yyyy", terca, "D2, 5 de M3 de 2024"},
+        {"ddd dddd", terca, "Tue Tuesday"},
+        {"ddd dddd dddddd", domingo, "Sun Sunday Sunday"},  // longer runs as the longest form
+        {"MMM MMMM MMMMM", terca, "Mar March March"},
+        {"dddd, d 'de' MMMM 'de' yyyy", terca, "terça-feira, 5 de março de 2024", "pt_PT"},
         {"'dd' dd", terca, "dd 05"},
         {"yy''MM", terca, "24'03"},
         {"'it''s' d", terca, "it's 5"},
+        {"d 'de MMMM", terca, "5 de MMMM"},        // a quote left open runs to the end
         {"d.M.yyyy 'r.'", terca, "5.3.2024 r."},
         {"gg yyyy", terca, " 2024"},
-        {"dd hh:mm", terca, "05 hh:mm"},           // no time in a date picture
+        {"MgM dgd yygyy", terca, "33 55 2424"},   // an era between runs keeps them apart
+        {"yy'''x'MM''", terca, "24'x03'"},
+        {"dd hh:mm ap t z A", terca, "05 hh:mm ap t z A"},  // no time in a date picture
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.formato.toStdString());
-        tessaly::SubstituiLocale substituto(LocaleMarcado(c.formato));
+        tessaly::SubstituiLocale substituto(LocaleCom(c.formato, c.locale));
         const std::vector<orv::Variante> valores{c.data};
         EXPECT_EQ(FormataTexto(QStringLiteral("@1@"), valores), c.esperado);
     }
+    // The system's own short date picture, as the locale gives it.
+    tessaly::SubstituiLocale britanico(tessaly::DadosDoLocale(QLocale(QStringLiteral("en_GB"))));
+    const std::vector<orv::Variante> valores{terca};
+    EXPECT_EQ(FormataTexto(QStringLiteral("@1@"), valores), QStringLiteral("05/03/2024"));
 }

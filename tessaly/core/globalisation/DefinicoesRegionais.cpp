@@ -17,26 +17,45 @@ const QString kFormatoDataDefeito = QStringLiteral("dd-MM-yyyy");
 
 // ---- Dates -------------------------------------------------------------------
 
-// Writes a date with a Windows date picture: runs of d (day, 2-digit day,
-// abbreviated and full weekday name), M (month, 2-digit month, abbreviated and
-// full month name) and y (year without the century and without a leading
-// zero, year without the century, full year); longer runs write as the
-// longest form. A run of g (the era) writes nothing: the Gregorian calendar's
-// dates need none. Text between single quotes is copied as it is, two single
-// quotes give one, and every other character is copied.
-QString EscreveData(const QDate& data, const QString& formato, const tessaly::DadosLocale& locale)
+// Writes a date with a Windows date picture, through QLocale's pictures, so
+// that the names and digits are the locale's. Both read runs of d (day, 2-digit
+// day, abbreviated and full weekday name), M (likewise for the month) and yy,
+// yyyy, and text between single quotes (two single quotes give one). What
+// only Windows has is mapped here: y (the year without the century, unpadded),
+// yyy (the full year), runs longer than the longest form (written as it) and
+// g (the era, which the Gregorian calendar's dates need none of: nothing).
+// Every other character goes to QLocale quoted, since it reads more letters
+// (h, m, s, a, t, z) as fields.
+QString EscreveData(const QDate& data, const QString& formato, const QLocale& locale)
 {
-    auto nome = [](const QStringList& nomes, int i) { return i >= 0 && i < nomes.size() ? nomes[i] : QString(); };
-    auto doisDigitos = [](int valor) { return QStringLiteral("%1").arg(valor, 2, 10, QLatin1Char('0')); };
-
     QString resultado;
+    QString imagem;   // QLocale's picture of the part not yet written
+    QString literal;  // text waiting to go into it, before the next field
+    auto campo = [&](const QString& texto) {
+        // Quoted, a quote doubled; but QLocale reads a pair of quotes that
+        // would open a quoted text as a quote, so leading quotes go before it.
+        qsizetype aspas = 0;
+        while (aspas < literal.size() && literal[aspas] == QLatin1Char('\'')) ++aspas;
+        imagem += QString(aspas * 2, QLatin1Char('\''));
+        if (aspas < literal.size())
+            imagem += QLatin1Char('\'') + literal.mid(aspas).replace(QLatin1Char('\''), QStringLiteral("''")) +
+                      QLatin1Char('\'');
+        literal.clear();
+        // Two fields of one letter side by side ("MgM") would read as one run.
+        if (texto.isEmpty() || imagem.endsWith(texto[0])) {
+            resultado += locale.toString(data, imagem);
+            imagem.clear();
+        }
+        imagem += texto;
+    };
+
     bool citado = false;
     const qsizetype n = formato.size();
     for (qsizetype i = 0; i < n;) {
         const QChar c = formato[i];
         if (c == QLatin1Char('\'')) {
             if (i + 1 < n && formato[i + 1] == QLatin1Char('\'')) {
-                resultado += c;
+                literal += c;
                 i += 2;
             } else {
                 citado = !citado;
@@ -47,7 +66,7 @@ QString EscreveData(const QDate& data, const QString& formato, const tessaly::Da
         const bool padrao = c == QLatin1Char('d') || c == QLatin1Char('M') || c == QLatin1Char('y') ||
                             c == QLatin1Char('g');
         if (citado || !padrao) {
-            resultado += c;
+            literal += c;
             ++i;
             continue;
         }
@@ -55,23 +74,14 @@ QString EscreveData(const QDate& data, const QString& formato, const tessaly::Da
         while (fim < n && formato[fim] == c) ++fim;
         const qsizetype corrida = fim - i;
         i = fim;
-        if (c == QLatin1Char('d')) {
-            const int diaSemana = data.dayOfWeek() % 7;  // Sunday first
-            if (corrida == 1) resultado += QString::number(data.day());
-            else if (corrida == 2) resultado += doisDigitos(data.day());
-            else if (corrida == 3) resultado += nome(locale.NomesDiasAbreviados, diaSemana);
-            else resultado += nome(locale.NomesDias, diaSemana);
-        } else if (c == QLatin1Char('M')) {
-            if (corrida == 1) resultado += QString::number(data.month());
-            else if (corrida == 2) resultado += doisDigitos(data.month());
-            else if (corrida == 3) resultado += nome(locale.NomesMesesAbreviados, data.month() - 1);
-            else resultado += nome(locale.NomesMeses, data.month() - 1);
-        } else if (c == QLatin1Char('y')) {
-            if (corrida == 1) resultado += QString::number(data.year() % 100);
-            else if (corrida == 2) resultado += doisDigitos(data.year() % 100);
-            else resultado += QStringLiteral("%1").arg(data.year(), 4, 10, QLatin1Char('0'));
+        if (c == QLatin1Char('y')) {
+            if (corrida == 1) literal += locale.toString(data.year() % 100);
+            else campo(corrida == 2 ? QStringLiteral("yy") : QStringLiteral("yyyy"));
+        } else if (c != QLatin1Char('g')) {
+            campo(QString(std::min<qsizetype>(corrida, 4), c));
         }
     }
+    campo(QString());
     return resultado;
 }
 
@@ -79,6 +89,8 @@ QString EscreveData(const QDate& data, const QString& formato, const tessaly::Da
 
 // A fractional number as late binding writes it: up to 15 significant
 // digits, the user's decimal separator, no grouping, "E" before an exponent.
+// Not QLocale::toString: it groups digits and writes the locale's own minus
+// sign and digits, which late binding does not.
 QString EscreveDuplo(double valor, const QString& separadorDecimal)
 {
     QString texto = QString::number(valor, 'g', 15);
@@ -155,9 +167,9 @@ QString FormataTexto(const QString& texto, std::span<const orv::Variante> valore
             const QDate data = valor.Data().date();
             if (!data.isValid())
                 orv::Levanta(orv::CodigoErro::TiposIncompativeis, kOrigem, QStringLiteral("Type mismatch: invalid date"));
-            return EscreveData(data, FormatoDataDe(dadosLocale()), dadosLocale());
+            return EscreveData(data, FormatoDataDe(dadosLocale()), dadosLocale().Locale);
         }
-        case orv::TipoVariante::Duplo: return EscreveDuplo(valor.Duplo(), dadosLocale().SeparadorDecimal);
+        case orv::TipoVariante::Duplo: return EscreveDuplo(valor.Duplo(), dadosLocale().Locale.decimalPoint());
         default: return valor.ComoTexto();  // texts as they are, whole numbers in decimal; 94 for null
         }
     };

@@ -1,3 +1,4 @@
+// Not QSaveFile: it follows a link planted at the path and writes into its target; this opens none.
 #include "tessaly/core/log/SubstituiFicheiro.h"
 
 #include "contract/Erro.h"

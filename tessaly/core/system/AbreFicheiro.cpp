@@ -1,3 +1,4 @@
+// Not QDesktopServices::openUrl: it is Qt GUI's and needs a GUI application, which the core runs without.
 #include "tessaly/core/system/AbreFicheiro.h"
 
 #include <QDir>

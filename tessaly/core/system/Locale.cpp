@@ -14,7 +14,8 @@ struct Identificador {
     uint16_t lcid;
 };
 
-// The identifiers Windows gives the common locales. A row with AnyTerritory
+// The identifiers Windows gives the common locales, written out because Qt
+// publishes no mapping from its locales to them. A row with AnyTerritory
 // holds the primary language, which stands, as a neutral identifier, for the
 // language's territories not listed; what the user's language then becomes
 // depends only on that primary language, as on Windows.
@@ -131,17 +132,7 @@ DadosLocale DadosDoLocale(const QLocale& locale)
     DadosLocale dados;
     dados.Lcid = LcidDoLocale(locale);
     dados.FormatoDataCurta = locale.dateFormat(QLocale::ShortFormat);
-    for (int mes = 1; mes <= 12; ++mes) {
-        dados.NomesMeses << locale.monthName(mes, QLocale::LongFormat);
-        dados.NomesMesesAbreviados << locale.monthName(mes, QLocale::ShortFormat);
-    }
-    // Qt counts the week from Monday (1) to Sunday (7); the list starts on Sunday.
-    for (int i = 0; i < 7; ++i) {
-        const int dia = i == 0 ? 7 : i;
-        dados.NomesDias << locale.dayName(dia, QLocale::LongFormat);
-        dados.NomesDiasAbreviados << locale.dayName(dia, QLocale::ShortFormat);
-    }
-    dados.SeparadorDecimal = locale.decimalPoint();
+    dados.Locale = locale;
     return dados;
 }
 

@@ -1,11 +1,10 @@
 // The user's regional settings as the operating system reports them: the
-// locale as a Windows locale identifier, the short date picture, and the names
-// and decimal separator with which dates and numbers are written.
+// locale as a Windows locale identifier, the short date picture, and the Qt
+// locale whose names, digits and decimal separator write dates and numbers.
 #pragma once
 
 #include <QLocale>
 #include <QString>
-#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -18,11 +17,8 @@ struct DadosLocale {
     // Short date picture (d, M, y runs and quoted literals); empty when the
     // locale has none.
     QString FormatoDataCurta;
-    // Twelve each, January first.
-    QStringList NomesMeses, NomesMesesAbreviados;
-    // Seven each, Sunday first.
-    QStringList NomesDias, NomesDiasAbreviados;
-    QString SeparadorDecimal = QStringLiteral(".");
+    // Month and weekday names, digits and decimal separator.
+    QLocale Locale = QLocale::c();
 };
 
 // The Windows locale identifier that stands for a Qt locale: the usual

@@ -20,7 +20,8 @@ std::optional<QString>& Substituto()
 QString NomeUtilizadorSistema()
 {
     if (Substituto()) return *Substituto();
-    // The account database first: USER can be unset or stale under su/sudo.
+    // Qt has no call for the login name, so the system is asked: the account
+    // database first, since USER can be unset or stale under su/sudo.
     long tamanho = sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> memoria(static_cast<size_t>(tamanho > 0 ? tamanho : 16384));
     passwd registo{};
