@@ -3,10 +3,13 @@
 // temporary odbcinst.ini. Each case reads the database back: a success must
 // mean the work is there, a failure must say what was kept.
 #include "Falha.h"
+#include "InstalacaoTeste.h"
 #include "LigacaoTeste.h"
 #include "OdbcTeste.h"
 #include "SqliteTeste.h"
+#include "contract/Registo.h"
 #include "platform/base/ErrosPlataforma.h"
+#include "platform/components/ComponentesVersoes.h"
 #include "platform/connection/LigacaoOdbc.h"
 
 #include <QFileInfo>
@@ -205,4 +208,30 @@ TEST_F(OdbcSqlite, AMissingFileIsNotCreated)
     EXPECT_EQ(f.numero, ErroPlataforma::LigacaoFalhou);
     EXPECT_TRUE(f.descricao.contains(ficheiro)) << f.descricao.toStdString();
     EXPECT_FALSE(QFileInfo::exists(ficheiro));
+}
+
+TEST_F(OdbcPostgres, DataServiceOpensAnOdbcInstancesDatabaseAndOnlyByAPlainName)
+{
+    RegistaComponentesVersoes();
+    InstalacaoTeste instalacao;
+    Instancia fonte;
+    fonte.versao = "A6";
+    fonte.nome = "Fonte";
+    fonte.tipo = Instancia::Tipo::Odbc;
+    fonte.ligacaoOdbc = LigacaoOdbcPostgres();
+    const Instancia i = instalacao.Catalogo().AdicionaInstancia(fonte);
+    instalacao.Catalogo().AdicionaEmpresa(i, {"001", "Alfa", mBases[1]});
+    instalacao.Fecha();
+
+    Variante servico(CriaObjecto("DovraneA6.Dovrane"));
+    Variante linha(int32_t{0}), codigo(QStringLiteral("001"));
+    Chama(servico, "AbrePlataforma", Variante::Referencia(linha), Chave("Long2"));
+    const Variante base = Chama(servico, "BaseDados");
+    const QString nome = Chama(base, "DaNomeBDdaEmpresa", Variante::Referencia(codigo)).Texto();
+    const Variante ligacao = Chama(base, "AbreBaseDadosADO", "FONTE", nome);
+    Executa(ligacao, "CREATE TABLE pelo_servico (n int)");
+    Chama(ligacao, "Close");
+    EXPECT_EQ(Consulta("SELECT count(*) FROM pg_tables WHERE tablename = 'pelo_servico'", mBases[1]), "1");
+    EXPECT_EQ(FalhaDe([&] { Chama(base, "AbreBaseDadosADO", "FONTE", mBases[1] + ";UID=outro"); }).numero,
+              ErroPlataforma::NomeBaseDadosInvalido);
 }
