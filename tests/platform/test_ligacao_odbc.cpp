@@ -30,21 +30,6 @@ Item ErroPg(const char* estado, const QString& mensagem, const char* onde = "exe
     return {kErroPsqlOdbc, QStringLiteral("SQLSTATE %1: ERROR: %2;\nError while %3").arg(estado, mensagem, onde)};
 }
 
-struct Desfecho {
-    QString texto;
-    bool sucesso;
-    std::vector<Item> itens;
-    QString guardado;  // the table's values, in order, comma-separated
-};
-
-void Confirma(const Variante& ligacao, const Desfecho& c, const std::function<QString()>& guardado)
-{
-    const Falha f = FalhaDe([&] { Executa(ligacao, c.texto); });
-    EXPECT_EQ(f.numero, c.sucesso ? 0 : ErroPlataforma::ExecucaoFalhou) << c.texto.toStdString();
-    EXPECT_EQ(Erros(ligacao), c.itens) << c.texto.toStdString();
-    EXPECT_EQ(guardado(), c.guardado) << c.texto.toStdString();
-}
-
 class OdbcPostgres : public Postgres {
 protected:
     void SetUp() override
