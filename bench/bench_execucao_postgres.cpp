@@ -3,16 +3,21 @@
 // The server comes from TESSALY_PG_HOST, TESSALY_PG_PORT and TESSALY_PG_USER
 // (eval "$(bash scripts/pg-start.sh)"); without them the benchmark says so
 // and does nothing. Its databases are made here and dropped at the end.
+// Then the window's run on the same databases through psqlODBC (an ODBC
+// instance), against the PostgreSQL kind and the bare loop.
 //
 //   bench_execucao_postgres [databases (50)] [repetitions (5)]
 //   (or TESSALY_BENCH_N, TESSALY_BENCH_REPS)
 #include "CenarioBench.h"
 #include "ComparaExecucao.h"
 #include "Medicao.h"
+#include "OdbcTeste.h"
 #include "ServidorPg.h"
+#include "platform/base/Sqlite.h"
 #include "tessaly/gui/wizard/frmWizard2000.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QTreeWidget>
 #include <cstdio>
 #include <libpq-fe.h>
@@ -98,6 +103,49 @@ QString Actualizacao(const QString& valor)
     return QStringLiteral("UPDATE clientes SET nome = '%1' WHERE id = 1;").arg(valor);
 }
 
+// The same instance's databases reached through psqlODBC: the window's run
+// on the instance as an ODBC data source, against the same run on it as a
+// PostgreSQL server and against the bare libpq loop, interleaved, so that
+// the driver's own cost shows. No goal: the figure is for reading.
+void ComparaOdbc(CenarioBench& cenario, frmWizard2000& janela, const ServidorPg& servidor, const orv::Instancia& instancia,
+                 const EnsaioExecucao& ensaio)
+{
+    if (const QString falta = RegistaControladoresOdbc(); !falta.isEmpty()) {
+        std::printf("\nthrough ODBC: skipped (%s)\n", qPrintable(falta));
+        return;
+    }
+    const QString ligacao = QStringLiteral("Driver={%1};Server=%2;Port=%3;UID=%4")
+                                .arg(kControladorPostgres, QString::fromUtf8(servidor.host), QString::fromUtf8(servidor.porta),
+                                     QString::fromUtf8(servidor.utilizador));
+    // The row keeps both kinds' columns; each figure says which it is.
+    auto tipo = [&](const char* qual) {
+        orv::Instrucao i(cenario.Instalacao().Catalogo().Bd(), "UPDATE instances SET kind = ?1, connection = ?2 WHERE id = ?3");
+        i.Liga(1, QString::fromLatin1(qual)).Liga(2, ligacao).Liga(3, instancia.id);
+        i.Executa();
+    };
+    auto corre = [&](const char* qual, const QString& valor) {
+        tipo(qual);
+        janela.txtQuerySQL->setPlainText(ensaio.instrucao(valor));
+        if (!janela.Finaliza()) Aborta(QStringLiteral("the window's run through %1 stopped").arg(QLatin1String(qual)));
+    };
+    Amostras directo(ensaio.nomeBase), postgres(QStringLiteral("window run, PostgreSQL kind")),
+        odbc(QStringLiteral("window run, ODBC kind (psqlODBC)"));
+    const QString d = QStringLiteral("directo"), p = QStringLiteral("postgres"), o = QStringLiteral("odbc");
+    Intercala(ensaio.repeticoes, {
+        {&directo, [&] { ensaio.directo(d); }, [&] { ensaio.confirma(d, ensaio.nomeBase); }},
+        {&postgres, [&] { corre("postgresql", p); }, [&] { ensaio.confirma(p, QStringLiteral("the PostgreSQL kind")); }},
+        {&odbc, [&] { corre("odbc", o); }, [&] { ensaio.confirma(o, QStringLiteral("the ODBC kind")); }},
+    });
+    tipo("postgresql");
+    cenario.ExigeSemCaixas("during the runs through ODBC");
+    std::printf("\nthe same run through ODBC\n");
+    ImprimeFigura(directo);
+    ImprimeFigura(postgres);
+    ImprimeFigura(odbc);
+    ImprimeRazao(odbc, directo, std::nullopt);
+    ImprimeRazao(odbc, postgres, std::nullopt);
+}
+
 bool Mede(const ServidorPg& servidor, int n, int repeticoes)
 {
     CenarioBench cenario;
@@ -142,7 +190,9 @@ bool Mede(const ServidorPg& servidor, int n, int repeticoes)
                 Aborta(QStringLiteral("%1 left %2 holding '%3', not '%4'").arg(figura, QString::fromUtf8(base), lido, valor));
         }
     };
-    return ComparaExecucao(cenario, janela, ensaio);
+    const bool cumprido = ComparaExecucao(cenario, janela, ensaio);
+    ComparaOdbc(cenario, janela, servidor, instancia, ensaio);
+    return cumprido;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs everything Tessaly needs to build, test and be looked at, on Debian.
+# The ODBC drivers for PostgreSQL and SQLite are for the tests of ODBC instances.
 # Safe to run again: apt skips what is there, the font registration is idempotent.
 set -euo pipefail
 
@@ -11,6 +12,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlite3-dev sqlite3
   libpq-dev postgresql
+  unixodbc unixodbc-dev odbc-postgresql libsqliteodbc
   libsodium-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb imagemagick x11-utils xdg-utils

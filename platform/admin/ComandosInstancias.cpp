@@ -16,6 +16,7 @@ const QString kOrigem = QStringLiteral("orvanta-admin");
 QString Onde(const Instancia& i)
 {
     if (i.tipo == Instancia::Tipo::Sqlite) return QStringLiteral("sqlite %1").arg(i.pasta);
+    if (i.tipo == Instancia::Tipo::Odbc) return QStringLiteral("odbc %1").arg(i.ligacaoOdbc);
     return QStringLiteral("postgresql %1:%2 as %3").arg(i.servidor).arg(i.porta).arg(i.utilizadorBd);
 }
 
@@ -47,8 +48,13 @@ int AdicionaInstancia(const QCommandLineParser& p)
     i.nome = Exige(p, QStringLiteral("name"));
     const bool sqlite = p.isSet(QStringLiteral("sqlite"));
     const bool servidor = p.isSet(QStringLiteral("pg-host")) || p.isSet(QStringLiteral("pg-user")) || p.isSet(QStringLiteral("pg-port"));
-    if (sqlite == servidor) throw ErroUso{QStringLiteral("Give either --sqlite FOLDER or --pg-host and --pg-user")};
-    if (sqlite) {
+    const bool odbc = p.isSet(QStringLiteral("odbc"));
+    if (int{sqlite} + int{servidor} + int{odbc} != 1)
+        throw ErroUso{QStringLiteral("Give either --sqlite FOLDER, --pg-host and --pg-user, or --odbc 'CONNECTION STRING'")};
+    if (odbc) {
+        i.tipo = Instancia::Tipo::Odbc;
+        i.ligacaoOdbc = p.value(QStringLiteral("odbc"));
+    } else if (sqlite) {
         i.pasta = QFileInfo(p.value(QStringLiteral("sqlite"))).absoluteFilePath();
         if (QFileInfo(i.pasta).exists() && !QFileInfo(i.pasta).isDir())
             LevantaValorInvalido(QStringLiteral("%1 is not a folder").arg(i.pasta));
@@ -127,7 +133,7 @@ void AdicionaComBase(Catalogo& catalogo, const Instancia& instancia, bool criar,
 {
     if (criar && instancia.tipo != Instancia::Tipo::Sqlite)
         LevantaValorInvalido(QStringLiteral("--create-database makes SQLite files; instance %1 keeps its databases on "
-                                            "a PostgreSQL server, where they are made with CREATE DATABASE")
+                                            "a database server, where they are made with its own tools")
                                  .arg(instancia.nome));
     Transaccao t(catalogo.Bd());
     const QString baseDados = adiciona();
@@ -220,15 +226,20 @@ std::vector<Comando> ComandosInstancias()
     const Opcao versao = OpcoesInstancia()[0], linha = OpcoesInstancia()[1];
     return {
         {QStringLiteral("instance add"), {}, QStringLiteral("Add an instance of a release and product line."),
-         QStringLiteral("Its companies' databases live either in a folder of SQLite files (made if missing) or on a "
-                        "PostgreSQL server; the server's password is never stored: libpq reads it from the user's "
-                        "~/.pgpass or PGPASSWORD."),
+         QStringLiteral("Its companies' databases live in a folder of SQLite files (made if missing), on a "
+                        "PostgreSQL server, or behind an ODBC driver or data source. No password is ever stored: "
+                        "libpq reads the server's from the user's ~/.pgpass or PGPASSWORD; an ODBC data source takes "
+                        "its own from odbc.ini, or the driver's trusted authentication. Each company's database is "
+                        "added to the ODBC connection string as its DATABASE attribute."),
          {versao, linha,
           {QStringLiteral("name"), QStringLiteral("NAME"), QStringLiteral("The instance's name (unique in its release and line, in any case).")},
           {QStringLiteral("sqlite"), QStringLiteral("FOLDER"), QStringLiteral("The folder of its SQLite databases.")},
           {QStringLiteral("pg-host"), QStringLiteral("HOST"), QStringLiteral("The PostgreSQL server's host.")},
           {QStringLiteral("pg-port"), QStringLiteral("PORT"), QStringLiteral("Its port (default 5432).")},
-          {QStringLiteral("pg-user"), QStringLiteral("ROLE"), QStringLiteral("The role to log in as.")}},
+          {QStringLiteral("pg-user"), QStringLiteral("ROLE"), QStringLiteral("The role to log in as.")},
+          {QStringLiteral("odbc"), QStringLiteral("CONNECTION STRING"),
+           QStringLiteral("An ODBC connection string naming the DRIVER or DSN and all but the database, "
+                          "without a password.")}},
          AdicionaInstancia},
         {QStringLiteral("instance list"), {}, QStringLiteral("List the instances."), {}, {}, ListaInstancias},
         {QStringLiteral("user add"), {}, QStringLiteral("Add a user to an instance."),

@@ -23,7 +23,30 @@ const QString kOrigem = QStringLiteral("ORVANTA.Catalogo");
 // "ORVN": tells a catalog apart from any other SQLite file.
 constexpr int64_t kIdAplicacao = 0x4F52564E;
 
-// Version 1. A later version adds its changes as a step from the one before,
+// The instances, in the table `nome`: version 2 added the third kind, an
+// ODBC data source (its connection string, without the database).
+QByteArray TabelaInstancias(const char* nome)
+{
+    return QByteArray("CREATE TABLE ") + nome + R"sql( (
+    id         INTEGER PRIMARY KEY,
+    release    TEXT NOT NULL,
+    line       INTEGER NOT NULL,
+    name       TEXT NOT NULL COLLATE NOCASE,
+    kind       TEXT NOT NULL CHECK (kind IN ('sqlite', 'postgresql', 'odbc')),
+    folder     TEXT,
+    host       TEXT,
+    port       INTEGER,
+    db_user    TEXT,
+    connection TEXT,
+    UNIQUE (release, line, name),
+    CHECK ((kind = 'sqlite' AND folder IS NOT NULL) OR
+           (kind = 'postgresql' AND host IS NOT NULL AND port IS NOT NULL AND db_user IS NOT NULL) OR
+           (kind = 'odbc' AND connection IS NOT NULL))
+);
+)sql";
+}
+
+// Version 2. A later version adds its changes as a step from the one before,
 // so that an older catalog is brought up to date on opening for writing.
 constexpr const char* kEsquema = R"sql(
 CREATE TABLE classes (
@@ -34,20 +57,6 @@ CREATE TABLE access_keys (
     class_id TEXT NOT NULL COLLATE NOCASE REFERENCES classes (class_id) ON DELETE CASCADE,
     key_hash BLOB NOT NULL,
     PRIMARY KEY (class_id, key_hash)
-);
-CREATE TABLE instances (
-    id       INTEGER PRIMARY KEY,
-    release  TEXT NOT NULL,
-    line     INTEGER NOT NULL,
-    name     TEXT NOT NULL COLLATE NOCASE,
-    kind     TEXT NOT NULL CHECK (kind IN ('sqlite', 'postgresql')),
-    folder   TEXT,
-    host     TEXT,
-    port     INTEGER,
-    db_user  TEXT,
-    UNIQUE (release, line, name),
-    CHECK ((kind = 'sqlite' AND folder IS NOT NULL) OR
-           (kind = 'postgresql' AND host IS NOT NULL AND port IS NOT NULL AND db_user IS NOT NULL))
 );
 CREATE TABLE users (
     instance_id   INTEGER NOT NULL REFERENCES instances (id) ON DELETE CASCADE,
@@ -74,6 +83,18 @@ CREATE TABLE fiscal_years (
     FOREIGN KEY (instance_id, code) REFERENCES companies (instance_id, code) ON DELETE CASCADE
 );
 )sql";
+
+// From version 1 to 2: the instances table made again with the new kind
+// (SQLite cannot change a CHECK in place), every row and id kept, so that
+// users and companies still point at their instances.
+QByteArray PassoVersao2()
+{
+    return TabelaInstancias("instances_2") +
+           "INSERT INTO instances_2 (id, release, line, name, kind, folder, host, port, db_user) "
+           "SELECT id, release, line, name, kind, folder, host, port, db_user FROM instances;"
+           "DROP TABLE instances;"
+           "ALTER TABLE instances_2 RENAME TO instances;";
+}
 
 const char* kTabelas[] = {"classes", "access_keys", "instances", "users", "companies", "fiscal_years"};
 
@@ -192,6 +213,7 @@ std::shared_ptr<Catalogo> Catalogo::Abre(const QString& pasta, Modo modo)
     std::shared_ptr<Catalogo> catalogo(new Catalogo(ficheiro, flags));
     catalogo->mApertados = apertados;
     catalogo->VerificaEsquema();
+    if (modo == Modo::Escrita && catalogo->mVersaoEsquema < kVersaoEsquema) catalogo->ActualizaEsquema();
     return catalogo;
 }
 
@@ -217,6 +239,7 @@ std::shared_ptr<Catalogo> Catalogo::Cria(const QString& pasta)
     try {
         std::shared_ptr<Catalogo> catalogo(new Catalogo(ficheiro, SQLITE_OPEN_READWRITE));
         Transaccao t(catalogo->mBd);
+        catalogo->mBd.Executa(TabelaInstancias("instances").constData());
         catalogo->mBd.Executa(kEsquema);
         // Pragmas take no parameters; both values are this file's constants.
         catalogo->mBd.Executa(("PRAGMA application_id = " + QByteArray::number(kIdAplicacao)).constData());
@@ -242,6 +265,7 @@ void Catalogo::VerificaEsquema()
                                .arg(versao)
                                .arg(kVersaoEsquema));
     if (versao < 1) Invalido(ficheiro, QStringLiteral("has no schema version"));
+    mVersaoEsquema = static_cast<int>(versao);
     {
         // A damaged page is found here rather than in the middle of some later query.
         Instrucao verificacao(mBd, "PRAGMA quick_check(1)");
@@ -253,6 +277,27 @@ void Catalogo::VerificaEsquema()
         t.Liga(1, QString::fromLatin1(nome));
         if (!t.Passo()) Invalido(ficheiro, QStringLiteral("is damaged (table %1 is missing)").arg(QLatin1String(nome)));
     }
+}
+
+void Catalogo::ActualizaEsquema()
+{
+    // The rows that point at instances are left alone while the table is
+    // made again; the check after says none lost its instance.
+    mBd.Executa("PRAGMA foreign_keys = OFF");
+    try {
+        Transaccao t(mBd);
+        mBd.Executa(PassoVersao2().constData());
+        Instrucao orfaos(mBd, "PRAGMA foreign_key_check");
+        if (orfaos.Passo())
+            Invalido(mBd.Ficheiro(), QStringLiteral("is damaged (table %1 points at rows that are not there)").arg(orfaos.Texto(0)));
+        mBd.Executa(("PRAGMA user_version = " + QByteArray::number(kVersaoEsquema)).constData());
+        t.Confirma();
+    } catch (...) {
+        mBd.Executa("PRAGMA foreign_keys = ON");
+        throw;
+    }
+    mBd.Executa("PRAGMA foreign_keys = ON");
+    mVersaoEsquema = kVersaoEsquema;
 }
 
 QString Catalogo::BaseDadosDoExercicio(const QString& codigo, int ano)

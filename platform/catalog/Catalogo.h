@@ -25,7 +25,7 @@
 namespace orv {
 
 struct Instancia {
-    enum class Tipo { Sqlite, Postgres };
+    enum class Tipo { Sqlite, Postgres, Odbc };
 
     int64_t id = 0;
     QString versao;  // release code
@@ -36,6 +36,7 @@ struct Instancia {
     QString servidor;      // PostgreSQL: host
     int32_t porta = 5432;  // PostgreSQL: port
     QString utilizadorBd;  // PostgreSQL: the role to log in as
+    QString ligacaoOdbc;   // ODBC: the connection string, without the database
 
     // SQLite: the file of one of the instance's databases. The name must
     // have been checked to be a plain name.
@@ -62,8 +63,9 @@ class Catalogo {
 public:
     enum class Modo { Leitura, Escrita };
 
-    // The schema version this program writes and reads.
-    static constexpr int kVersaoEsquema = 1;
+    // The schema version this program writes. It reads version 1 too, and
+    // brings it up to this one on opening for writing.
+    static constexpr int kVersaoEsquema = 2;
 
     // $ORVANTA_HOME when set, else ~/.local/share/orvanta (XDG_DATA_HOME
     // honoured). Raises CatalogoInacessivel when ORVANTA_HOME is not UTF-8.
@@ -138,11 +140,15 @@ public:
 private:
     Catalogo(const QString& ficheiro, int flags);
     void VerificaEsquema();
+    void ActualizaEsquema();
+    // The instances' columns, as every query of them reads them.
+    const char* ColunasInstancias() const;
     // The release of the instance of that id; nullptr when there is none.
     const Versao* VersaoDaInstancia(int64_t instancia);
 
     BdSqlite mBd;
     QStringList mApertados;
+    int mVersaoEsquema = kVersaoEsquema;
 };
 
 // Raises ValorInvalido from the catalog with this description.

@@ -58,6 +58,13 @@ void VerificaInstancia(Instancia& instancia)
         instancia.pasta = QDir::cleanPath(instancia.pasta);
         instancia.servidor.clear();
         instancia.utilizadorBd.clear();
+    } else if (instancia.tipo == Instancia::Tipo::Odbc) {
+        if (const QString problema = ProblemaLigacaoOdbc(instancia.ligacaoOdbc); !problema.isEmpty())
+            // Not shown back: it may hold a password.
+            LevantaValorInvalido(QStringLiteral("The ODBC connection string of an instance %1").arg(problema));
+        instancia.pasta.clear();
+        instancia.servidor.clear();
+        instancia.utilizadorBd.clear();
     } else {
         if (!ENomeLegivel(instancia.servidor, 255))
             LevantaValorInvalido(QStringLiteral("The PostgreSQL host of an instance must be a host name or address, not %1")
@@ -109,7 +116,7 @@ void VerificaAno(int64_t ano)
 // --- reading rows
 
 // Rows of instances are read with the columns id, release, line, name, kind,
-// folder, host, port, db_user, in that order.
+// folder, host, port, db_user, connection, in that order.
 Instancia LeInstancia(const BdSqlite& bd, const Instrucao& i)
 {
     const LinhaCatalogo linha(bd, i, "instances", {{"id", 0}});
@@ -126,8 +133,11 @@ Instancia LeInstancia(const BdSqlite& bd, const Instrucao& i)
         r.servidor = linha.Texto(6, "host");
         r.porta = linha.Inteiro32(7, "port");
         r.utilizadorBd = linha.Texto(8, "db_user");
+    } else if (tipo == QLatin1String("odbc")) {
+        r.tipo = Instancia::Tipo::Odbc;
+        r.ligacaoOdbc = linha.Texto(9, "connection");
     } else {
-        linha.Recusa(QStringLiteral("The kind %1 is neither sqlite nor postgresql").arg(CitaValor(tipo)));
+        linha.Recusa(QStringLiteral("The kind %1 is none of sqlite, postgresql, odbc").arg(CitaValor(tipo)));
     }
     linha.Verifica([&] { VerificaInstancia(r); });
     return r;
@@ -149,6 +159,13 @@ Utilizador LeUtilizador(const LinhaCatalogo& linha)
 
 }  // namespace
 
+const char* Catalogo::ColunasInstancias() const
+{
+    // A catalog of version 1, open for reading, has no ODBC instances.
+    return mVersaoEsquema >= 2 ? "id, release, line, name, kind, folder, host, port, db_user, connection"
+                               : "id, release, line, name, kind, folder, host, port, db_user, NULL";
+}
+
 QString Instancia::FicheiroBaseDados(const QString& baseDados) const
 {
     return pasta + u'/' + baseDados + QStringLiteral(".db");
@@ -156,8 +173,9 @@ QString Instancia::FicheiroBaseDados(const QString& baseDados) const
 
 std::optional<Instancia> Catalogo::ProcuraInstancia(const QString& versao, int32_t linha, const QString& nome)
 {
-    Instrucao i(mBd, "SELECT id, release, line, name, kind, folder, host, port, db_user FROM instances "
-                     "WHERE release = ?1 AND line = ?2 AND name = ?3");
+    const QByteArray sql = QByteArray("SELECT ") + ColunasInstancias() +
+                           " FROM instances WHERE release = ?1 AND line = ?2 AND name = ?3";
+    Instrucao i(mBd, sql.constData());
     i.Liga(1, versao).Liga(2, int64_t{linha}).Liga(3, nome);
     if (!i.Passo()) return std::nullopt;
     return LeInstancia(mBd, i);
@@ -172,8 +190,8 @@ Instancia Catalogo::ExigeInstancia(const QString& versao, int32_t linha, const Q
 
 std::vector<Instancia> Catalogo::Instancias()
 {
-    Instrucao i(mBd, "SELECT id, release, line, name, kind, folder, host, port, db_user FROM instances "
-                     "ORDER BY release, line, name");
+    const QByteArray sql = QByteArray("SELECT ") + ColunasInstancias() + " FROM instances ORDER BY release, line, name";
+    Instrucao i(mBd, sql.constData());
     std::vector<Instancia> instancias;
     while (i.Passo()) instancias.push_back(LeInstancia(mBd, i));
     return instancias;
@@ -181,7 +199,8 @@ std::vector<Instancia> Catalogo::Instancias()
 
 const Versao* Catalogo::VersaoDaInstancia(int64_t instancia)
 {
-    Instrucao i(mBd, "SELECT id, release, line, name, kind, folder, host, port, db_user FROM instances WHERE id = ?1");
+    const QByteArray sql = QByteArray("SELECT ") + ColunasInstancias() + " FROM instances WHERE id = ?1";
+    Instrucao i(mBd, sql.constData());
     i.Liga(1, instancia);
     if (!i.Passo()) return nullptr;
     return VersaoPorCodigo(LeInstancia(mBd, i).versao);
@@ -190,15 +209,21 @@ const Versao* Catalogo::VersaoDaInstancia(int64_t instancia)
 Instancia Catalogo::AdicionaInstancia(Instancia instancia)
 {
     VerificaInstancia(instancia);
-    const bool sqlite = instancia.tipo == Instancia::Tipo::Sqlite;
-    Instrucao i(mBd, "INSERT INTO instances (release, line, name, kind, folder, host, port, db_user) "
-                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    Instrucao i(mBd, "INSERT INTO instances (release, line, name, kind, folder, host, port, db_user, connection) "
+                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
     i.Liga(1, instancia.versao).Liga(2, int64_t{instancia.linha}).Liga(3, instancia.nome);
-    i.Liga(4, sqlite ? QStringLiteral("sqlite") : QStringLiteral("postgresql"));
-    if (sqlite) {
-        i.Liga(5, instancia.pasta).LigaNulo(6).LigaNulo(7).LigaNulo(8);
-    } else {
-        i.LigaNulo(5).Liga(6, instancia.servidor).Liga(7, int64_t{instancia.porta}).Liga(8, instancia.utilizadorBd);
+    i.LigaNulo(5).LigaNulo(6).LigaNulo(7).LigaNulo(8).LigaNulo(9);
+    switch (instancia.tipo) {
+    case Instancia::Tipo::Sqlite:
+        i.Liga(4, QStringLiteral("sqlite")).Liga(5, instancia.pasta);
+        break;
+    case Instancia::Tipo::Postgres:
+        i.Liga(4, QStringLiteral("postgresql")).Liga(6, instancia.servidor).Liga(7, int64_t{instancia.porta});
+        i.Liga(8, instancia.utilizadorBd);
+        break;
+    case Instancia::Tipo::Odbc:
+        i.Liga(4, QStringLiteral("odbc")).Liga(9, instancia.ligacaoOdbc);
+        break;
     }
     Insere(mBd, i,
            QStringLiteral("Release %1 line %2 already has an instance named %3")

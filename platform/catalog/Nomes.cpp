@@ -1,5 +1,8 @@
 #include "platform/catalog/Nomes.h"
 
+#include <QRegularExpression>
+#include <QStringList>
+
 namespace orv {
 
 namespace {
@@ -115,6 +118,62 @@ QString CitaBytes(const QByteArray& bytes)
         }
     }
     return saida + u'"';
+}
+
+QString ProblemaLigacaoOdbc(const QString& ligacao)
+{
+    if (ligacao.trimmed().isEmpty()) return QStringLiteral("is empty");
+    if (TemControlo(ligacao)) return QStringLiteral("holds a control character");
+    // Anywhere, braces too: a driver may read attributes inside a value.
+    static const QRegularExpression kPassword(QStringLiteral("(^|[^A-Za-z0-9_])(pwd|password)\\s*="),
+                                              QRegularExpression::CaseInsensitiveOption);
+    if (kPassword.match(ligacao).hasMatch())
+        return QStringLiteral("holds a password, which is never stored: keep it in the data source's odbc.ini, or use "
+                              "the driver's trusted authentication");
+    // The attributes, as the driver manager reads them: KEY=value or
+    // KEY={value with ; and }} inside}, separated by ';'.
+    QStringList chaves;
+    qsizetype i = 0;
+    while (i < ligacao.size()) {
+        const qsizetype igual = ligacao.indexOf(u'=', i);
+        const qsizetype fim = ligacao.indexOf(u';', i);
+        if (igual < 0 || (fim >= 0 && fim < igual)) {
+            if (ligacao.mid(i, fim < 0 ? -1 : fim - i).trimmed().isEmpty() && fim >= 0) {
+                i = fim + 1;
+                continue;
+            }
+            if (fim < 0 && ligacao.mid(i).trimmed().isEmpty()) break;
+            return QStringLiteral("is not a list of KEY=value attributes");
+        }
+        const QString chave = ligacao.mid(i, igual - i).trimmed();
+        if (chave.isEmpty()) return QStringLiteral("has an attribute without a name");
+        chaves << chave.toUpper();
+        qsizetype j = igual + 1;
+        while (j < ligacao.size() && ligacao[j] == u' ') ++j;
+        if (j < ligacao.size() && ligacao[j] == u'{') {
+            for (++j;; ++j) {
+                if (j >= ligacao.size()) return QStringLiteral("has a brace that is not closed");
+                if (ligacao[j] != u'}') continue;
+                if (j + 1 < ligacao.size() && ligacao[j + 1] == u'}') {
+                    ++j;
+                    continue;
+                }
+                break;
+            }
+            const qsizetype depois = ligacao.indexOf(u';', j + 1);
+            if (!ligacao.mid(j + 1, depois < 0 ? -1 : depois - j - 1).trimmed().isEmpty())
+                return QStringLiteral("has text after a closing brace");
+            i = depois < 0 ? ligacao.size() : depois + 1;
+        } else {
+            i = fim < 0 ? ligacao.size() : fim + 1;
+        }
+    }
+    if (chaves.contains(QStringLiteral("DATABASE")))
+        return QStringLiteral("names a DATABASE, which is each company's own and is added for it");
+    if (!chaves.contains(QStringLiteral("DRIVER")) && !chaves.contains(QStringLiteral("DSN")) &&
+        !chaves.contains(QStringLiteral("FILEDSN")))
+        return QStringLiteral("names no DRIVER, DSN or FILEDSN");
+    return {};
 }
 
 }  // namespace orv

@@ -16,6 +16,13 @@ bool ENomeSimples(const QString& nome);
 // or paragraph separators, no spaces at either end.
 bool ENomeLegivel(const QString& nome, int maximo = 100);
 
+// Why an ODBC connection string cannot be an instance's, as the end of a
+// sentence ("is empty", "holds a password ..."); empty when it can. It must
+// name a driver or data source, read as attributes, hold no password (PWD,
+// Password, in any case, anywhere in it, braces too) and no DATABASE, which
+// is each company's.
+QString ProblemaLigacaoOdbc(const QString& ligacao);
+
 // True when the text holds a control character (NUL, CR, LF, ...).
 bool TemControlo(const QString& texto);
 

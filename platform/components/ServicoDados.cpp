@@ -3,6 +3,7 @@
 #include "platform/base/ErrosPlataforma.h"
 #include "platform/catalog/Nomes.h"
 #include "platform/components/ArgumentoLinha.h"
+#include "platform/connection/LigacaoOdbc.h"
 #include "platform/connection/LigacaoPostgres.h"
 #include "platform/connection/LigacaoSqlite.h"
 
@@ -80,9 +81,15 @@ Variante AbreBaseDados(Estado& e, const QString& nomeInstancia, const QString& b
                         .emplace(chave, e.catalogo->ExigeInstancia(e.versao.codigo, e.linha, nomeInstancia, e.Classe()))
                         .first;
     const Instancia& instancia = conhecida->second;
-    if (instancia.tipo == Instancia::Tipo::Sqlite)
+    switch (instancia.tipo) {
+    case Instancia::Tipo::Sqlite:
         return Variante(AbreLigacaoSqlite(instancia.FicheiroBaseDados(baseDados)));
-    return Variante(AbreLigacaoPostgres({instancia.servidor, instancia.porta, instancia.utilizadorBd, baseDados}));
+    case Instancia::Tipo::Postgres:
+        return Variante(AbreLigacaoPostgres({instancia.servidor, instancia.porta, instancia.utilizadorBd, baseDados}));
+    case Instancia::Tipo::Odbc:
+        break;
+    }
+    return Variante(AbreLigacaoOdbc({instancia.ligacaoOdbc, baseDados}));
 }
 
 class BaseDados : public ObjectoComMembros {

@@ -211,8 +211,17 @@ TEST_F(Admin, BuildsAnInstallationStepByStep)
     EXPECT_EQ(servidor->porta, 6543);
     EXPECT_TRUE(QFileInfo::exists(pasta + "/c/QVXXYZ2025.db"));
 
+    const Saida odbc = Corre({"instance", "add", "--release", "A6", "--name", "Fonte", "--odbc",
+                              "Driver={FreeTDS};Server=db;Port=1433;TDS_Version=7.4"});
+    EXPECT_EQ(odbc.codigo, 0) << odbc.erros.toStdString();
+    const auto fonte = Le()->ProcuraInstancia("A6", 0, "fonte");
+    ASSERT_TRUE(fonte);
+    EXPECT_EQ(fonte->tipo, Instancia::Tipo::Odbc);
+    EXPECT_EQ(fonte->ligacaoOdbc, "Driver={FreeTDS};Server=db;Port=1433;TDS_Version=7.4");
+
     const Saida lista = Corre({"instance", "list"});
     EXPECT_TRUE(lista.saida.contains("postgresql db.example:6543 as orvanta")) << lista.saida.toStdString();
+    EXPECT_TRUE(lista.saida.contains("odbc Driver={FreeTDS};Server=db")) << lista.saida.toStdString();
     EXPECT_TRUE(Corre({"company", "list", "--release", "A6", "--instance", "Sede"}).saida.contains("Alfa, Lda"));
     EXPECT_TRUE(Corre({"year", "list", "--release", "C", "--instance", "Terceira"}).saida.contains("QVXXYZ2025"));
     EXPECT_TRUE(Corre({"user", "list", "--release", "A6", "--instance", "Sede"}).saida.contains("ana"));
@@ -274,6 +283,11 @@ TEST_F(Admin, BadInputIsAClearErrorAndLeavesNothingBehind)
         {{"instance", "add", "--release", "A6", "--name", "N", "--pg-host", "h", "--pg-user", "u", "--pg-port", "70000"}, {}, 1, "port"},
         {{"instance", "add", "--release", "A6", "--name", "N", "--pg-host", "h", "--pg-user", "u", "--pg-port", "x"}, {}, 2, "whole number"},
         {{"instance", "add", "--release", "A6", "--name", "", "--sqlite", pasta + "/n"}, {}, 1, "instance name"},
+        {{"instance", "add", "--release", "A6", "--name", "N", "--odbc", "DSN=o;UID=a;PWD=segredo"}, {}, 1, "holds a password"},
+        {{"instance", "add", "--release", "A6", "--name", "N", "--odbc", "DSN=o;Password={se;gredo}"}, {}, 1, "holds a password"},
+        {{"instance", "add", "--release", "A6", "--name", "N", "--odbc", "Driver={x};Options={pWd=s}"}, {}, 1, "holds a password"},
+        {{"instance", "add", "--release", "A6", "--name", "N", "--odbc", "DSN=o;Database=E1"}, {}, 1, "DATABASE"},
+        {{"instance", "add", "--release", "A6", "--name", "N", "--odbc", "DSN=o", "--sqlite", pasta + "/n"}, {}, 2, "either"},
         {naSede + QStringList{"--name", "rui", "--password", "x"}, {}, 2, "password"},
         {QStringList{"user", "add"} + naSede + QStringList{"--name", "rui"}, {}, 1, "No password"},
         {QStringList{"user", "add"} + naSede + QStringList{"--name", "rui"}, "p\xe1ssword\n", 1, "not UTF-8"},
@@ -296,6 +310,7 @@ TEST_F(Admin, BadInputIsAClearErrorAndLeavesNothingBehind)
         EXPECT_EQ(s.codigo, c.codigo) << argumentos.join(' ').toStdString() << "\n" << s.erros.toStdString();
         EXPECT_TRUE(s.erros.contains(c.diz, Qt::CaseInsensitive)) << argumentos.join(' ').toStdString() << "\n" << s.erros.toStdString();
         EXPECT_TRUE(s.erros.startsWith("orvanta-admin: ")) << s.erros.toStdString();
+        EXPECT_FALSE(s.erros.contains("segredo")) << "a refused password is not shown back";
     }
     EXPECT_EQ(Estado(), antes);
 }

@@ -1,11 +1,14 @@
 #include "LigacaoTeste.h"
 
+#include "Falha.h"
 #include "contract/Registo.h"
+#include "platform/base/ErrosPlataforma.h"
 #include "platform/connection/LigacaoPostgres.h"
 
 #include <QCoreApplication>
 
 #include <libpq-fe.h>
+#include <algorithm>
 #include <memory>
 #include <sqlite3.h>
 
@@ -42,6 +45,19 @@ std::vector<Item> Erros(const Variante& ligacao)
 void Executa(const Variante& ligacao, const QString& texto)
 {
     Chama(ligacao, "Execute", texto, Variante(), int32_t{-1});
+}
+
+void Confirma(const Variante& ligacao, const Desfecho& c, const std::function<QString()>& guardado)
+{
+    const Falha f = FalhaDe([&] { Executa(ligacao, c.texto); });
+    EXPECT_EQ(f.numero, c.sucesso ? 0 : ErroPlataforma::ExecucaoFalhou) << c.texto.toStdString();
+    EXPECT_EQ(Erros(ligacao), c.itens) << c.texto.toStdString();
+    EXPECT_EQ(guardado(), c.guardado) << c.texto.toStdString();
+    // The error raised is one of the items the run will log.
+    if (!c.sucesso) {
+        EXPECT_TRUE(std::any_of(c.itens.begin(), c.itens.end(), [&](const Item& i) { return i.descricao == f.descricao; }))
+            << f.descricao.toStdString();
+    }
 }
 
 void Sqlite::SetUp()

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -31,6 +32,17 @@ std::ostream& operator<<(std::ostream& os, const Item& i);
 std::vector<Item> Erros(const orv::Variante& ligacao);
 // Execute(text, empty, -1), as the run calls it.
 void Executa(const orv::Variante& ligacao, const QString& texto);
+
+// One text, what its Execute must answer, and what the table holds after.
+struct Desfecho {
+    QString texto;
+    bool sucesso;
+    std::vector<Item> itens;
+    QString guardado;  // the table's values, in order, comma-separated
+};
+// Runs the case's text and checks the answer, the items and, read back by
+// `guardado`, what the database kept.
+void Confirma(const orv::Variante& ligacao, const Desfecho& c, const std::function<QString()>& guardado);
 
 // A company file EMP.db holding an empty table t (n INTEGER PRIMARY KEY).
 class Sqlite : public ::testing::Test {

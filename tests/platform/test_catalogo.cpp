@@ -75,7 +75,103 @@ TEST(Catalogo, CreatesOnceAndOpensInBothModes)
     EXPECT_EQ(FalhaDe([&] { Catalogo::Cria(instalacao.Pasta()); }).numero, ErroPlataforma::JaExiste);
     EXPECT_NO_THROW(Catalogo::Abre(instalacao.Pasta(), Catalogo::Modo::Leitura));
     EXPECT_NO_THROW(Catalogo::Abre(instalacao.Pasta(), Catalogo::Modo::Escrita));
+    EXPECT_EQ(ConsultaSqlite(instalacao.FicheiroCatalogo(), "PRAGMA user_version"), "2");
+}
+
+// A catalog as version 1 wrote it: its instances table knew two kinds.
+constexpr const char* kInstanciasVersao1 = R"sql(
+CREATE TABLE instances_1 (
+    id INTEGER PRIMARY KEY, release TEXT NOT NULL, line INTEGER NOT NULL, name TEXT NOT NULL COLLATE NOCASE,
+    kind TEXT NOT NULL CHECK (kind IN ('sqlite', 'postgresql')), folder TEXT, host TEXT, port INTEGER, db_user TEXT,
+    UNIQUE (release, line, name),
+    CHECK ((kind = 'sqlite' AND folder IS NOT NULL) OR
+           (kind = 'postgresql' AND host IS NOT NULL AND port IS NOT NULL AND db_user IS NOT NULL)));
+INSERT INTO instances_1 SELECT id, release, line, name, kind, folder, host, port, db_user FROM instances;
+DROP TABLE instances;
+ALTER TABLE instances_1 RENAME TO instances;
+PRAGMA user_version = 1;
+)sql";
+
+TEST(Catalogo, AVersion1CatalogIsReadAsItIsAndBroughtUpToDateOnWriting)
+{
+    InstalacaoTeste instalacao;
+    const Instancia a6 = instalacao.Instancia("A6", 0, "DEFAULT");
+    instalacao.Catalogo().AdicionaEmpresa(a6, {"001", "Alfa", "E001"});
+    instalacao.Utilizador(a6, "ana", "pw", true);
+    instalacao.Fecha();
+    ExecutaBruto(instalacao.FicheiroCatalogo(), kInstanciasVersao1);
+    ASSERT_EQ(ConsultaSqlite(instalacao.FicheiroCatalogo(), "PRAGMA user_version"), "1");
+    {
+        // Reading changes nothing: the components read it as it is.
+        auto leitura = Catalogo::Abre(instalacao.Pasta(), Catalogo::Modo::Leitura);
+        ASSERT_EQ(leitura->Instancias().size(), 1u);
+        EXPECT_EQ(leitura->Empresas(a6.id).size(), 1u);
+    }
     EXPECT_EQ(ConsultaSqlite(instalacao.FicheiroCatalogo(), "PRAGMA user_version"), "1");
+    auto escrita = Catalogo::Abre(instalacao.Pasta(), Catalogo::Modo::Escrita);
+    EXPECT_EQ(ConsultaSqlite(instalacao.FicheiroCatalogo(), "PRAGMA user_version"), "2");
+    // Every instance keeps its id, and what pointed at it still does.
+    const auto lida = escrita->ProcuraInstancia("A6", 0, "DEFAULT");
+    ASSERT_TRUE(lida);
+    EXPECT_EQ(lida->id, a6.id);
+    EXPECT_EQ(lida->pasta, a6.pasta);
+    EXPECT_EQ(escrita->Login(a6.id, "ana", "pw"), ResultadoLogin::Aceite);
+    EXPECT_EQ(escrita->Empresas(a6.id).size(), 1u);
+    EXPECT_EQ(ConsultaSqlite(instalacao.FicheiroCatalogo(), "PRAGMA foreign_key_check"), "");
+    // Cascades still reach the users and companies of a removed instance.
+    ExecutaBruto(instalacao.FicheiroCatalogo(), "PRAGMA foreign_keys = ON; DELETE FROM instances");
+    EXPECT_EQ(ConsultaSqlite(instalacao.FicheiroCatalogo(), "SELECT count(*) FROM companies"), "0");
+    Instancia odbc;
+    odbc.versao = "A6";
+    odbc.nome = "Fonte";
+    odbc.tipo = Instancia::Tipo::Odbc;
+    odbc.ligacaoOdbc = "DSN=orvanta";
+    EXPECT_NO_THROW(escrita->AdicionaInstancia(odbc));
+}
+
+TEST(Catalogo, AnOdbcConnectionStringIsHeldToWhatAnInstanceMayStore)
+{
+    InstalacaoTeste instalacao;
+    struct Caso {
+        const char* ligacao;
+        const char* diz;  // empty: accepted
+    } casos[] = {
+        {"DSN=orvanta", ""},
+        {"Driver={ODBC Driver 18 for SQL Server};Server=tcp:db,1433;Trusted_Connection=yes;", ""},
+        {"DRIVER={FreeTDS};SERVER=db;PORT=1433;UID=orvanta;TDS_Version=7.4", ""},
+        {"Driver={x;y}}z};Server=a", ""},
+        // A stored password, however it is written.
+        {"DSN=orvanta;PWD=segredo", "password"},
+        {"DSN=orvanta;pwd=segredo", "password"},
+        {"DSN=orvanta; Password = segredo", "password"},
+        {"DSN=orvanta;PASSWORD={se;gredo}", "password"},
+        {"Driver={x};Options={UID=a;PWD=b}", "password"},
+        {"Driver={x};ConnSettings={SET x=1};pWd={b}", "password"},
+        // The company's database is added; one here would be the one used.
+        {"DSN=orvanta;Database=EMP001", "DATABASE"},
+        {"DSN=orvanta; database ={EMP001}", "DATABASE"},
+        {"Server=db;UID=a", "names no DRIVER, DSN or FILEDSN"},
+        {"", "is empty"},
+        {"DSN=a;Server={db", "brace that is not closed"},
+        {"DSN=a;Server={db}x", "after a closing brace"},
+        {"DSN=a;Trusted", "KEY=value"},
+        {"DSN=a;\nUID=b", "control character"},
+    };
+    for (const Caso& c : casos) {
+        Instancia i;
+        i.versao = "A6";
+        i.nome = QString("I") + QString::number(qHash(QString(c.ligacao)));
+        i.tipo = Instancia::Tipo::Odbc;
+        i.ligacaoOdbc = c.ligacao;
+        const Falha f = FalhaDe([&] { instalacao.Catalogo().AdicionaInstancia(i); });
+        if (!*c.diz) {
+            EXPECT_EQ(f.numero, 0) << c.ligacao << ": " << f.descricao.toStdString();
+            continue;
+        }
+        EXPECT_EQ(f.numero, ErroPlataforma::ValorInvalido) << c.ligacao;
+        EXPECT_TRUE(f.descricao.contains(c.diz)) << c.ligacao << ": " << f.descricao.toStdString();
+        EXPECT_FALSE(f.descricao.contains("segredo")) << "a refused password is not shown back";
+    }
 }
 
 TEST(Catalogo, ReadOnlyOpeningCannotWrite)
@@ -189,6 +285,12 @@ TEST(Catalogo, HandEditedRowsThatWritingRefusesAreRefusedOnReading)
     pg.servidor = "db.example";
     pg.utilizadorBd = "orvanta";
     pg = instalacao.Catalogo().AdicionaInstancia(pg);
+    Instancia odbc;
+    odbc.versao = "A5";
+    odbc.nome = "FONTE";
+    odbc.tipo = Instancia::Tipo::Odbc;
+    odbc.ligacaoOdbc = "DSN=orvanta";
+    odbc = instalacao.Catalogo().AdicionaInstancia(odbc);
     instalacao.Catalogo().AdicionaEmpresa(a6, {"001", "Alfa", "E001"});
     instalacao.Catalogo().AdicionaEmpresa(c, {"001", "Um", ""});
     instalacao.Catalogo().AdicionaExercicio(c, "001", 2025);
@@ -198,7 +300,9 @@ TEST(Catalogo, HandEditedRowsThatWritingRefusesAreRefusedOnReading)
     const QString copia = instalacao.Pasta() + "/catalog.copy";
     ASSERT_TRUE(QFile::copy(ficheiro, copia));
 
-    const QByteArray idA6 = QByteArray::number(a6.id), idC = QByteArray::number(c.id), idPg = QByteArray::number(pg.id);
+    const QByteArray idA6 = QByteArray::number(a6.id), idC = QByteArray::number(c.id), idPg = QByteArray::number(pg.id),
+                     idOdbc = QByteArray::number(odbc.id);
+    auto fonte = [&](Catalogo& k) { k.ProcuraInstancia("A5", 0, "FONTE"); };
     auto instancia = [&](Catalogo& k) { k.ProcuraInstancia("A6", 0, "DEFAULT"); };
     auto servidor = [&](Catalogo& k) { k.ProcuraInstancia("A6", 1, "SERVIDOR"); };
     auto instancias = [](Catalogo& k) { k.Instancias(); };
@@ -230,6 +334,10 @@ TEST(Catalogo, HandEditedRowsThatWritingRefusesAreRefusedOnReading)
         {"port of 33 bits", "UPDATE instances SET port = 4294972728 WHERE id = " + idPg, servidor, "instances", "\"4294972728\""},
         {"port as text", "UPDATE instances SET port = '5432x' WHERE id = " + idPg, servidor, "instances", "\"5432x\""},
         {"empty host", "UPDATE instances SET host = '' WHERE id = " + idPg, servidor, "instances", "host"},
+        {"ODBC password", "UPDATE instances SET connection = 'DSN=orvanta;PWD=x' WHERE id = " + idOdbc, fonte, "instances",
+         "holds a password"},
+        {"ODBC database", "UPDATE instances SET connection = 'DSN=orvanta;DATABASE=y' WHERE id = " + idOdbc, fonte,
+         "instances", "names a DATABASE"},
         {"database going up a folder", "UPDATE companies SET database = '../x' WHERE instance_id = " + idA6, empresas,
          "companies", "\"../x\""},
         {"database with a slash, as the run reads it", "UPDATE companies SET database = 'a/b' WHERE instance_id = " + idA6,

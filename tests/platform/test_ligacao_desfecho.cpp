@@ -29,27 +29,6 @@ const Item kTransaccaoDeixada{
 const Item kTransaccaoDesfeita{0, QStringLiteral("The failure ended the text's own transaction: the database rolled it "
                                                  "back, and nothing done in that transaction was kept")};
 
-// One text, what its Execute must answer, and what the table holds after.
-struct Desfecho {
-    QString texto;
-    bool sucesso;
-    std::vector<Item> itens;
-    QString guardado;  // the table's values, in order, comma-separated
-};
-
-void Confirma(const Variante& ligacao, const Desfecho& c, const std::function<QString()>& guardado)
-{
-    const Falha f = FalhaDe([&] { Executa(ligacao, c.texto); });
-    EXPECT_EQ(f.numero, c.sucesso ? 0 : ErroPlataforma::ExecucaoFalhou) << c.texto.toStdString();
-    EXPECT_EQ(Erros(ligacao), c.itens) << c.texto.toStdString();
-    EXPECT_EQ(guardado(), c.guardado) << c.texto.toStdString();
-    // The error raised is one of the items the run will log.
-    if (!c.sucesso) {
-        EXPECT_TRUE(std::any_of(c.itens.begin(), c.itens.end(), [&](const Item& i) { return i.descricao == f.descricao; }))
-            << f.descricao.toStdString();
-    }
-}
-
 QString ComNul(const char* antes, const char* depois)
 {
     return QString::fromUtf8(antes) + QChar(u'\0') + QString::fromUtf8(depois);

@@ -1,0 +1,359 @@
+#include "platform/connection/LigacaoOdbc.h"
+
+#include "platform/base/ErrosPlataforma.h"
+
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+namespace orv {
+
+namespace {
+
+const QString kOrigem = QStringLiteral("ADODB.Connection");
+
+// The wide calls take UTF-16, as QString holds it: the text reaches the
+// driver manager unchanged, whatever the driver's own character set.
+static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "unixODBC built with 2-byte SQLWCHAR");
+
+const SQLWCHAR* Largo(const QString& texto)
+{
+    return reinterpret_cast<const SQLWCHAR*>(texto.utf16());
+}
+
+QString DeLargo(const SQLWCHAR* texto, qsizetype tamanho)
+{
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(texto), tamanho);
+}
+
+// One ODBC handle, freed with its kind; a connection handle is disconnected
+// first when it was connected.
+class Punho {
+public:
+    Punho(SQLSMALLINT tipo, SQLHANDLE pai) : mTipo(tipo)
+    {
+        if (!SQL_SUCCEEDED(SQLAllocHandle(tipo, pai, &mPunho))) mPunho = SQL_NULL_HANDLE;
+    }
+    ~Punho()
+    {
+        if (mPunho == SQL_NULL_HANDLE) return;
+        if (mLigado) SQLDisconnect(mPunho);
+        SQLFreeHandle(mTipo, mPunho);
+    }
+    Punho(const Punho&) = delete;
+    Punho& operator=(const Punho&) = delete;
+
+    SQLHANDLE get() const { return mPunho; }
+    SQLSMALLINT Tipo() const { return mTipo; }
+    void MarcaLigado() { mLigado = true; }
+
+private:
+    SQLSMALLINT mTipo;
+    SQLHANDLE mPunho = SQL_NULL_HANDLE;
+    bool mLigado = false;
+};
+
+// Whether a diagnostic record only informs: the call it came with
+// succeeded, or its SQLSTATE is of the success (00) or warning (01) class.
+bool SoInforma(SQLRETURN retorno, const QString& estado)
+{
+    return retorno == SQL_SUCCESS_WITH_INFO || estado.startsWith(QLatin1String("00")) ||
+           estado.startsWith(QLatin1String("01"));
+}
+
+// Appends every diagnostic record of the handle, each as one item, after a
+// call that returned `retorno`; those that only inform are marked, unless
+// the caller tells a failure with them. Gives how many it appended.
+size_t RecolheDiagnosticos(const Punho& punho, SQLRETURN retorno, std::vector<ErroBd>& erros, bool marca = true)
+{
+    size_t recolhidos = 0;
+    std::vector<SQLWCHAR> mensagem(1024);
+    for (SQLSMALLINT registo = 1;; ++registo) {
+        SQLWCHAR estado[6] = {};
+        SQLINTEGER nativo = 0;
+        SQLSMALLINT tamanho = 0;
+        SQLRETURN r = SQLGetDiagRecW(punho.Tipo(), punho.get(), registo, estado, &nativo, mensagem.data(),
+                                     static_cast<SQLSMALLINT>(mensagem.size()), &tamanho);
+        if (r == SQL_SUCCESS_WITH_INFO && static_cast<size_t>(tamanho) >= mensagem.size()) {
+            mensagem.resize(static_cast<size_t>(tamanho) + 1);
+            r = SQLGetDiagRecW(punho.Tipo(), punho.get(), registo, estado, &nativo, mensagem.data(),
+                               static_cast<SQLSMALLINT>(mensagem.size()), &tamanho);
+        }
+        if (!SQL_SUCCEEDED(r)) break;
+        const QString sqlState = DeLargo(estado, 5);
+        const qsizetype lidos = std::min<qsizetype>(tamanho, static_cast<qsizetype>(mensagem.size()) - 1);
+        QString descricao = QStringLiteral("SQLSTATE %1: %2").arg(sqlState, DeLargo(mensagem.data(), lidos).trimmed());
+        if (marca && SoInforma(retorno, sqlState)) descricao = QStringLiteral("WARNING: ") + descricao;
+        erros.push_back({static_cast<int32_t>(nativo), descricao});
+        ++recolhidos;
+    }
+    return recolhidos;
+}
+
+// The records of a failed call, joined on one line, for a raised message.
+QString MensagensDe(const Punho& punho, SQLRETURN retorno)
+{
+    std::vector<ErroBd> erros;
+    RecolheDiagnosticos(punho, retorno, erros, false);
+    QStringList textos;
+    for (const ErroBd& e : erros) textos << e.descricao;
+    if (textos.isEmpty()) return QStringLiteral("the driver manager gave no message (return code %1)").arg(retorno);
+    return textos.join(QStringLiteral("; "));
+}
+
+// What the server is, to know how to ask it whether a transaction is open.
+enum class Motor { Postgres, SqlServer, Sqlite, Outro };
+
+Motor MotorDe(const QString& nome)
+{
+    if (nome.startsWith(QLatin1String("PostgreSQL"), Qt::CaseInsensitive)) return Motor::Postgres;
+    if (nome.contains(QLatin1String("SQL Server"), Qt::CaseInsensitive)) return Motor::SqlServer;
+    if (nome.startsWith(QLatin1String("SQLite"), Qt::CaseInsensitive)) return Motor::Sqlite;
+    return Motor::Outro;
+}
+
+class LigacaoOdbc : public Ligacao {
+public:
+    explicit LigacaoOdbc(const ParametrosOdbc& p)
+    {
+        if (!mAmbiente.get())
+            Levanta(ErroPlataforma::LigacaoFalhou, kOrigem, QStringLiteral("The ODBC driver manager cannot start"));
+        SQLSetEnvAttr(mAmbiente.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        mLigacao = std::make_unique<Punho>(SQL_HANDLE_DBC, mAmbiente.get());
+        if (!mLigacao->get())
+            Levanta(ErroPlataforma::LigacaoFalhou, kOrigem, MensagensDe(mAmbiente, SQL_ERROR));
+        SQLSetConnectAttrW(mLigacao->get(), SQL_ATTR_LOGIN_TIMEOUT,
+                           reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(p.segundosLigacao)), 0);
+        const QString texto = TextoLigacaoOdbc(p);
+        SQLWCHAR completo[1024];
+        SQLSMALLINT tamanho = 0;
+        const SQLRETURN r = SQLDriverConnectW(mLigacao->get(), nullptr, const_cast<SQLWCHAR*>(Largo(texto)),
+                                              static_cast<SQLSMALLINT>(texto.size()), completo, 1024, &tamanho,
+                                              SQL_DRIVER_NOPROMPT);
+        if (!SQL_SUCCEEDED(r))
+            Levanta(ErroPlataforma::LigacaoFalhou, kOrigem,
+                    QStringLiteral("Cannot connect to database %1 through ODBC (%2): %3")
+                        .arg(p.baseDados, p.ligacao, MensagensDe(*mLigacao, r)));
+        mLigacao->MarcaLigado();
+        // Autocommit is every driver's default; said again, since a data
+        // source's settings could turn it off, and a text's work would then
+        // wait for a COMMIT that never comes.
+        if (!SQL_SUCCEEDED(SQLSetConnectAttrW(mLigacao->get(), SQL_ATTR_AUTOCOMMIT,
+                                              reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0)))
+            Levanta(ErroPlataforma::LigacaoFalhou, kOrigem,
+                    QStringLiteral("Database %1 through ODBC cannot be put in autocommit: %2")
+                        .arg(p.baseDados, MensagensDe(*mLigacao, SQL_ERROR)));
+        SQLWCHAR nome[256] = {};
+        SQLSMALLINT tamanhoNome = 0;
+        if (SQL_SUCCEEDED(SQLGetInfoW(mLigacao->get(), SQL_DBMS_NAME, nome, sizeof nome, &tamanhoNome)))
+            mMotor = MotorDe(DeLargo(nome, std::min<qsizetype>(tamanhoNome / 2, 255)));
+    }
+
+protected:
+    bool ExecutaTexto(const QString& texto, std::vector<ErroBd>& erros) override
+    {
+        if (!mLigacao) {
+            erros.push_back({0, QStringLiteral("The connection was closed after the last text, whose end it could not "
+                                               "tell; nothing of this text was sent")});
+            return false;
+        }
+        const Punho instrucao(SQL_HANDLE_STMT, mLigacao->get());
+        if (!instrucao.get()) {
+            erros.push_back({0, MensagensDe(*mLigacao, SQL_ERROR)});
+            return false;
+        }
+        SQLRETURN r = SQLExecDirectW(instrucao.get(), const_cast<SQLWCHAR*>(Largo(texto)),
+                                     SQL_NTS);
+        bool correu = Toma(instrucao, r, erros);
+        if (r == SQL_NEED_DATA || r == SQL_STILL_EXECUTING || r == SQL_INVALID_HANDLE) {
+            // A parameter marker waiting for data, or a call the driver did
+            // not finish: the text did not run as one whole command.
+            erros.push_back({0, QStringLiteral("The driver did not run the text (return code %1); a '?' outside quotes "
+                                               "is a parameter marker to ODBC")
+                                    .arg(r)});
+            return false;
+        }
+        // Every result to its end: a batch's later statement can fail only
+        // there. SQL_NO_DATA from SQLExecDirect is a statement that touched
+        // no rows, not the end of the results.
+        for (;;) {
+            if (SQL_SUCCEEDED(r) && !DescartaLinhas(instrucao, erros)) correu = false;
+            const size_t antes = erros.size();
+            r = SQLMoreResults(instrucao.get());
+            if (r == SQL_NO_DATA) break;
+            if (!Toma(instrucao, r, erros)) correu = false;
+            if (r == SQL_INVALID_HANDLE || r == SQL_NEED_DATA || r == SQL_STILL_EXECUTING) break;
+            // A driver that keeps failing with nothing new to say has no
+            // further result to give.
+            if (r == SQL_ERROR && (erros.size() == antes || Repetido(erros, antes))) break;
+        }
+        return correu;
+    }
+
+    std::optional<ErroBd> TerminaTransaccaoDeixada() override
+    {
+        switch (EstadoTransaccao()) {
+        case Estado::Fechada:
+            return std::nullopt;
+        case Estado::Aberta: {
+            const std::optional<QString> falha = Comando(Desfaz());
+            SQLSetConnectAttrW(mLigacao->get(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+            return falha ? TransaccaoDeixada(*falha) : TransaccaoDeixada();
+        }
+        case Estado::Desconhecido:
+            break;
+        }
+        // No state to trust: closing the connection ends whatever is open,
+        // and the server keeps nothing of it.
+        mLigacao.reset();
+        return ErroBd{0, QStringLiteral("The connection cannot tell whether the text left a transaction open; it was "
+                                        "closed, and the server rolls back whatever the text had not committed")};
+    }
+
+    void FechaLigacao() override { mLigacao.reset(); }
+
+private:
+    enum class Estado { Fechada, Aberta, Desconhecido };
+
+    // Appends the records of a call's return; false when the call failed.
+    static bool Toma(const Punho& instrucao, SQLRETURN r, std::vector<ErroBd>& erros)
+    {
+        if (r == SQL_ERROR || r == SQL_SUCCESS_WITH_INFO) RecolheDiagnosticos(instrucao, r, erros);
+        return SQL_SUCCEEDED(r) || r == SQL_NO_DATA;
+    }
+
+    // True when the records from `antes` on are those just before them.
+    static bool Repetido(const std::vector<ErroBd>& erros, size_t antes)
+    {
+        const size_t novos = erros.size() - antes;
+        if (novos > antes) return false;
+        for (size_t i = 0; i < novos; ++i)
+            if (erros[antes + i].nativo != erros[antes - novos + i].nativo ||
+                erros[antes + i].descricao != erros[antes - novos + i].descricao)
+                return false;
+        return true;
+    }
+
+    // Fetches and drops the rows of the current result, if it has any;
+    // false when the driver fails while giving them.
+    static bool DescartaLinhas(const Punho& instrucao, std::vector<ErroBd>& erros)
+    {
+        SQLSMALLINT colunas = 0;
+        const SQLRETURN r = SQLNumResultCols(instrucao.get(), &colunas);
+        if (!Toma(instrucao, r, erros)) return false;
+        if (colunas == 0) return true;
+        for (;;) {
+            const SQLRETURN f = SQLFetch(instrucao.get());
+            if (f == SQL_NO_DATA) return true;
+            if (!Toma(instrucao, f, erros)) return false;
+            if (!SQL_SUCCEEDED(f)) return false;
+        }
+    }
+
+    // Asks the server, in the way its engine allows, whether the text left
+    // a transaction open. Autocommit turned off by the text (SQL Server's
+    // SET IMPLICIT_TRANSACTIONS shows in @@TRANCOUNT instead) is one on
+    // every engine.
+    Estado EstadoTransaccao()
+    {
+        if (!mLigacao) return Estado::Desconhecido;
+        SQLULEN automatico = SQL_AUTOCOMMIT_ON;
+        if (SQL_SUCCEEDED(SQLGetConnectAttrW(mLigacao->get(), SQL_ATTR_AUTOCOMMIT, &automatico, 0, nullptr)) &&
+            automatico == SQL_AUTOCOMMIT_OFF)
+            return Estado::Aberta;
+        switch (mMotor) {
+        case Motor::Postgres:
+            // Inside a transaction a new statement starts later than the
+            // transaction did; outside, it starts its own at the same
+            // instant. In a transaction a failure aborted, the query itself
+            // fails: that transaction is open too.
+            return Numero("SELECT CASE WHEN transaction_timestamp() = statement_timestamp() THEN 0 ELSE 1 END")
+                       .value_or(1) == 0
+                       ? Estado::Fechada
+                       : Estado::Aberta;
+        case Motor::SqlServer:
+            return Numero("SELECT @@TRANCOUNT").value_or(1) == 0 ? Estado::Fechada : Estado::Aberta;
+        case Motor::Sqlite:
+            // SQLite refuses a BEGIN inside a transaction; outside, the
+            // BEGIN opens an empty one, ended at once.
+            if (!Comando("BEGIN")) return Comando("ROLLBACK") ? Estado::Desconhecido : Estado::Fechada;
+            return Estado::Aberta;
+        case Motor::Outro:
+            break;
+        }
+        return Estado::Fechada;
+    }
+
+    const char* Desfaz() const
+    {
+        return mMotor == Motor::SqlServer ? "IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION" : "ROLLBACK";
+    }
+
+    // Runs a command of this file's own; empty when it succeeded, else the
+    // driver's messages.
+    std::optional<QString> Comando(const char* sql)
+    {
+        const Punho instrucao(SQL_HANDLE_STMT, mLigacao->get());
+        if (!instrucao.get()) return MensagensDe(*mLigacao, SQL_ERROR);
+        const QString texto = QString::fromLatin1(sql);
+        const SQLRETURN r = SQLExecDirectW(instrucao.get(), const_cast<SQLWCHAR*>(Largo(texto)), SQL_NTS);
+        if (SQL_SUCCEEDED(r) || r == SQL_NO_DATA) return std::nullopt;
+        return MensagensDe(instrucao, r);
+    }
+
+    // The first column of a one-value query of this file's own; none when
+    // it fails.
+    std::optional<int64_t> Numero(const char* sql)
+    {
+        const Punho instrucao(SQL_HANDLE_STMT, mLigacao->get());
+        if (!instrucao.get()) return std::nullopt;
+        const QString texto = QString::fromLatin1(sql);
+        if (!SQL_SUCCEEDED(SQLExecDirectW(instrucao.get(), const_cast<SQLWCHAR*>(Largo(texto)), SQL_NTS)) ||
+            !SQL_SUCCEEDED(SQLFetch(instrucao.get())))
+            return std::nullopt;
+        SQLBIGINT valor = 0;
+        SQLLEN indicador = 0;
+        if (!SQL_SUCCEEDED(SQLGetData(instrucao.get(), 1, SQL_C_SBIGINT, &valor, 0, &indicador)) ||
+            indicador == SQL_NULL_DATA)
+            return std::nullopt;
+        return valor;
+    }
+
+    Punho mAmbiente{SQL_HANDLE_ENV, SQL_NULL_HANDLE};
+    std::unique_ptr<Punho> mLigacao;  // null once closed
+    Motor mMotor = Motor::Outro;
+};
+
+}  // namespace
+
+QString CitaValorOdbc(const QString& valor)
+{
+    // A value that nothing in it would end or change goes bare: drivers
+    // (psqlODBC, the SQLite driver) keep a braced value's braces as part of
+    // it, so braces are for the values that need them.
+    const bool simples = !valor.isEmpty() && !valor.front().isSpace() && !valor.back().isSpace() &&
+                         !valor.contains(u';') && !valor.contains(u'{') && !valor.contains(u'}');
+    if (simples) return valor;
+    QString citado = valor;
+    citado.replace(u'}', QStringLiteral("}}"));
+    return u'{' + citado + u'}';
+}
+
+QString TextoLigacaoOdbc(const ParametrosOdbc& p)
+{
+    QString texto = p.ligacao.trimmed();
+    if (!texto.isEmpty() && !texto.endsWith(u';')) texto += u';';
+    return texto + QStringLiteral("DATABASE=") + CitaValorOdbc(p.baseDados);
+}
+
+std::shared_ptr<Ligacao> AbreLigacaoOdbc(const ParametrosOdbc& parametros)
+{
+    return std::make_shared<LigacaoOdbc>(parametros);
+}
+
+}  // namespace orv

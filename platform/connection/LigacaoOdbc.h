@@ -1,0 +1,51 @@
+// A connection to a company database through an ODBC driver, by way of the
+// unixODBC driver manager: SQL Server (FreeTDS's driver or the maker's),
+// MySQL, PostgreSQL, SQLite files, any engine with a driver.
+//
+// The instance's connection string names the driver or data source and all
+// but the database; the company's database is added as the DATABASE
+// attribute, quoted by the ODBC rules (in braces where it needs them), so that
+// no name can add or change an attribute.
+// Credentials never come from the platform: they are the data source's own
+// (odbc.ini) or the driver's trusted authentication.
+//
+// Errors: one item per diagnostic record the driver gave while running the
+// text, in order: NativeError is the driver's native error number (SQL
+// Server's own, such as 208; 0 where the driver has none), Description is
+// "SQLSTATE xxxxx: message", led by "WARNING: " for a record that only
+// informs (one the driver gave with a call that succeeded, or of the warning
+// class 01). Last, with NativeError 0, what the connection found after the
+// text (a transaction rolled back).
+//
+// The text is one SQLExecDirect; every result it gives is then walked to its
+// end (rows fetched and dropped), so that a statement whose error the server
+// reports only with its own result is seen too.
+#pragma once
+
+#include "platform/connection/Ligacao.h"
+
+#include <QString>
+#include <memory>
+
+namespace orv {
+
+struct ParametrosOdbc {
+    QString ligacao;  // the instance's connection string, without the database
+    QString baseDados;
+    int segundosLigacao = 5;  // SQL_ATTR_LOGIN_TIMEOUT
+};
+
+// Connects, never prompting. Raises LigacaoFalhou with the driver manager's
+// or the driver's messages when the driver or data source is unknown, the
+// server is down, the login is refused or the database is missing.
+std::shared_ptr<Ligacao> AbreLigacaoOdbc(const ParametrosOdbc& parametros);
+
+// A value as a connection string holds it whatever it contains: as it is
+// when it holds no ';', '{' or '}' and no space at either end, else in
+// braces, every closing brace doubled.
+QString CitaValorOdbc(const QString& valor);
+
+// The connection string the driver gets: the instance's, then the database.
+QString TextoLigacaoOdbc(const ParametrosOdbc& parametros);
+
+}  // namespace orv

@@ -1,0 +1,18 @@
+// The ODBC drivers the tests use, registered under names of their own in an
+// odbcinst.ini of a temporary folder (ODBCSYSINI), with an empty odbc.ini
+// beside it (ODBCINI): the machine's own ODBC files are never read or written.
+#pragma once
+
+#include <QString>
+
+// Registers the drivers once per process and points unixODBC at them.
+// Empty when they are all there, else what is missing, for GTEST_SKIP.
+QString RegistaControladoresOdbc();
+
+// The driver names registered: psqlODBC (Unicode) and the SQLite 3 driver.
+inline const QString kControladorPostgres = QStringLiteral("Tessaly PostgreSQL");
+inline const QString kControladorSqlite = QStringLiteral("Tessaly SQLite");
+
+// A connection string for the test server of TESSALY_PG_* through psqlODBC,
+// without the database; empty when the server is not set.
+QString LigacaoOdbcPostgres();
