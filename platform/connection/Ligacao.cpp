@@ -50,6 +50,12 @@ Ligacao::Ligacao()
         Fecha();
         return Variante();
     });
+    // Cancel(): as ADO's, it interrupts the command running on another thread.
+    Membro(QStringLiteral("Cancel"), [this](Argumentos& a) {
+        a.ExigeConta(0);
+        Cancela();
+        return Variante();
+    });
     Membro(QStringLiteral("Errors"), [this](Argumentos& a) {
         a.ExigeConta(0);
         std::vector<Variante> itens;

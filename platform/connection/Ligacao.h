@@ -37,6 +37,11 @@ public:
     // Closes the connection; later calls of Executa raise LigacaoFechada.
     // Closing again does nothing.
     void Fecha();
+    // Asks the engine to interrupt the text running now, which then fails as
+    // interrupted; nothing when none runs. Callable from another thread, or
+    // from a thread watching for signals, while Executa runs: the caller
+    // keeps the connection alive meanwhile.
+    virtual void Cancela() = 0;
     bool Aberta() const { return mAberta; }
     const std::vector<ErroBd>& Erros() const { return mErros; }
 

@@ -18,6 +18,9 @@ const QString kOrigem = QStringLiteral("ADODB.Connection");
 struct FechaPg {
     void operator()(PGconn* ligacao) const { PQfinish(ligacao); }
 };
+struct LibertaCancelamento {
+    void operator()(PGcancel* cancelamento) const { PQfreeCancel(cancelamento); }
+};
 struct LimpaPg {
     void operator()(PGresult* resultado) const { PQclear(resultado); }
 };
@@ -127,6 +130,18 @@ public:
                         .arg(p.porta)
                         .arg(p.utilizador, MensagemLigacao()));
         PQsetNoticeReceiver(mLigacao.get(), &LigacaoPostgres::RecebeAviso, this);
+        // Kept apart from the connection, so that a cancel from another
+        // thread never meets the connection being closed.
+        mCancelamento.reset(PQgetCancel(mLigacao.get()));
+    }
+
+    // PQcancel may be called from any thread, and from a signal handler:
+    // it asks the server to stop the query running now.
+    void Cancela() override
+    {
+        if (!mCancelamento) return;
+        char razao[256];
+        PQcancel(mCancelamento.get(), razao, sizeof razao);
     }
 
 protected:
@@ -254,6 +269,7 @@ private:
     };
 
     std::unique_ptr<PGconn, FechaPg> mLigacao;  // null once closed: libpq then answers "no connection"
+    std::unique_ptr<PGcancel, LibertaCancelamento> mCancelamento;
     std::optional<Destino> mDestino;
 };
 

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <sqlite3.h>
+#include <mutex>
 #include <utility>
 
 namespace orv {
@@ -124,7 +125,20 @@ protected:
         return TransaccaoDeixada(mBd->Mensagem());
     }
 
-    void FechaLigacao() override { mBd.reset(); }
+    void FechaLigacao() override
+    {
+        const std::lock_guard fecho(mFecho);
+        mBd.reset();
+    }
+
+public:
+    // sqlite3_interrupt may be called from any thread while the handle is
+    // open; the lock keeps it from meeting the close.
+    void Cancela() override
+    {
+        const std::lock_guard fecho(mFecho);
+        if (mBd) sqlite3_interrupt(mBd->Handle());
+    }
 
 private:
     // The item of the failure SQLite reports now, found on `linha` of the text.
@@ -145,6 +159,7 @@ private:
     std::unique_ptr<BdSqlite> mBd;
     std::chrono::milliseconds mEspera;
     bool mDesfeitaPeloMotor = false;  // the last failure rolled back the transaction it ran in
+    std::mutex mFecho;                // between closing and a cancel from another thread
 };
 
 }  // namespace

@@ -12,6 +12,9 @@
 
 #include <QFileInfo>
 
+#include <atomic>
+#include <thread>
+
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -249,4 +252,60 @@ TEST_F(Postgres, DataServiceOpensAServerInstancesDatabase)
     Executa(ligacao, "CREATE TABLE pelo_servico (n int)");
     Chama(ligacao, "Close");
     Administra("DROP TABLE pelo_servico", mBases[1]);
+}
+
+namespace {
+
+// Runs `texto`, which never ends on its own, on a thread of its own, and
+// calls Cancel from this thread until the text has stopped; gives the error
+// items of the interrupted text. A cancel that arrives before the text runs
+// does nothing, so it is repeated rather than timed.
+std::vector<Item> CancelaDeOutroFio(const Variante& ligacao, const QString& texto, bool* falhou)
+{
+    std::atomic<bool> terminou{false};
+    std::thread fio([&] {
+        try {
+            Executa(ligacao, texto);
+            *falhou = false;
+        } catch (const Erro&) {
+            *falhou = true;
+        }
+        terminou = true;
+    });
+    while (!terminou) {
+        Chama(ligacao, "Cancel");
+        std::this_thread::yield();
+    }
+    fio.join();
+    return Erros(ligacao);
+}
+
+}  // namespace
+
+TEST_F(Sqlite, CancelFromAnotherThreadInterruptsTheRunningText)
+{
+    const Variante ligacao = Abre();
+    bool falhou = false;
+    const std::vector<Item> erros = CancelaDeOutroFio(
+        ligacao, "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c;", &falhou);
+    EXPECT_TRUE(falhou);
+    ASSERT_EQ(erros.size(), 1u);
+    EXPECT_EQ(erros[0].nativo, SQLITE_INTERRUPT) << erros[0].descricao.toStdString();
+    // The connection is still usable, and a cancel with nothing running is harmless.
+    Chama(ligacao, "Cancel");
+    Executa(ligacao, "INSERT INTO t VALUES (1);");
+    Chama(ligacao, "Close");
+    Chama(ligacao, "Cancel");
+}
+
+TEST_F(Postgres, CancelFromAnotherThreadInterruptsTheRunningText)
+{
+    const Variante ligacao = Abre(mBases[0]);
+    bool falhou = false;
+    const std::vector<Item> erros = CancelaDeOutroFio(ligacao, "SELECT pg_sleep(100000);", &falhou);
+    EXPECT_TRUE(falhou);
+    ASSERT_FALSE(erros.empty());
+    EXPECT_EQ(erros[0].nativo, NumeroSqlState("57014")) << erros[0].descricao.toStdString();  // query_canceled
+    Executa(ligacao, "SELECT 1;");
+    Chama(ligacao, "Close");
 }

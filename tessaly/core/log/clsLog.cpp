@@ -99,7 +99,16 @@ QByteArray clsLog::Conteudo() const
 
 QString clsLog::GeraFicheiroLog()
 {
+    return GeraFicheiroLog(QString());
+}
+
+QString clsLog::GeraFicheiroLog(const QString& dado)
+{
     try {
+        if (!dado.isEmpty()) {
+            TessalyLog::SubstituiFicheiro(dado, Conteudo(), kOrigem);
+            return dado;
+        }
         QString caminho = basSubs::DaPastaTemporaria();
         // Without a temporary folder there is no safe place: never the root.
         if (caminho.isEmpty())

@@ -20,6 +20,8 @@ public:
     // written, shows warning 8128 with the reason, which is left as the
     // current error, and gives the empty text. The entries stay as they are.
     QString GeraFicheiroLog();
+    // The same at `caminho`; the temporary folder's file when it is empty.
+    QString GeraFicheiroLog(const QString& caminho);
 
 private:
     void AdicionaRegua();

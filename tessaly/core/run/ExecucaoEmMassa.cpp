@@ -8,6 +8,7 @@
 #include "tessaly/core/run/TabelaVersoes.h"
 #include "tessaly/core/system/AbreFicheiro.h"
 
+#include <QElapsedTimer>
 #include <optional>
 
 namespace {
@@ -50,24 +51,51 @@ QString LinhaDaEmpresa(const EmpresaMarcada& empresa, const EmpresaDaChave& e)
     return e.codigo + QStringLiteral(" - ") + empresa.sub1;
 }
 
+namespace {
+
+// The connection's errors in order; none without a connection.
+std::vector<ErroEmpresa> ErrosDaLigacao(const orv::Variante& ligacao)
+{
+    std::vector<ErroEmpresa> lista;
+    if (ligacao.Tipo() != orv::TipoVariante::Objecto || !ligacao.Objecto()) return lista;
+    orv::Variante erros = orv::Chama(ligacao, QStringLiteral("Errors"));
+    const int32_t conta = orv::Chama(erros, QStringLiteral("Count")).ComoInteiro32();
+    for (int32_t i = 0; i < conta; ++i) {
+        orv::Variante item = orv::Chama(erros, QStringLiteral("Item"), i);
+        lista.push_back({orv::Chama(item, QStringLiteral("NativeError")).ComoInteiro32(),
+                         orv::Chama(item, QStringLiteral("Description")).ComoTexto()});
+    }
+    return lista;
+}
+
+QString TextoDosErros(const std::vector<ErroEmpresa>& erros)
+{
+    QString texto;
+    for (const ErroEmpresa& e : erros) texto += QStringLiteral("%1: %2\r\n").arg(e.nativo).arg(e.descricao);
+    return texto;
+}
+
+ErroEmpresa ErroCorrente()
+{
+    const orv::EstadoErro& erro = orv::ErroActual();
+    return {erro.Numero, erro.Descricao};
+}
+
+}  // namespace
+
+std::vector<ErroEmpresa> ErrosDaFalha(const orv::Variante& ligacao)
+{
+    std::vector<ErroEmpresa> erros = ErrosDaLigacao(ligacao);
+    if (erros.empty()) erros.push_back(ErroCorrente());
+    return erros;
+}
+
 QString DaTextoErro(const orv::Variante& ligacao)
 {
-    if (ligacao.Tipo() == orv::TipoVariante::Objecto && ligacao.Objecto()) {
-        orv::Variante erros = orv::Chama(ligacao, QStringLiteral("Errors"));
-        const int32_t conta = orv::Chama(erros, QStringLiteral("Count")).ComoInteiro32();
-        if (conta > 0) {
-            QString texto;
-            for (int32_t i = 0; i < conta; ++i) {
-                orv::Variante item = orv::Chama(erros, QStringLiteral("Item"), i);
-                texto += QStringLiteral("%1: %2\r\n")
-                             .arg(orv::Chama(item, QStringLiteral("NativeError")).ComoInteiro32())
-                             .arg(orv::Chama(item, QStringLiteral("Description")).ComoTexto());
-            }
-            return texto;
-        }
-    }
-    const orv::EstadoErro& erro = orv::ErroActual();
-    return QStringLiteral("%1 - %2").arg(erro.Numero).arg(erro.Descricao);
+    const std::vector<ErroEmpresa> erros = ErrosDaLigacao(ligacao);
+    if (!erros.empty()) return TextoDosErros(erros);
+    const ErroEmpresa erro = ErroCorrente();
+    return QStringLiteral("%1 - %2").arg(erro.nativo).arg(erro.descricao);
 }
 
 TextosResultado TextosResultado::DoIdioma()
@@ -75,28 +103,39 @@ TextosResultado TextosResultado::DoIdioma()
     return {Texto(8118), Texto(8119)};
 }
 
-void ExecutaNaEmpresa(const orv::Variante& ligacao, const QString& texto, clsLog& log, const TextosResultado& textos)
+bool ExecutaNaEmpresa(const orv::Variante& ligacao, const QString& texto, clsLog& log, const TextosResultado& textos,
+                      std::vector<ErroEmpresa>* erros)
 {
     try {
         // The whole text as one command; no records-affected output; the
         // provider decides the command type (-1).
         orv::Chama(ligacao, QStringLiteral("Execute"), texto, orv::Variante(), int32_t(-1));
         log.AdicionaLinha(textos.sucesso);
+        return true;
     } catch (...) {
         orv::CapturaErro();
         const orv::EstadoErro falha = orv::ErroActual();
+        std::vector<ErroEmpresa> lista;
         QString erro;
         try {
-            erro = DaTextoErro(ligacao);
+            lista = ErrosDaLigacao(ligacao);
         } catch (...) {
             // The connection cannot list its errors: the text's own failure
             // is still what the log says.
             orv::ErroActual() = falha;
+            lista.clear();
+        }
+        if (lista.empty()) {
             erro = DaTextoErro(orv::Variante());
+            lista.push_back(ErroCorrente());
+        } else {
+            erro = TextoDosErros(lista);
         }
         log.AdicionaLinha(textos.falha);
         log.AdicionaEspaco();
         log.AdicionaLinha(erro);
+        if (erros) *erros = std::move(lista);
+        return false;
     }
 }
 
@@ -134,13 +173,14 @@ void RegistaParagem(clsLog& log, const TextosParagem& textos, const std::vector<
 
 // Writes the log and shows it. At the end of a finished run, a log that could
 // not be written is said so; a stopped run's warning follows anyway.
-void EntregaLog(clsLog& log, bool terminada)
+void EntregaLog(clsLog& log, bool terminada, const AcompanhamentoRun* acompanhamento)
 {
-    const QString caminho = log.GeraFicheiroLog();
+    const QString caminho = log.GeraFicheiroLog(acompanhamento ? acompanhamento->caminhoLog : QString());
     if (caminho.isEmpty()) {
         if (terminada) basSubs::MostraMensagem(Texto(8120));
         return;
     }
+    if (acompanhamento && !acompanhamento->abreLog) return;
     QString razao;
     if (!tessaly::AbreFicheiroParaUtilizador(caminho, &razao)) {
         // The log is written: say where it is, and why it could not be shown.
@@ -153,11 +193,66 @@ void EntregaLog(clsLog& log, bool terminada)
     }
 }
 
+orv::Variante AbrePlataformaDaEntrada(AdaptadoresVersao& versoes, int32_t entrada)
+{
+    return versoes.Com(entrada, [](auto& adaptador, auto linha) {
+        if constexpr (std::is_same_v<decltype(linha), SemLinha>)
+            return adaptador.AbrePlataforma();
+        else
+            return adaptador.AbrePlataforma(linha);
+    });
+}
+
+// The company's database name, from its key (third line) or from the
+// platform, into `nomeBD`, and a connection open to it.
+orv::Variante AbreLigacaoEmpresa(AdaptadoresVersao& versoes, int32_t entrada, const orv::Variante& servico,
+                                 const EmpresaDaChave& e, bool terceira, QString& nomeBD)
+{
+    const QString instancia = versoes.Com(entrada, [](auto& adaptador, auto) { return adaptador.Instancia(); });
+    orv::Variante baseDados = orv::Chama(servico, QStringLiteral("BaseDados"));
+    if (terceira) {
+        nomeBD = QStringLiteral("QVX") + e.codigo + QString::number(*e.ano);
+    } else {
+        orv::Variante codigo(e.codigo);
+        nomeBD = orv::Chama(baseDados, QStringLiteral("DaNomeBDdaEmpresa"), orv::Variante::Referencia(codigo)).ComoTexto();
+    }
+    return orv::Chama(baseDados, QStringLiteral("AbreBaseDadosADO"), instancia, nomeBD);
+}
+
+bool PedidaParagem(const AcompanhamentoRun* acompanhamento)
+{
+    return acompanhamento && acompanhamento->pedidaParagem && acompanhamento->pedidaParagem();
+}
+
+[[noreturn]] void LevantaParagemUtilizador()
+{
+    orv::Levanta(kErroParagemUtilizador, QStringLiteral("Tessaly"), QStringLiteral("The run was stopped by the user"));
+}
+
+// Tells the program without a window which connection is running a text.
+class LigacaoEmCurso {
+public:
+    LigacaoEmCurso(const AcompanhamentoRun* acompanhamento, const orv::Variante& ligacao)
+        : mAviso(acompanhamento && acompanhamento->ligacaoEmCurso ? &acompanhamento->ligacaoEmCurso : nullptr)
+    {
+        if (mAviso) (*mAviso)(&ligacao);
+    }
+    ~LigacaoEmCurso()
+    {
+        if (mAviso) (*mAviso)(nullptr);
+    }
+    LigacaoEmCurso(const LigacaoEmCurso&) = delete;
+    LigacaoEmCurso& operator=(const LigacaoEmCurso&) = delete;
+
+private:
+    const std::function<void(const orv::Variante*)>* mAviso;
+};
+
 }  // namespace
 
 void ExecutaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const QString& texto,
                     const std::vector<EmpresaMarcada>& marcadas, const MostraProgressoRun& progresso,
-                    std::size_t* processadas)
+                    std::size_t* processadas, const AcompanhamentoRun* acompanhamento)
 {
     std::size_t semContagem = 0;
     // The companies the text has reached, from the first: counted just before
@@ -175,37 +270,39 @@ void ExecutaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const QString& 
     const TextosParagem paragem = TextosParagem::DoIdioma();
 
     // Nothing has run when the platform cannot be opened: the error goes on.
-    orv::Variante servico = versoes.Com(entrada, [](auto& adaptador, auto linha) {
-        if constexpr (std::is_same_v<decltype(linha), SemLinha>)
-            return adaptador.AbrePlataforma();
-        else
-            return adaptador.AbrePlataforma(linha);
-    });
+    orv::Variante servico = AbrePlataformaDaEntrada(versoes, entrada);
 
     std::optional<std::size_t> emCurso;  // the company being processed
+    bool paradaPedida = false;
     try {
         for (std::size_t i = 0; i < marcadas.size(); ++i) {
             emCurso = i;
+            if (PedidaParagem(acompanhamento)) {
+                // A stop between companies: the platform is closed as at the end.
+                paradaPedida = true;
+                orv::Chama(servico, QStringLiteral("FechaPlataforma"));
+                LevantaParagemUtilizador();
+            }
             const EmpresaMarcada& empresa = marcadas[i];
             const EmpresaDaChave e = LeChaveEmpresa(empresa.chave, terceira);
             const QString linha = LinhaDaEmpresa(empresa, e);
             progresso(linha, Percentagem(static_cast<qint64>(feitas), total));
 
-            const QString instancia = versoes.Com(entrada, [](auto& adaptador, auto) { return adaptador.Instancia(); });
-            orv::Variante baseDados = orv::Chama(servico, QStringLiteral("BaseDados"));
-            QString nomeBD;
-            if (terceira) {
-                nomeBD = QStringLiteral("QVX") + e.codigo + QString::number(*e.ano);
-            } else {
-                orv::Variante codigo(e.codigo);
-                nomeBD = orv::Chama(baseDados, QStringLiteral("DaNomeBDdaEmpresa"), orv::Variante::Referencia(codigo)).ComoTexto();
-            }
-            orv::Variante ligacao = orv::Chama(baseDados, QStringLiteral("AbreBaseDadosADO"), instancia, nomeBD);
+            QElapsedTimer relogio;
+            relogio.start();
+            DesfechoEmpresa desfecho;
+            desfecho.indice = i;
+            orv::Variante ligacao = AbreLigacaoEmpresa(versoes, entrada, servico, e, terceira, desfecho.baseDados);
             AdicionaTitulo(log, linha);
             ++feitas;
-            ExecutaNaEmpresa(ligacao, texto, log, textos);
+            {
+                const LigacaoEmCurso vigiada(acompanhamento, ligacao);
+                desfecho.sucesso = ExecutaNaEmpresa(ligacao, texto, log, textos, &desfecho.erros);
+            }
             orv::Chama(ligacao, QStringLiteral("Close"));
             ligacao = orv::Variante();
+            desfecho.milissegundos = relogio.elapsed();
+            if (acompanhamento && acompanhamento->desfecho) acompanhamento->desfecho(desfecho);
 
             progresso(linha, Percentagem(static_cast<qint64>(feitas), total));
         }
@@ -214,11 +311,48 @@ void ExecutaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const QString& 
     } catch (...) {
         const orv::Erro erro = orv::CapturaErro();
         servico = orv::Variante();
-        if (feitas == 0) throw erro;  // nothing changed, nothing to record
+        // Nothing changed, nothing to record; but the user's stop is always
+        // recorded, with the companies it left out.
+        if (feitas == 0 && !paradaPedida) throw erro;
         RegistaParagem(log, paragem, marcadas, terceira, emCurso, feitas);
-        EntregaLog(log, false);
+        EntregaLog(log, false, acompanhamento);
         throw erro;
     }
     servico = orv::Variante();
-    EntregaLog(log, true);
+    EntregaLog(log, true, acompanhamento);
+}
+
+void EnsaiaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const std::vector<EmpresaMarcada>& marcadas,
+                   const MostraProgressoRun& progresso, const AcompanhamentoRun& acompanhamento)
+{
+    const qint64 total = static_cast<qint64>(marcadas.size());
+    const bool terceira = entrada == kEntradaTerceiraLinha;
+    progresso(QString(), 0);
+    orv::Variante servico = AbrePlataformaDaEntrada(versoes, entrada);
+    for (std::size_t i = 0; i < marcadas.size(); ++i) {
+        if (PedidaParagem(&acompanhamento)) {
+            orv::Chama(servico, QStringLiteral("FechaPlataforma"));
+            LevantaParagemUtilizador();
+        }
+        const EmpresaMarcada& empresa = marcadas[i];
+        QElapsedTimer relogio;
+        relogio.start();
+        DesfechoEmpresa desfecho;
+        desfecho.indice = i;
+        QString linha = LinhaSegura(empresa, terceira);
+        progresso(linha, Percentagem(static_cast<qint64>(i), total));
+        try {
+            const EmpresaDaChave e = LeChaveEmpresa(empresa.chave, terceira);
+            orv::Variante ligacao = AbreLigacaoEmpresa(versoes, entrada, servico, e, terceira, desfecho.baseDados);
+            orv::Chama(ligacao, QStringLiteral("Close"));
+            desfecho.sucesso = true;
+        } catch (...) {
+            orv::CapturaErro();
+            desfecho.erros = {ErroCorrente()};
+        }
+        desfecho.milissegundos = relogio.elapsed();
+        if (acompanhamento.desfecho) acompanhamento.desfecho(desfecho);
+        progresso(linha, Percentagem(static_cast<qint64>(i + 1), total));
+    }
+    orv::Chama(servico, QStringLiteral("FechaPlataforma"));
 }

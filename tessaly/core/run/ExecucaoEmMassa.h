@@ -24,6 +24,38 @@ struct EmpresaMarcada {
 
 using MostraProgressoRun = std::function<void(const QString& texto, int16_t percentagem)>;
 
+// One message of a company's outcome: a database error of its connection, or,
+// when the connection had none, the error that stopped the company.
+struct ErroEmpresa {
+    int32_t nativo;
+    QString descricao;
+};
+
+// How one company ended, told as it ends.
+struct DesfechoEmpresa {
+    std::size_t indice = 0;  // in the ticked companies
+    QString baseDados;       // empty when it could not be had
+    bool sucesso = false;    // the text completed (or, in a pre-flight, the database opened)
+    std::vector<ErroEmpresa> erros;
+    qint64 milissegundos = 0;  // from naming the database to closing the connection
+};
+
+// What a program without a window adds to a run; the window passes none.
+struct AcompanhamentoRun {
+    // Asked before each company: true stops the run there, as a user's stop
+    // (error 18), after closing the platform; the log is written all the same.
+    std::function<bool()> pedidaParagem;
+    // The open connection while the text runs in it, then nullptr before it
+    // is closed: another thread may call its Cancel between the two.
+    std::function<void(const orv::Variante* ligacao)> ligacaoEmCurso;
+    std::function<void(const DesfechoEmpresa&)> desfecho;
+    QString caminhoLog;    // empty: Tessaly.txt in the temporary folder
+    bool abreLog = true;   // opened for the user once written
+};
+
+// The error number of a run the user stopped.
+inline constexpr int32_t kErroParagemUtilizador = 18;
+
 // Runs the text in each company in order, writes the log file and opens it
 // for the user. Returns normally when the run finished (with or without a log
 // file). Any failure other than the text's own stops the run and is raised
@@ -36,7 +68,15 @@ using MostraProgressoRun = std::function<void(const QString& texto, int16_t perc
 // run raises alike how many of `marcadas`, from the first, the text reached.
 void ExecutaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const QString& texto,
                     const std::vector<EmpresaMarcada>& marcadas, const MostraProgressoRun& progresso,
-                    std::size_t* processadas = nullptr);
+                    std::size_t* processadas = nullptr, const AcompanhamentoRun* acompanhamento = nullptr);
+
+// The pre-flight: opens the platform, names each company's database, opens
+// and closes its connection, runs nothing and writes no log. A company that
+// cannot be reached is told with its error and the walk goes on; any other
+// failure (opening or closing the platform) is raised. `pedidaParagem` and
+// `desfecho` of `acompanhamento` are used as by the run.
+void EnsaiaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const std::vector<EmpresaMarcada>& marcadas,
+                   const MostraProgressoRun& progresso, const AcompanhamentoRun& acompanhamento);
 
 // The log's success and failure texts, fetched once for a whole run.
 struct TextosResultado {
@@ -46,9 +86,15 @@ struct TextosResultado {
 };
 
 // Executes the text on one open connection and appends the outcome to the
-// log; a failure of the text never leaves it.
-void ExecutaNaEmpresa(const orv::Variante& ligacao, const QString& texto, clsLog& log,
-                      const TextosResultado& textos = TextosResultado::DoIdioma());
+// log; a failure of the text never leaves it. True when the text completed;
+// `erros`, when given, receives the failure's messages (ErrosDaFalha).
+bool ExecutaNaEmpresa(const orv::Variante& ligacao, const QString& texto, clsLog& log,
+                      const TextosResultado& textos = TextosResultado::DoIdioma(),
+                      std::vector<ErroEmpresa>* erros = nullptr);
+
+// The messages of a failure: the connection's errors in order, or, without a
+// connection or without errors, the current error alone.
+std::vector<ErroEmpresa> ErrosDaFalha(const orv::Variante& ligacao);
 
 // The connection's errors, one "native: description" line each ending in
 // CR LF; without a connection or without errors, the current error's

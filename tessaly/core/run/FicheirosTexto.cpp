@@ -30,7 +30,13 @@ ConteudoFicheiro LeFicheiroTexto(const QString& caminho)
     const QByteArray dados = ficheiro.read(kTamanhoMaximoScript + 1);
     if (ficheiro.error() != QFileDevice::NoError)
         Falha(orv::CodigoErro::ErroAcessoFicheiro, QStringLiteral("Cannot read the file (%1)").arg(ficheiro.errorString()), caminho);
+    return LeDadosTexto(dados, caminho);
+}
 
+ConteudoFicheiro LeDadosTexto(const QByteArray& dados, const QString& caminho)
+{
+    if (dados.size() > kTamanhoMaximoScript)
+        Falha(7, QStringLiteral("The file is larger than %1 MB").arg(kTamanhoMaximoScript / (1024 * 1024)), caminho);
     const auto marcada = QStringConverter::encodingForData(dados);
     ConteudoFicheiro conteudo{QString(), marcada.value_or(QStringConverter::System), marcada.has_value()};
     QStringDecoder descodificador(conteudo.codificacao);

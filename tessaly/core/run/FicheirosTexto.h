@@ -21,6 +21,10 @@ struct ConteudoFicheiro {
 // text in that encoding, or holds a NUL character, which no database could
 // be sent.
 ConteudoFicheiro LeFicheiroTexto(const QString& caminho);
+// The same rules for bytes read from elsewhere (standard input), `nome`
+// standing for the file in the messages; `dados` may hold one byte more than
+// the limit, to tell an oversized input.
+ConteudoFicheiro LeDadosTexto(const QByteArray& dados, const QString& nome);
 // Replaces the file with the text in the given encoding, after a byte-order
 // mark when it asks for one, all at once (a failed write leaves the old
 // file). Raises when the text has characters the encoding cannot hold or

@@ -1,0 +1,134 @@
+#include "tessaly/core/cli/OpcoesLinha.h"
+
+#include <QCommandLineParser>
+
+namespace {
+
+struct Opcao {
+    const char* nome;
+    const char* valor;  // nullptr: a flag
+    const char* ajuda;
+};
+
+// clang-format off
+constexpr Opcao kOpcoes[] = {
+    {"release", "RELEASE", "Release of the platform (A1 ... A6, B1, B2, C1)."},
+    {"line", "N", "Product line of a main-line release (0 or 1; default 0)."},
+    {"entry", "NAME", "The release entry by the name the wizard's release list shows (instead of --release)."},
+    {"instance", "NAME", "Instance of the release (default DEFAULT)."},
+    {"user", "NAME", "Platform user to log in as (default the system user)."},
+    {"password-stdin", nullptr, "Read the password as the first line of standard input (else it is asked at the terminal)."},
+    {"company", "CODE", "A company to run in (CODE, or CODE/YEAR in the third line); repeat for more. Default: all."},
+    {"companies-file", "FILE", "Companies to run in, one a line."},
+    {"sql", "FILE", "The SQL text (\"-\" for standard input)."},
+    {"log", "FILE", "Write the log there (default Tessaly.txt in the temporary folder)."},
+    {"open-log", nullptr, "Open the log in the desktop's viewer at the end."},
+    {"report", "FILE", "Write the report for programs (JSON) there."},
+    {"only-failed", "REPORT", "Run only the companies that report lists as failed or not run."},
+    {"dry-run", nullptr, "Log in and open every company's database, run nothing."},
+    {"quiet", nullptr, "No progress on standard error."},
+};
+// clang-format on
+
+constexpr const char* kCodigos =
+    "Exit codes:\n"
+    "  0   every company succeeded (--dry-run: every company can be reached)\n"
+    "  1   at least one company failed (or cannot be reached) and the run went on\n"
+    "  2   the run stopped, or could not start (login refused, release or instance\n"
+    "      not available, companies cannot be listed), with its message\n"
+    "  3   stopped by the user (Ctrl-C or SIGTERM)\n"
+    "  64  usage: a wrong option, release entry or company\n"
+    "  65  an input file (SQL text, companies, report) is refused\n";
+
+void Prepara(QCommandLineParser& leitor)
+{
+    leitor.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    leitor.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+    leitor.setApplicationDescription(QStringLiteral(
+        "Runs one SQL text, unchanged, in the database of every chosen company of one instance of the ORVANTA "
+        "platform, and writes the log of the run."));
+    for (const Opcao& o : kOpcoes) {
+        QCommandLineOption opcao(QString::fromLatin1(o.nome), QString::fromLatin1(o.ajuda));
+        if (o.valor) opcao.setValueName(QString::fromLatin1(o.valor));
+        leitor.addOption(opcao);
+    }
+    leitor.addOption(QCommandLineOption(QStringLiteral("help"), QStringLiteral("Show this help.")));
+    leitor.addOption(QCommandLineOption(QStringLiteral("version"), QStringLiteral("Show the version.")));
+}
+
+}  // namespace
+
+LeituraOpcoes LeOpcoes(const QStringList& argumentos)
+{
+    QCommandLineParser leitor;
+    Prepara(leitor);
+    LeituraOpcoes r;
+    if (!leitor.parse(argumentos)) {
+        r.erro = leitor.errorText();
+        return r;
+    }
+    OpcoesLinha& o = r.opcoes;
+    o.ajuda = leitor.isSet("help");
+    o.versaoPrograma = leitor.isSet("version");
+    if (o.ajuda || o.versaoPrograma) return r;
+    if (!leitor.positionalArguments().isEmpty()) {
+        r.erro = QStringLiteral("Unexpected argument: %1").arg(leitor.positionalArguments().first());
+        return r;
+    }
+    // An option given twice would leave one of its values unused.
+    for (const Opcao& op : kOpcoes)
+        if (op.valor && qstrcmp(op.nome, "company") != 0 && leitor.values(op.nome).size() > 1) {
+            r.erro = QStringLiteral("Option given more than once: --%1").arg(QString::fromLatin1(op.nome));
+            return r;
+        }
+    o.versao = leitor.value("release");
+    o.entrada = leitor.value("entry");
+    if (leitor.isSet("line")) {
+        bool ok = false;
+        const int linha = leitor.value("line").toInt(&ok);
+        if (!ok || (linha != 0 && linha != 1)) {
+            r.erro = QStringLiteral("Invalid value for --line: %1 (0 or 1)").arg(leitor.value("line"));
+            return r;
+        }
+        o.linha = linha;
+    }
+    if (leitor.isSet("instance")) o.instancia = leitor.value("instance");
+    o.utilizador = leitor.value("user");
+    o.palavraChaveEntrada = leitor.isSet("password-stdin");
+    o.empresas = leitor.values("company");
+    o.ficheiroEmpresas = leitor.value("companies-file");
+    o.sql = leitor.value("sql");
+    o.log = leitor.value("log");
+    o.abreLog = leitor.isSet("open-log");
+    o.relatorio = leitor.value("report");
+    o.soFalhadas = leitor.value("only-failed");
+    o.ensaio = leitor.isSet("dry-run");
+    o.silencioso = leitor.isSet("quiet");
+
+    if (o.versao.isEmpty() == o.entrada.isEmpty())
+        r.erro = QStringLiteral("Give the release entry with --release (and --line) or with --entry, one of them");
+    else if (!o.entrada.isEmpty() && o.linha)
+        r.erro = QStringLiteral("--line goes with --release, not with --entry");
+    else if (o.instancia.isEmpty())
+        r.erro = QStringLiteral("--instance needs a name");
+    else if (o.sql.isEmpty() && !o.ensaio)
+        r.erro = QStringLiteral("Give the SQL text with --sql FILE (or --sql - for standard input)");
+    else if (o.sql == QLatin1String("-") && o.palavraChaveEntrada)
+        r.erro = QStringLiteral("--password-stdin and --sql - cannot both read standard input");
+    else if (!o.soFalhadas.isEmpty() && (!o.empresas.isEmpty() || !o.ficheiroEmpresas.isEmpty()))
+        r.erro = QStringLiteral("--only-failed chooses the companies: it goes with neither --company nor --companies-file");
+    return r;
+}
+
+QString TextoAjuda()
+{
+    QCommandLineParser leitor;
+    Prepara(leitor);
+    QString texto = leitor.helpText();
+    texto.replace(QStringLiteral("[options]"), QStringLiteral("[options] --release RELEASE [--line N] --sql FILE"));
+    return texto + QStringLiteral("\nExamples:\n"
+                                  "  tessaly-run --release A6 --line 0 --sql change.sql --report run.json\n"
+                                  "  tessaly-run --release A6 --only-failed run.json --sql change.sql\n"
+                                  "  tessaly-run --release A6 --dry-run\n\n") +
+           QString::fromLatin1(kCodigos);
+}

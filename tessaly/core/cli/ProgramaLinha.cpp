@@ -1,0 +1,430 @@
+#include "tessaly/core/cli/ProgramaLinha.h"
+
+#include "contract/Erro.h"
+#include "contract/Objecto.h"
+#include "tessaly/core/cli/OpcoesLinha.h"
+#include "tessaly/core/cli/PalavraChave.h"
+#include "tessaly/core/cli/ProgressoErro.h"
+#include "tessaly/core/cli/RelatorioJson.h"
+#include "tessaly/core/cli/VigiaSinais.h"
+#include "tessaly/core/common/basSubs.h"
+#include "tessaly/core/globalisation/StdGlobalizacao.h"
+#include "tessaly/core/run/AdaptadoresVersao.h"
+#include "tessaly/core/run/ChaveEmpresa.h"
+#include "tessaly/core/run/ExecucaoEmMassa.h"
+#include "tessaly/core/run/FicheirosTexto.h"
+#include "tessaly/core/run/TabelaVersoes.h"
+
+#include <QFile>
+#include <cstdio>
+#include <mutex>
+#include <unistd.h>
+
+namespace {
+
+QString Texto(int32_t numero)
+{
+    return StdGlobalizacao::DaTextoRecurso(QStringLiteral("ADM"), numero, basSubs::lngIdioma);
+}
+
+// A resource text that may be missing: the message is still shown.
+QString TextoSeguro(int32_t numero)
+{
+    const orv::EstadoErro antes = orv::ErroActual();
+    try {
+        return Texto(numero);
+    } catch (...) {
+        orv::ErroActual() = antes;
+        return QString();
+    }
+}
+
+void Escreve(const QString& texto)
+{
+    std::fputs((QStringLiteral("tessaly-run: ") + texto + u'\n').toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+}
+
+// What stops the program before the run, with its exit code.
+struct Saida {
+    int codigo;
+};
+
+[[noreturn]] void Sai(int codigo, const QString& mensagem = QString())
+{
+    if (!mensagem.isEmpty()) Escreve(mensagem);
+    throw Saida{codigo};
+}
+
+// The release code of an entry: its adapter class without "cls".
+QString VersaoDe(const EntradaVersao& e)
+{
+    return QString::fromLatin1(e.classe).mid(3);
+}
+
+QString DescreveEntradas()
+{
+    QString lista;
+    for (const EntradaVersao& e : kEntradasVersao) {
+        lista += QStringLiteral("\n  --release %1").arg(VersaoDe(e));
+        if (e.linha) lista += QStringLiteral(" --line %1").arg(*e.linha);
+        lista += QStringLiteral("   --entry \"%1\"").arg(TextoSeguro(e.textoLista));
+    }
+    return lista;
+}
+
+const EntradaVersao& EscolheEntrada(const OpcoesLinha& o)
+{
+    for (const EntradaVersao& e : kEntradasVersao) {
+        if (!o.entrada.isEmpty()) {
+            if (TextoSeguro(e.textoLista).compare(o.entrada, Qt::CaseInsensitive) == 0) return e;
+            continue;
+        }
+        if (VersaoDe(e).compare(o.versao, Qt::CaseInsensitive) != 0) continue;
+        if (!e.linha && !o.linha) return e;
+        if (e.linha && *e.linha == o.linha.value_or(0)) return e;
+    }
+    const QString pedida = o.entrada.isEmpty()
+                               ? QStringLiteral("--release %1%2").arg(o.versao, o.linha ? QStringLiteral(" --line %1").arg(*o.linha) : QString())
+                               : QStringLiteral("--entry \"%1\"").arg(o.entrada);
+    Sai(CodigoSaida::Utilizacao, QStringLiteral("No release entry %1; the entries are:%2").arg(pedida, DescreveEntradas()));
+}
+
+// An input file's text by the editor's rules; refused with 65.
+QString LeTexto(const QString& caminho)
+{
+    try {
+        if (caminho == QLatin1String("-")) {
+            QFile entrada;
+            if (!entrada.open(stdin, QIODevice::ReadOnly)) Sai(CodigoSaida::FicheiroRecusado, QStringLiteral("Cannot read standard input"));
+            return LeDadosTexto(entrada.read(kTamanhoMaximoScript + 1), QStringLiteral("standard input")).texto;
+        }
+        return LeFicheiroTexto(caminho).texto;
+    } catch (const orv::Erro&) {
+        const orv::Erro erro = orv::CapturaErro();
+        Sai(CodigoSaida::FicheiroRecusado, QStringLiteral("%1 - %2").arg(erro.Numero()).arg(erro.Descricao()));
+    }
+}
+
+// A company asked for: "CODE", or "CODE/YEAR" in the third line.
+EmpresaDaChave LeEmpresaPedida(const QString& texto, bool terceira)
+{
+    const QString limpo = texto.trimmed();
+    const qsizetype barra = limpo.indexOf(u'/');
+    if (barra < 0 || !terceira) return {limpo, std::nullopt};
+    bool ok = false;
+    const int ano = limpo.mid(barra + 1).toInt(&ok);
+    if (!ok || ano < INT16_MIN || ano > INT16_MAX)
+        Sai(CodigoSaida::Utilizacao, QStringLiteral("Invalid company %1 (CODE or CODE/YEAR)").arg(texto));
+    return {limpo.left(barra), static_cast<int16_t>(ano)};
+}
+
+struct Empresas {
+    std::vector<EmpresaMarcada> marcadas;
+    std::vector<EmpresaDaChave> chaves;
+};
+
+// The companies of the list, in list order, that `pedidas` names (all when
+// none are given); a name that matches none stops the program before anything runs.
+Empresas EscolheEmpresas(const std::vector<LinhaEmpresa>& linhas, bool terceira,
+                         const std::optional<std::vector<EmpresaDaChave>>& pedidas, const QStringList& textos)
+{
+    std::vector<bool> escolhida(linhas.size(), !pedidas);
+    std::vector<EmpresaDaChave> chaves;
+    for (const LinhaEmpresa& l : linhas) chaves.push_back(LeChaveEmpresa(l.chave, terceira));
+    if (pedidas) {
+        for (std::size_t p = 0; p < pedidas->size(); ++p) {
+            const EmpresaDaChave& pedida = (*pedidas)[p];
+            bool achada = false;
+            for (std::size_t i = 0; i < linhas.size(); ++i)
+                if (chaves[i].codigo == pedida.codigo && (!pedida.ano || chaves[i].ano == pedida.ano))
+                    escolhida[i] = achada = true;
+            if (!achada)
+                Sai(CodigoSaida::Utilizacao, QStringLiteral("Unknown company: %1").arg(p < static_cast<std::size_t>(textos.size())
+                                                                                           ? textos[static_cast<qsizetype>(p)]
+                                                                                           : pedida.codigo));
+        }
+    }
+    Empresas e;
+    for (std::size_t i = 0; i < linhas.size(); ++i)
+        if (escolhida[i]) {
+            e.marcadas.push_back({linhas[i].chave, linhas[i].sub1, linhas[i].sub2});
+            e.chaves.push_back(chaves[i]);
+        }
+    return e;
+}
+
+class Programa {
+public:
+    Programa(OpcoesLinha opcoes, QString versao) : o(std::move(opcoes)), mVersao(std::move(versao)) {}
+    int Executa();
+
+private:
+    int Corre(const EntradaVersao& entrada, const Empresas& empresas, const QString& texto);
+    void Inicializa(const EntradaVersao& entrada);
+    void Autentica(const EntradaVersao& entrada);
+    std::vector<LinhaEmpresa> ListaEmpresas(const EntradaVersao& entrada);
+    void GravaRelatorioSePedido();
+
+    OpcoesLinha o;
+    QString mVersao;
+    AdaptadoresVersao mVersoes;
+    Relatorio mRelatorio;
+};
+
+void Programa::Inicializa(const EntradaVersao& entrada)
+{
+    try {
+        mVersoes.Com(entrada.entrada, [this](auto& adaptador, auto linha) {
+            if constexpr (std::is_same_v<decltype(linha), SemLinha>)
+                adaptador.Inicializa(o.instancia);
+            else
+                adaptador.Inicializa(o.instancia, linha);
+        });
+    } catch (...) {
+        const orv::Erro erro = orv::CapturaErro();
+        const QString texto = TextoSeguro(entrada.textoFalha);
+        // As the window says it: an uninstalled release by its text alone.
+        basSubs::MostraErro(texto, erro.Numero() == orv::CodigoErro::ComponenteNaoCria && !texto.isEmpty());
+        throw Saida{CodigoSaida::RunParado};
+    }
+}
+
+void Programa::Autentica(const EntradaVersao& entrada)
+{
+    bool comUtilizadores = false;
+    try {
+        comUtilizadores = mVersoes.Com(entrada.entrada, [](auto& a, auto) { return a.ExistemUtilizadores(); });
+    } catch (...) {
+        orv::CapturaErro();
+        basSubs::MostraErro(TextoSeguro(entrada.textoFalha), false);
+        throw Saida{CodigoSaida::RunParado};
+    }
+    if (!comUtilizadores) return;
+    const QString utilizador = o.utilizador.isEmpty() ? basSubs::DaNomeUtilizador() : o.utilizador;
+    if (utilizador.isEmpty()) {
+        basSubs::MostraMensagem(Texto(8106));
+        throw Saida{CodigoSaida::RunParado};
+    }
+    std::optional<QString> palavraChave =
+        o.palavraChaveEntrada ? LePalavraChaveEntrada()
+                              : LePalavraChaveTerminal(QStringLiteral("Password for %1: ").arg(utilizador));
+    if (!palavraChave)
+        Sai(CodigoSaida::Utilizacao, o.palavraChaveEntrada
+                                         ? QStringLiteral("--password-stdin: standard input holds no password")
+                                         : QStringLiteral("The instance has users: type the password at a terminal, "
+                                                          "or give it on standard input with --password-stdin"));
+    // ValidaLogin tells every refusal itself, with the window's texts.
+    const bool aceite = mVersoes.Com(entrada.entrada, [&](auto& a, auto) { return a.ValidaLogin(utilizador, *palavraChave); });
+    palavraChave->fill(u'\0');
+    if (!aceite) throw Saida{CodigoSaida::RunParado};
+}
+
+std::vector<LinhaEmpresa> Programa::ListaEmpresas(const EntradaVersao& entrada)
+{
+    std::vector<LinhaEmpresa> linhas;
+    try {
+        const orv::Variante colecao = mVersoes.Com(entrada.entrada, [](auto& a, auto) { return a.ListaEmpresas(); });
+        LeEmpresas(colecao, entrada.entrada == kEntradaTerceiraLinha, [&](LinhaEmpresa&& l) { linhas.push_back(std::move(l)); });
+    } catch (...) {
+        orv::CapturaErro();
+        basSubs::MostraErro(TextoSeguro(8117), false);
+        throw Saida{CodigoSaida::RunParado};
+    }
+    return linhas;
+}
+
+void Programa::GravaRelatorioSePedido()
+{
+    if (o.relatorio.isEmpty()) return;
+    mRelatorio.fim = QDateTime::currentDateTime();
+    try {
+        GravaRelatorio(o.relatorio, mRelatorio);
+    } catch (...) {
+        const orv::Erro erro = orv::CapturaErro();
+        Escreve(QStringLiteral("The report was not written: %1 - %2").arg(erro.Numero()).arg(erro.Descricao()));
+        throw Saida{CodigoSaida::RunParado};
+    }
+}
+
+int Programa::Executa()
+{
+    basSubs::lngIdioma = StdGlobalizacao::DaIdiomaUtilizador();
+    const EntradaVersao& entrada = EscolheEntrada(o);
+    const bool terceira = entrada.entrada == kEntradaTerceiraLinha;
+
+    // Every input is read and checked before anything reaches the platform.
+    const QString texto = o.ensaio && o.sql.isEmpty() ? QString() : LeTexto(o.sql);
+    if (!o.ensaio && texto.trimmed().isEmpty()) {
+        basSubs::MostraMensagem(Texto(8107));
+        throw Saida{CodigoSaida::FicheiroRecusado};
+    }
+    std::optional<std::vector<EmpresaDaChave>> pedidas;
+    QStringList textosPedidos = o.empresas;
+    if (!o.ficheiroEmpresas.isEmpty())
+        for (const QString& l : LeTexto(o.ficheiroEmpresas).split(u'\n'))
+            if (!l.trimmed().isEmpty()) textosPedidos.append(l.trimmed());
+    if (!o.empresas.isEmpty() || !o.ficheiroEmpresas.isEmpty()) {
+        pedidas.emplace();
+        for (const QString& t : textosPedidos) pedidas->push_back(LeEmpresaPedida(t, terceira));
+    }
+    if (!o.soFalhadas.isEmpty()) {
+        RelatorioLido anterior;
+        try {
+            anterior = LeRelatorio(o.soFalhadas);
+        } catch (const orv::Erro&) {
+            const orv::Erro erro = orv::CapturaErro();
+            Sai(CodigoSaida::FicheiroRecusado, QStringLiteral("--only-failed: %1").arg(erro.Descricao()));
+        }
+        if (anterior.versao.compare(VersaoDe(entrada), Qt::CaseInsensitive) != 0 || anterior.linha != entrada.linha ||
+            anterior.instancia.compare(o.instancia, Qt::CaseInsensitive) != 0)
+            Sai(CodigoSaida::FicheiroRecusado,
+                QStringLiteral("--only-failed: %1 is the report of release %2%3, instance %4, not of this run")
+                    .arg(o.soFalhadas, anterior.versao,
+                         anterior.linha ? QStringLiteral(" line %1").arg(*anterior.linha) : QString(), anterior.instancia));
+        if (anterior.porExecutar.empty()) {
+            Escreve(QStringLiteral("--only-failed: %1 lists no company that failed or was not run").arg(o.soFalhadas));
+            return CodigoSaida::Sucesso;
+        }
+        pedidas = anterior.porExecutar;
+        textosPedidos.clear();
+        for (const EmpresaDaChave& c : anterior.porExecutar)
+            textosPedidos.append(c.ano ? QStringLiteral("%1/%2").arg(c.codigo).arg(*c.ano) : c.codigo);
+    }
+
+    mVersoes.Cria();
+    Inicializa(entrada);
+    mRelatorio.versao = VersaoDe(entrada);
+    mRelatorio.linha = entrada.linha;
+    mRelatorio.entrada = TextoSeguro(entrada.textoLista);
+    mRelatorio.instancia = mVersoes.Com(entrada.entrada, [](auto& a, auto) { return a.Instancia(); });
+    mRelatorio.ensaio = o.ensaio;
+    Autentica(entrada);
+    const Empresas empresas = EscolheEmpresas(ListaEmpresas(entrada), terceira, pedidas, textosPedidos);
+    if (empresas.marcadas.empty()) {
+        basSubs::MostraMensagem(Texto(3143));
+        throw Saida{CodigoSaida::RunParado};
+    }
+    const int codigo = Corre(entrada, empresas, texto);
+    mVersoes.Liberta();
+    return codigo;
+}
+
+int Programa::Corre(const EntradaVersao& entrada, const Empresas& empresas, const QString& texto)
+{
+    for (std::size_t i = 0; i < empresas.marcadas.size(); ++i)
+        mRelatorio.empresas.push_back({empresas.chaves[i].codigo, empresas.chaves[i].ano,
+                                       entrada.entrada == kEntradaTerceiraLinha ? empresas.marcadas[i].sub2
+                                                                                : empresas.marcadas[i].sub1,
+                                       QString(), Desfecho::NaoExecutada, {}, 0});
+
+    ProgressoErro progresso(empresas.marcadas.size(), o.silencioso, isatty(STDERR_FILENO) != 0);
+    // Messages start on a line of their own, below the progress.
+    const basSubs::MostradorCaixas anterior = basSubs::DefineMostradorCaixas({});
+    basSubs::DefineMostradorCaixas([&](basSubs::TipoCaixa tipo, const QString& titulo, const QString& t) {
+        progresso.TerminaLinha();
+        anterior(tipo, titulo, t);
+    });
+    struct Repoe {
+        const basSubs::MostradorCaixas& m;
+        ~Repoe() { basSubs::DefineMostradorCaixas(m); }
+    } repoe{anterior};
+
+    // The connection whose text runs now, for the second signal to cancel.
+    std::mutex exclusao;
+    orv::Variante emCurso;
+    VigiaSinais sinais(
+        [] { Escreve(QStringLiteral("stopping after the current company (again to interrupt it)")); },
+        [&] {
+            const std::lock_guard trinco(exclusao);
+            if (emCurso.Tipo() != orv::TipoVariante::Objecto) return;
+            Escreve(QStringLiteral("interrupting the current company's text"));
+            try {
+                orv::Chama(emCurso, QStringLiteral("Cancel"));
+            } catch (...) {
+                // The engine cannot cancel: the run still stops after this company.
+            }
+        });
+
+    AcompanhamentoRun acompanhamento;
+    acompanhamento.pedidaParagem = [&] { return sinais.PedidaParagem(); };
+    acompanhamento.ligacaoEmCurso = [&](const orv::Variante* ligacao) {
+        const std::lock_guard trinco(exclusao);
+        emCurso = ligacao ? *ligacao : orv::Variante();
+    };
+    acompanhamento.desfecho = [&](const DesfechoEmpresa& d) {
+        EmpresaRelatorio& e = mRelatorio.empresas[d.indice];
+        e.baseDados = d.baseDados;
+        e.erros = d.erros;
+        e.milissegundos = d.milissegundos;
+        e.desfecho = o.ensaio ? (d.sucesso ? Desfecho::Alcancavel : Desfecho::Inalcancavel)
+                              : (d.sucesso ? Desfecho::Sucesso : Desfecho::Falha);
+    };
+    acompanhamento.caminhoLog = o.log;
+    acompanhamento.abreLog = o.abreLog;
+
+    mRelatorio.inicio = QDateTime::currentDateTime();
+    const auto mostra = [&](const QString& t, int16_t p) { progresso.Mostra(t, p); };
+    std::size_t processadas = 0;
+    int codigo = CodigoSaida::Sucesso;
+    try {
+        if (o.ensaio)
+            EnsaiaEmMassa(mVersoes, entrada.entrada, empresas.marcadas, mostra, acompanhamento);
+        else
+            ExecutaEmMassa(mVersoes, entrada.entrada, texto, empresas.marcadas, mostra, &processadas, &acompanhamento);
+    } catch (...) {
+        const orv::Erro erro = orv::CapturaErro();
+        progresso.TerminaLinha();
+        mRelatorio.paragem = ErroEmpresa{erro.Numero(), erro.Descricao()};
+        mRelatorio.paradaUtilizador = erro.Numero() == kErroParagemUtilizador && sinais.PedidaParagem();
+        // A company the text reached whose outcome was never told (its
+        // connection failed to close): it cannot be called a success.
+        if (processadas > 0 && mRelatorio.empresas[processadas - 1].desfecho == Desfecho::NaoExecutada) {
+            mRelatorio.empresas[processadas - 1].desfecho = Desfecho::Falha;
+            mRelatorio.empresas[processadas - 1].erros = {*mRelatorio.paragem};
+        }
+        if (mRelatorio.paradaUtilizador) {
+            codigo = CodigoSaida::ParadoUtilizador;
+        } else {
+            // As the window says it: 8130 when the text reached some company, 8121 when none.
+            basSubs::MostraErro(TextoSeguro(processadas > 0 ? 8130 : 8121), false);
+            codigo = CodigoSaida::RunParado;
+        }
+    }
+    progresso.TerminaLinha();
+    if (codigo == CodigoSaida::Sucesso)
+        for (const EmpresaRelatorio& e : mRelatorio.empresas)
+            if (e.desfecho != Desfecho::Sucesso && e.desfecho != Desfecho::Alcancavel) codigo = CodigoSaida::FalhaEmpresa;
+    GravaRelatorioSePedido();
+    return codigo;
+}
+
+}  // namespace
+
+int ExecutaLinha(const QStringList& argumentos, const QString& versaoPrograma)
+{
+    const LeituraOpcoes leitura = LeOpcoes(argumentos);
+    if (!leitura.erro.isEmpty()) {
+        Escreve(leitura.erro + QStringLiteral("\nTry 'tessaly-run --help'."));
+        return CodigoSaida::Utilizacao;
+    }
+    if (leitura.opcoes.ajuda) {
+        std::fputs(TextoAjuda().toLocal8Bit().constData(), stdout);
+        return CodigoSaida::Sucesso;
+    }
+    if (leitura.opcoes.versaoPrograma) {
+        std::printf("tessaly-run %s\n", versaoPrograma.toLocal8Bit().constData());
+        return CodigoSaida::Sucesso;
+    }
+    try {
+        Programa programa(leitura.opcoes, versaoPrograma);
+        return programa.Executa();
+    } catch (const Saida& s) {
+        return s.codigo;
+    } catch (...) {
+        // The platform's texts themselves are missing or damaged.
+        orv::CapturaErro();
+        basSubs::MostraErro(QStringLiteral("tessaly-run cannot start."), false);
+        return CodigoSaida::RunParado;
+    }
+}

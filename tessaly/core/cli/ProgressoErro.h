@@ -1,0 +1,29 @@
+// The run's progress on standard error: on a terminal one line redrawn with
+// the count, the percentage and the company; otherwise one plain line per
+// company; nothing when quiet. Messages written meanwhile start on a line of
+// their own.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <cstdio>
+
+class ProgressoErro {
+public:
+    ProgressoErro(std::size_t total, bool silencioso, bool terminal);
+    ~ProgressoErro();
+    ProgressoErro(const ProgressoErro&) = delete;
+    ProgressoErro& operator=(const ProgressoErro&) = delete;
+
+    // What the run reports: the company's line (empty at the start) and the percentage.
+    void Mostra(const QString& texto, int16_t percentagem);
+    // Ends a redrawn line, before a message or at the end.
+    void TerminaLinha();
+
+private:
+    std::size_t mTotal;
+    std::size_t mEmpresa = 0;
+    bool mSilencioso, mTerminal;
+    bool mLinhaAberta = false;
+    QString mUltima;
+};

@@ -1,0 +1,55 @@
+// The report for programs of a run from a terminal: one JSON document, in
+// English snake_case, replaced as a whole (written beside, then renamed).
+#pragma once
+
+#include "tessaly/core/run/ExecucaoEmMassa.h"
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+#include <vector>
+
+// What a company's entry says of it.
+enum class Desfecho { Sucesso, Falha, NaoExecutada, Alcancavel, Inalcancavel };
+
+struct EmpresaRelatorio {
+    QString codigo;
+    std::optional<int16_t> ano;
+    QString nome;
+    QString baseDados;
+    Desfecho desfecho = Desfecho::NaoExecutada;
+    std::vector<ErroEmpresa> erros;
+    qint64 milissegundos = 0;
+};
+
+struct Relatorio {
+    QString versao;                // release, e.g. "A6"
+    std::optional<int32_t> linha;  // product line; none outside the main line
+    QString entrada;               // the entry's name as the release list shows it
+    QString instancia;
+    bool ensaio = false;           // a pre-flight
+    QDateTime inicio, fim;
+    std::optional<ErroEmpresa> paragem;  // the error that stopped the run
+    bool paradaUtilizador = false;
+    std::vector<EmpresaRelatorio> empresas;  // in run order
+};
+
+QByteArray RelatorioEmJson(const Relatorio& relatorio);
+// Replaces the file; raises as SubstituiFicheiro does.
+void GravaRelatorio(const QString& caminho, const Relatorio& relatorio);
+
+// An earlier report, read back for a run of only what failed: the companies
+// it lists as failed or not run. Raises (65's cause: the file) when it cannot
+// be read, is no report, or is a pre-flight's.
+struct RelatorioLido {
+    QString versao;
+    std::optional<int32_t> linha;
+    QString instancia;
+    std::vector<EmpresaDaChave> porExecutar;
+};
+RelatorioLido LeRelatorio(const QString& caminho);
+
+// The severity a description leads with ("warning", "notice", ...) or
+// "error", and the line of the text it names, if any.
+QString GravidadeDe(const QString& descricao);
+std::optional<int> LinhaDe(const QString& descricao);

@@ -1,0 +1,330 @@
+// tessaly-run as a user runs it: the real executable over a throwaway
+// installation of SQLite companies, its exit code, standard error, log,
+// report and every company database read back.
+#include "platform/components/Componentes.h"
+#include "tessaly/core/common/basSubs.h"
+#include "tessaly/core/globalisation/StdGlobalizacao.h"
+#include "tessaly/core/run/AdaptadoresVersao.h"
+#include "tessaly/core/run/ExecucaoEmMassa.h"
+#include "tessaly/core/system/AbreFicheiro.h"
+
+#include "CapturaCaixas.h"
+#include "Costura.h"
+#include "InstalacaoTeste.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+const QString kPalavraChave = QStringLiteral("Segredo-7f3a-unico");
+
+struct Resultado {
+    int codigo = -1;
+    QByteArray saida, erros;
+};
+
+// An instance CLI of A6 line 0 with an administrator and four companies:
+// 003 lacks the table the texts use, so they fail there and only there.
+class TessalyRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mTemporaria.isValid());
+        mInstancia = mInstalacao.Instancia("A6", 0, "CLI");
+        mInstalacao.Utilizador(mInstancia, "ana", kPalavraChave, true);
+        const char* esquema = "CREATE TABLE clientes(id INTEGER PRIMARY KEY, nome TEXT); CREATE TABLE lento(n);";
+        mBd["001"] = mInstalacao.Empresa(mInstancia, "001", "Alfa", esquema);
+        mBd["002"] = mInstalacao.Empresa(mInstancia, "002", "Beta", esquema);
+        mBd["003"] = mInstalacao.Empresa(mInstancia, "003", "Gama", "CREATE TABLE outra(n);");
+        mBd["004"] = mInstalacao.Empresa(mInstancia, "004", "Delta", esquema);
+        mInstalacao.Fecha();
+        Escreve("insere.sql", "INSERT INTO clientes(nome) VALUES ('x');\n");
+    }
+
+    QString Caminho(const QString& nome) const { return mTemporaria.filePath(nome); }
+    void Escreve(const QString& nome, const QByteArray& conteudo) const
+    {
+        QFile f(Caminho(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+    }
+    QByteArray Le(const QString& caminho) const
+    {
+        QFile f(caminho);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QString Clientes(const QString& codigo) const { return ConsultaSqlite(mBd.at(codigo), "SELECT count(*) FROM clientes"); }
+
+    // The program's environment: this installation, a temporary folder of the test's own.
+    void Prepara(QProcess& p) const
+    {
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert("TMPDIR", mTemporaria.path());
+        p.setProcessEnvironment(ambiente);
+    }
+    QStringList Base() const
+    {
+        return {"--release", "A6", "--line", "0", "--instance", "CLI", "--user", "ana", "--password-stdin"};
+    }
+    Resultado Corre(const QStringList& argumentos, const QByteArray& entrada = kPalavraChave.toUtf8() + "\n") const
+    {
+        QProcess p;
+        Prepara(p);
+        p.start(TESSALY_RUN, argumentos);
+        EXPECT_TRUE(p.waitForStarted());
+        p.write(entrada);
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(120000));
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+                p.readAllStandardError()};
+    }
+    QJsonObject Relatorio(const QString& nome = "r.json") const { return QJsonDocument::fromJson(Le(Caminho(nome))).object(); }
+    static std::map<QString, QString> Desfechos(const QJsonObject& relatorio)
+    {
+        std::map<QString, QString> d;
+        for (const QJsonValue& v : relatorio["companies"].toArray())
+            d[v["code"].toString()] = v["outcome"].toString();
+        return d;
+    }
+
+    InstalacaoTeste mInstalacao;
+    orv::Instancia mInstancia;
+    QTemporaryDir mTemporaria;
+    std::map<QString, QString> mBd;
+};
+
+// Reads standard error until it holds `marca`.
+bool EsperaErro(QProcess& p, QByteArray& lido, const QByteArray& marca)
+{
+    while (!lido.contains(marca)) {
+        if (p.state() == QProcess::NotRunning) return false;
+        p.waitForReadyRead(1000);
+        lido += p.readAllStandardError();
+    }
+    return true;
+}
+
+TEST_F(TessalyRun, ExitCodes)
+{
+    Escreve("nulo.sql", QByteArray("SELECT 1;\0SELECT 2;", 19));
+    Escreve("empresas.txt", "001\n\n 002 \n");
+    struct Caso {
+        const char* nome;
+        QStringList argumentos;
+        QByteArray entrada;
+        int codigo;
+        const char* mensagem;  // in standard error
+    };
+    const QByteArray certa = kPalavraChave.toUtf8() + "\n";
+    const std::vector<Caso> casos = {
+        {"every company succeeds", Base() + QStringList{"--sql", Caminho("insere.sql"), "--company", "001", "--company", "002"}, certa, 0, ""},
+        {"companies from a file", Base() + QStringList{"--sql", Caminho("insere.sql"), "--companies-file", Caminho("empresas.txt")}, certa, 0, ""},
+        {"one company fails, the run goes on", Base() + QStringList{"--sql", Caminho("insere.sql")}, certa, 1, ""},
+        {"wrong password", Base() + QStringList{"--sql", Caminho("insere.sql")}, "errada\n", 2, "ORVANTA Tessaly: information:"},
+        {"instance unknown", QStringList{"--release", "A6", "--instance", "NENHUMA", "--sql", Caminho("insere.sql")}, "", 2, "warning"},
+        {"unknown option", Base() + QStringList{"--sql", Caminho("insere.sql"), "--frobnicate"}, certa, 64, "frobnicate"},
+        {"unknown release", QStringList{"--release", "Z9", "--sql", Caminho("insere.sql")}, "", 64, "--release A6 --line 0"},
+        {"unknown company", Base() + QStringList{"--sql", Caminho("insere.sql"), "--company", "999"}, certa, 64, "999"},
+        {"no SQL text", Base(), certa, 64, "--sql"},
+        {"SQL file with a NUL", Base() + QStringList{"--sql", Caminho("nulo.sql")}, certa, 65, "NUL"},
+        {"SQL file missing", Base() + QStringList{"--sql", Caminho("nada.sql")}, certa, 65, "nada.sql"},
+    };
+    for (const Caso& c : casos) {
+        const Resultado r = Corre(c.argumentos, c.entrada);
+        EXPECT_EQ(r.codigo, c.codigo) << c.nome << "\n" << r.erros.toStdString();
+        EXPECT_TRUE(r.erros.contains(c.mensagem)) << c.nome << "\n" << r.erros.toStdString();
+    }
+    // --help lists the exit codes.
+    const Resultado ajuda = Corre({"--help"}, "");
+    EXPECT_EQ(ajuda.codigo, 0);
+    for (const char* linha : {"  0   every", "  1   at least", "  2   the run", "  3   stopped", "  64  usage", "  65  an input"})
+        EXPECT_TRUE(ajuda.saida.contains(linha)) << linha;
+}
+
+TEST_F(TessalyRun, AStopOnTheWayIsCodeTwoAndTheReportMarksTheRest)
+{
+    // 003's database file is gone: opening it stops the run, as in the window.
+    QFile::remove(mBd["003"]);
+    const Resultado r = Corre(Base() + QStringList{"--sql", Caminho("insere.sql"), "--report", Caminho("r.json")});
+    EXPECT_EQ(r.codigo, 2) << r.erros.toStdString();
+    const QJsonObject rel = Relatorio();
+    EXPECT_EQ(Desfechos(rel), (std::map<QString, QString>{{"001", "succeeded"}, {"002", "succeeded"}, {"003", "not_run"}, {"004", "not_run"}}));
+    EXPECT_EQ(rel["stopped"].toObject()["by"].toString(), "error");
+    EXPECT_EQ(Clientes("004"), "0");
+}
+
+TEST_F(TessalyRun, TheReportAgreesWithEveryDatabase)
+{
+    const Resultado r = Corre(Base() + QStringList{"--sql", Caminho("insere.sql"), "--report", Caminho("r.json")});
+    ASSERT_EQ(r.codigo, 1) << r.erros.toStdString();
+    const QJsonObject rel = Relatorio();
+    EXPECT_EQ(rel["release"].toString(), "A6");
+    EXPECT_EQ(rel["line"].toInt(-1), 0);
+    EXPECT_EQ(rel["instance"].toString(), "CLI");
+    ASSERT_EQ(rel["companies"].toArray().size(), 4);
+    for (const QJsonValue& v : rel["companies"].toArray()) {
+        const QString codigo = v["code"].toString();
+        const bool sucesso = v["outcome"].toString() == "succeeded";
+        EXPECT_EQ(v["outcome"].toString(), codigo == "003" ? "failed" : "succeeded") << codigo.toStdString();
+        EXPECT_EQ(v["database"].toString(), "ORV" + codigo);
+        // What the report says is what the database holds.
+        if (codigo != "003") {
+            EXPECT_EQ(Clientes(codigo), sucesso ? "1" : "0") << codigo.toStdString();
+        }
+        EXPECT_EQ(v["errors"].toArray().isEmpty(), sucesso);
+    }
+    const QJsonObject erro = rel["companies"].toArray()[2].toObject()["errors"].toArray()[0].toObject();
+    EXPECT_EQ(erro["native"].toInt(), SQLITE_ERROR);
+    EXPECT_EQ(erro["severity"].toString(), "error");
+    EXPECT_EQ(erro["line"].toInt(), 1);
+    EXPECT_TRUE(erro["description"].toString().contains("no such table")) << erro["description"].toString().toStdString();
+    EXPECT_EQ(rel["totals"].toObject(), (QJsonObject{{"companies", 4}, {"succeeded", 3}, {"failed", 1}, {"not_run", 0}}));
+}
+
+TEST_F(TessalyRun, OnlyFailedRunsExactlyTheFailedOnesAndRefusesAnotherRunsReport)
+{
+    ASSERT_EQ(Corre(Base() + QStringList{"--sql", Caminho("insere.sql"), "--report", Caminho("r.json")}).codigo, 1);
+    ExecutaSqlite(mBd["003"], "CREATE TABLE clientes(id INTEGER PRIMARY KEY, nome TEXT);", false);
+    const Resultado r = Corre(Base() + QStringList{"--sql", Caminho("insere.sql"), "--only-failed", Caminho("r.json"),
+                                                   "--report", Caminho("r2.json")});
+    EXPECT_EQ(r.codigo, 0) << r.erros.toStdString();
+    for (const char* c : {"001", "002", "003", "004"}) EXPECT_EQ(Clientes(c), "1") << c;
+    EXPECT_EQ(Desfechos(Relatorio("r2.json")), (std::map<QString, QString>{{"003", "succeeded"}}));
+
+    // Another instance's report (same release) is refused before anything runs.
+    QJsonObject outra = Relatorio();
+    outra["instance"] = "OUTRA";
+    Escreve("outra.json", QJsonDocument(outra).toJson());
+    const Resultado recusa = Corre(Base() + QStringList{"--sql", Caminho("insere.sql"), "--only-failed", Caminho("outra.json")});
+    EXPECT_EQ(recusa.codigo, 65);
+    EXPECT_TRUE(recusa.erros.contains("OUTRA")) << recusa.erros.toStdString();
+    QJsonObject outraLinha = Relatorio();
+    outraLinha["line"] = 1;
+    Escreve("linha.json", QJsonDocument(outraLinha).toJson());
+    EXPECT_EQ(Corre(Base() + QStringList{"--sql", Caminho("insere.sql"), "--only-failed", Caminho("linha.json")}).codigo, 65);
+    for (const char* c : {"001", "002", "003", "004"}) EXPECT_EQ(Clientes(c), "1") << c;
+}
+
+TEST_F(TessalyRun, DryRunChangesNoByteAndReportsTheUnreachable)
+{
+    QFile::remove(mBd["004"]);
+    std::map<QString, QByteArray> antes;
+    for (const auto& [c, f] : mBd) antes[c] = Le(f);
+    const Resultado r = Corre(Base() + QStringList{"--dry-run", "--report", Caminho("r.json")});
+    EXPECT_EQ(r.codigo, 1) << r.erros.toStdString();
+    for (const auto& [c, f] : mBd) EXPECT_EQ(Le(f), antes[c]) << c.toStdString();
+    EXPECT_FALSE(QFile::exists(mBd["004"]));
+    const QJsonObject rel = Relatorio();
+    EXPECT_TRUE(rel["dry_run"].toBool());
+    EXPECT_EQ(Desfechos(rel), (std::map<QString, QString>{{"001", "reachable"}, {"002", "reachable"}, {"003", "reachable"}, {"004", "unreachable"}}));
+    EXPECT_FALSE(QFile::exists(Caminho("Tessaly.txt")));  // nothing ran, nothing logged
+}
+
+// The first SIGINT lets the company in hand finish and stops before the next.
+TEST_F(TessalyRun, FirstSigintStopsAfterTheCurrentCompany)
+{
+    // 002 is locked by the test, so its text waits while the signal comes.
+    sqlite3* bloqueio = nullptr;
+    ASSERT_EQ(sqlite3_open(mBd["002"].toUtf8().constData(), &bloqueio), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(bloqueio, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    QProcess p;
+    Prepara(p);
+    p.start(TESSALY_RUN, Base() + QStringList{"--sql", Caminho("insere.sql"), "--report", Caminho("r.json"), "--log",
+                                              Caminho("log.txt")});
+    ASSERT_TRUE(p.waitForStarted());
+    p.write(kPalavraChave.toUtf8() + "\n");
+    p.closeWriteChannel();
+    QByteArray erros;
+    ASSERT_TRUE(EsperaErro(p, erros, "[2/4]")) << erros.toStdString();
+    kill(static_cast<pid_t>(p.processId()), SIGINT);
+    ASSERT_TRUE(EsperaErro(p, erros, "stopping after")) << erros.toStdString();
+    sqlite3_exec(bloqueio, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(bloqueio);
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 3);
+    const auto d = Desfechos(Relatorio());
+    EXPECT_EQ(d.at("001"), "succeeded");
+    EXPECT_EQ(Clientes("002"), d.at("002") == "succeeded" ? "1" : "0");
+    EXPECT_EQ(d.at("003"), "not_run");
+    EXPECT_EQ(d.at("004"), "not_run");
+    EXPECT_EQ(Clientes("004"), "0");
+    EXPECT_EQ(Relatorio()["stopped"].toObject()["by"].toString(), "user");
+    const QByteArray log = Le(Caminho("log.txt"));
+    EXPECT_TRUE(log.contains("003 - Gama\r\n004 - Delta\r\n")) << log.toStdString();
+}
+
+// The second SIGINT interrupts the running text; the password is nowhere.
+TEST_F(TessalyRun, SecondSigintInterruptsTheRunningTextAndThePasswordIsNowhere)
+{
+    ExecutaSqlite(mBd["002"], "INSERT INTO lento VALUES (1);", false);
+    // Ends at once where lento is empty; never, where it holds a row.
+    Escreve("lento.sql", "INSERT INTO clientes(nome) VALUES ('x');\n"
+                         "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE EXISTS (SELECT 1 FROM lento))\n"
+                         "SELECT count(*) FROM c;\n");
+    QProcess p;
+    Prepara(p);
+    p.start(TESSALY_RUN, Base() + QStringList{"--sql", Caminho("lento.sql"), "--report", Caminho("r.json")});
+    ASSERT_TRUE(p.waitForStarted());
+    p.write(kPalavraChave.toUtf8() + "\n");
+    p.closeWriteChannel();
+    QByteArray erros;
+    ASSERT_TRUE(EsperaErro(p, erros, "[2/4]")) << erros.toStdString();
+    const QString proc = QStringLiteral("/proc/%1/").arg(p.processId());
+    const QByteArray linha = Le(proc + "cmdline"), ambiente = Le(proc + "environ");
+    EXPECT_FALSE(linha.isEmpty());
+    kill(static_cast<pid_t>(p.processId()), SIGINT);
+    ASSERT_TRUE(EsperaErro(p, erros, "stopping after")) << erros.toStdString();
+    // A cancel that comes before the text starts does nothing: ask again until it ends.
+    while (!p.waitForFinished(200)) kill(static_cast<pid_t>(p.processId()), SIGINT);
+    erros += p.readAllStandardError();
+    EXPECT_EQ(p.exitCode(), 3) << erros.toStdString();
+    const QJsonObject rel = Relatorio();
+    EXPECT_EQ(Desfechos(rel), (std::map<QString, QString>{{"001", "succeeded"}, {"002", "failed"}, {"003", "not_run"}, {"004", "not_run"}}));
+    EXPECT_EQ(rel["companies"].toArray()[1].toObject()["errors"].toArray()[0].toObject()["native"].toInt(), SQLITE_INTERRUPT);
+    const QByteArray log = Le(Caminho("Tessaly.txt"));
+    EXPECT_TRUE(log.contains("interrupted")) << log.toStdString();
+    const QByteArray segredo = kPalavraChave.toUtf8();
+    for (const QByteArray& onde : {linha, ambiente, log, Le(Caminho("r.json")), erros, p.readAllStandardOutput()})
+        EXPECT_FALSE(onde.contains(segredo));
+}
+
+// The log's bytes are those the window's run writes for the same run.
+TEST_F(TessalyRun, TheLogIsTheWindowsLog)
+{
+    const Resultado r = Corre(Base() + QStringList{"--sql", Caminho("insere.sql"), "--log", Caminho("cli.txt")});
+    ASSERT_EQ(r.codigo, 1) << r.erros.toStdString();
+
+    // The window hands the run its ticked rows and its text: the same call here.
+    orv::RegistaComponentes();
+    basSubs::lngIdioma = StdGlobalizacao::DaIdiomaUtilizador();
+    const QByteArray tmpAnterior = qgetenv("TMPDIR");
+    qputenv("TMPDIR", mTemporaria.path().toLocal8Bit());
+    CapturaCaixas caixas;
+    SubstituiCostura<tessaly::LancadorFicheiros, &tessaly::DefineLancador> lancador(
+        [](const QString&, const QStringList&, QString*) { return true; });
+    AdaptadoresVersao versoes;
+    versoes.Cria();
+    versoes.Com(3, [](auto& a, auto linha) {
+        if constexpr (!std::is_same_v<decltype(linha), SemLinha>) a.Inicializa("CLI", linha);
+    });
+    ExecutaEmMassa(versoes, 3, "INSERT INTO clientes(nome) VALUES ('x');\n",
+                   {{"E001", "Alfa", ""}, {"E002", "Beta", ""}, {"E003", "Gama", ""}, {"E004", "Delta", ""}},
+                   [](const QString&, int16_t) {});
+    versoes.Liberta();
+    qputenv("TMPDIR", tmpAnterior);
+    const QByteArray janela = Le(Caminho("Tessaly.txt"));
+    ASSERT_FALSE(janela.isEmpty());
+    EXPECT_EQ(Le(Caminho("cli.txt")), janela);
+}
+
+}  // namespace
