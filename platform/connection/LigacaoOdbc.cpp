@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -167,6 +168,8 @@ protected:
             erros.push_back({0, MensagensDe(*mLigacao, SQL_ERROR)});
             return false;
         }
+        // Declared after the handle, so it is withdrawn before the handle is freed.
+        const InstrucaoCorrente corrente(*this, instrucao.get());
         SQLRETURN r = SQLExecDirectW(instrucao.get(), const_cast<SQLWCHAR*>(Largo(texto)),
                                      SQL_NTS);
         bool correu = Toma(instrucao, r, erros);
@@ -217,7 +220,37 @@ protected:
 
     void FechaLigacao() override { mLigacao.reset(); }
 
+public:
+    // SQLCancel on the statement running now, from another thread, as ODBC
+    // allows for a function running synchronously; the lock keeps it from
+    // meeting the statement's end.
+    void Cancela() override
+    {
+        const std::lock_guard fecho(mFechoCorrente);
+        if (mCorrente != SQL_NULL_HANDLE) SQLCancel(mCorrente);
+    }
+
 private:
+    // Makes a statement the one Cancela reaches while it lives.
+    class InstrucaoCorrente {
+    public:
+        InstrucaoCorrente(LigacaoOdbc& ligacao, SQLHSTMT instrucao) : mDona(ligacao)
+        {
+            const std::lock_guard fecho(mDona.mFechoCorrente);
+            mDona.mCorrente = instrucao;
+        }
+        ~InstrucaoCorrente()
+        {
+            const std::lock_guard fecho(mDona.mFechoCorrente);
+            mDona.mCorrente = SQL_NULL_HANDLE;
+        }
+        InstrucaoCorrente(const InstrucaoCorrente&) = delete;
+        InstrucaoCorrente& operator=(const InstrucaoCorrente&) = delete;
+
+    private:
+        LigacaoOdbc& mDona;
+    };
+
     enum class Estado { Fechada, Aberta, Desconhecido };
 
     // Appends the records of a call's return; false when the call failed.
@@ -327,6 +360,8 @@ private:
     Punho mAmbiente{SQL_HANDLE_ENV, SQL_NULL_HANDLE};
     std::unique_ptr<Punho> mLigacao;  // null once closed
     Motor mMotor = Motor::Outro;
+    std::mutex mFechoCorrente;             // between a statement's end and a cancel from another thread
+    SQLHSTMT mCorrente = SQL_NULL_HANDLE;  // the statement running the text, while it runs
 };
 
 }  // namespace

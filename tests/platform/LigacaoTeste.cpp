@@ -9,8 +9,10 @@
 
 #include <libpq-fe.h>
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <sqlite3.h>
+#include <thread>
 
 using namespace orv;
 
@@ -129,4 +131,28 @@ QString Postgres::Consulta(const QString& sql, const QString& base)
 Variante Postgres::Abre(const QString& base)
 {
     return Variante(AbreLigacaoPostgres({mServidor, mPorta, mUtilizador, base}));
+}
+
+// Runs `texto`, which never ends on its own, on a thread of its own, and
+// calls Cancel from this thread until the text has stopped; gives the error
+// items of the interrupted text. A cancel that arrives before the text runs
+// does nothing, so it is repeated rather than timed.
+std::vector<Item> CancelaDeOutroFio(const Variante& ligacao, const QString& texto, bool* falhou)
+{
+    std::atomic<bool> terminou{false};
+    std::thread fio([&] {
+        try {
+            Executa(ligacao, texto);
+            *falhou = false;
+        } catch (const Erro&) {
+            *falhou = true;
+        }
+        terminou = true;
+    });
+    while (!terminou) {
+        Chama(ligacao, "Cancel");
+        std::this_thread::yield();
+    }
+    fio.join();
+    return Erros(ligacao);
 }

@@ -33,6 +33,12 @@ std::vector<Item> Erros(const orv::Variante& ligacao);
 // Execute(text, empty, -1), as the run calls it.
 void Executa(const orv::Variante& ligacao, const QString& texto);
 
+// Runs `texto`, which never ends on its own, on a thread of its own, and
+// calls Cancel from this thread until the text has stopped; gives the error
+// items of the interrupted text. A cancel that arrives before the text runs
+// does nothing, so it is repeated rather than timed.
+std::vector<Item> CancelaDeOutroFio(const orv::Variante& ligacao, const QString& texto, bool* falhou);
+
 // One text, what its Execute must answer, and what the table holds after.
 struct Desfecho {
     QString texto;

@@ -254,34 +254,6 @@ TEST_F(Postgres, DataServiceOpensAServerInstancesDatabase)
     Administra("DROP TABLE pelo_servico", mBases[1]);
 }
 
-namespace {
-
-// Runs `texto`, which never ends on its own, on a thread of its own, and
-// calls Cancel from this thread until the text has stopped; gives the error
-// items of the interrupted text. A cancel that arrives before the text runs
-// does nothing, so it is repeated rather than timed.
-std::vector<Item> CancelaDeOutroFio(const Variante& ligacao, const QString& texto, bool* falhou)
-{
-    std::atomic<bool> terminou{false};
-    std::thread fio([&] {
-        try {
-            Executa(ligacao, texto);
-            *falhou = false;
-        } catch (const Erro&) {
-            *falhou = true;
-        }
-        terminou = true;
-    });
-    while (!terminou) {
-        Chama(ligacao, "Cancel");
-        std::this_thread::yield();
-    }
-    fio.join();
-    return Erros(ligacao);
-}
-
-}  // namespace
-
 TEST_F(Sqlite, CancelFromAnotherThreadInterruptsTheRunningText)
 {
     const Variante ligacao = Abre();

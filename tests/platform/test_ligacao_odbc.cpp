@@ -220,3 +220,15 @@ TEST_F(OdbcPostgres, DataServiceOpensAnOdbcInstancesDatabaseAndOnlyByAPlainName)
     EXPECT_EQ(FalhaDe([&] { Chama(base, "AbreBaseDadosADO", "FONTE", mBases[1] + ";UID=outro"); }).numero,
               ErroPlataforma::NomeBaseDadosInvalido);
 }
+
+TEST_F(OdbcPostgres, CancelFromAnotherThreadInterruptsTheRunningText)
+{
+    const Variante ligacao = AbreOdbc(mBases[0]);
+    bool falhou = false;
+    const std::vector<Item> erros = CancelaDeOutroFio(ligacao, "SELECT pg_sleep(100000);", &falhou);
+    EXPECT_TRUE(falhou);
+    ASSERT_FALSE(erros.empty());
+    EXPECT_TRUE(erros[0].descricao.contains("57014")) << erros[0].descricao.toStdString();  // query_canceled
+    Executa(ligacao, "SELECT 1;");
+    Chama(ligacao, "Close");
+}
