@@ -1,19 +1,26 @@
-// Filling page 4's company list from the platform, against filling the same
-// widget with the same rows directly; and sorting the filled list.
+// Filling page 4's company list from the platform, against a bare program
+// that reads the same catalog with sqlite3 and fills the same widget, and
+// against filling it from memory; and sorting the filled list.
 //
-//   bench_lista_empresas [companies (20000)] [repetitions (5)]
+//   bench_lista_empresas [companies (1000, 20000 and 100000)] [repetitions (5)]
 //   (or TESSALY_BENCH_N, TESSALY_BENCH_REPS)
 #include "CenarioBench.h"
 #include "Medicao.h"
+#include "tessaly/core/common/basSubs.h"
 #include "tessaly/core/run/ChaveEmpresa.h"
+#include "tessaly/core/run/OrdemTexto.h"
 #include "tessaly/gui/wizard/Icones.h"
 #include "tessaly/gui/wizard/frmWizard2000.h"
 
 #include <QApplication>
+#include <QCollator>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <sqlite3.h>
 
 namespace {
 
@@ -44,6 +51,46 @@ void EncheDirectamente(QTreeWidget* lista, const std::vector<Linha>& linhas, con
     lista->addTopLevelItems(itens);
 }
 
+// What a bare program does: reads the instance's companies from the catalog
+// with sqlite3 itself, in the catalog's order, and fills the widget as above.
+void EncheDoCatalogo(QTreeWidget* lista, const QString& catalogo, int64_t instancia, const QStringList& legendas,
+                     const std::vector<int>& larguras)
+{
+    sqlite3* bd = nullptr;
+    const int aberto = sqlite3_open_v2(catalogo.toUtf8().constData(), &bd, SQLITE_OPEN_READONLY, nullptr);
+    const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> dono(bd, sqlite3_close);
+    if (aberto != SQLITE_OK) Aborta(QStringLiteral("the catalog does not open: %1").arg(sqlite3_errstr(aberto)));
+    sqlite3_stmt* i = nullptr;
+    if (sqlite3_prepare_v2(bd, "SELECT code, name FROM companies WHERE instance_id = ?1 ORDER BY code", -1, &i, nullptr) !=
+        SQLITE_OK)
+        Aborta(QStringLiteral("the catalog's companies do not read: %1").arg(sqlite3_errmsg(bd)));
+    const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> instrucao(i, sqlite3_finalize);
+    sqlite3_bind_int64(i, 1, instancia);
+    auto texto = [i](int coluna) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(i, coluna)),
+                                 sqlite3_column_bytes(i, coluna));
+    };
+    std::vector<Linha> linhas;
+    while (sqlite3_step(i) == SQLITE_ROW) {
+        const QString codigo = texto(0);
+        linhas.push_back({codigo, texto(1), QLatin1Char('E') + codigo});
+    }
+    EncheDirectamente(lista, linhas, legendas, larguras);
+}
+
+// Every row, next to the one before it, in the direction the heading shows,
+// in the order the list sorts by (the language's collation).
+void ExigeOrdenada(const QTreeWidget* lista, int coluna, bool descendente)
+{
+    const QCollator ordem = OrdemDoIdioma(basSubs::lngIdioma);
+    for (int i = 1; i < lista->topLevelItemCount(); ++i) {
+        const QString antes = lista->topLevelItem(i - 1)->text(coluna), agora = lista->topLevelItem(i)->text(coluna);
+        const int c = ordem.compare(antes, agora);
+        if (descendente ? c < 0 : c > 0)
+            Aborta(QStringLiteral("column %1 is not sorted at row %2: '%3' then '%4'").arg(coluna).arg(i).arg(antes, agora));
+    }
+}
+
 // Whatever the work left posted (layout, repaint of the visible rows) is
 // part of it.
 void Assenta()
@@ -51,19 +98,45 @@ void Assenta()
     QCoreApplication::processEvents();
 }
 
-bool Mede(int n, int repeticoes);
+// One size's figures: the fill's time a row, and its ratio to the bare
+// program's.
+struct Tamanho {
+    int n;
+    double usLinha;
+    double razao;
+};
+
+bool Mede(int n, int repeticoes, std::vector<Tamanho>& tamanhos);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const int n = Contagem(argc, argv, 1, "TESSALY_BENCH_N", 20000);
+    // One size when one is given; else the three the list must stay flat over.
+    std::vector<int> contagens{1000, 20000, 100000};
+    if (argc > 1 || qEnvironmentVariableIsSet("TESSALY_BENCH_N"))
+        contagens = {Contagem(argc, argv, 1, "TESSALY_BENCH_N", 20000)};
     const int repeticoes = Contagem(argc, argv, 2, "TESSALY_BENCH_REPS", 5);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     PlataformaOffscreen();
     QApplication aplicacao(argc, argv);
     try {
-        return Mede(n, repeticoes) ? 0 : 3;
+        bool cumprido = true;
+        std::vector<Tamanho> tamanhos;
+        for (int n : contagens) cumprido = Mede(n, repeticoes, tamanhos) && cumprido;
+        if (tamanhos.size() > 1) {
+            std::printf("\nthe fill against the bare program, by size\n");
+            for (const Tamanho& t : tamanhos)
+                std::printf("  %7d companies: %.2f us a row, ratio %.2f\n", t.n, t.usLinha, t.razao);
+            // Flat: the ratio at the largest size no more than a quarter
+            // above the ratio at the smallest.
+            const double espalhamento = tamanhos.back().razao / tamanhos.front().razao;
+            const bool plano = espalhamento <= 1.25;
+            std::printf("  ratio at %d over ratio at %d: %.2f   goal <= 1.25: %s\n", tamanhos.back().n, tamanhos.front().n,
+                        espalhamento, plano ? "met" : "MISSED");
+            cumprido = plano && cumprido;
+        }
+        return cumprido ? 0 : 3;
     } catch (const FalhaBench& falha) {
         std::fprintf(stderr, "benchmark stopped: %s\n", falha.what());
         return 1;
@@ -72,7 +145,7 @@ int main(int argc, char** argv)
 
 namespace {
 
-bool Mede(int n, int repeticoes)
+bool Mede(int n, int repeticoes, std::vector<Tamanho>& tamanhos)
 {
     CenarioBench cenario;
     // List position 1: release A6, product line 1; an instance without users
@@ -106,11 +179,14 @@ bool Mede(int n, int repeticoes)
         larguras.push_back(lista->columnWidth(c));
     }
 
+    const QString catalogo = cenario.Instalacao().FicheiroCatalogo();
     Amostras janelaEnche(QStringLiteral("CarregaEmpresas"));
-    Amostras directo(QStringLiteral("direct QTreeWidget fill"));
+    Amostras nuCatalogo(QStringLiteral("bare program (sqlite3 catalog + fill)"));
+    Amostras directo(QStringLiteral("direct QTreeWidget fill (from memory)"));
     Amostras leitura(QStringLiteral("adapter read alone (no widget)"));
     Intercala(repeticoes, {
         {&janelaEnche, [&] { janela.CarregaEmpresas(); Assenta(); }},
+        {&nuCatalogo, [&] { EncheDoCatalogo(lista, catalogo, instancia.id, legendas, larguras); Assenta(); }},
         {&directo, [&] { EncheDirectamente(lista, linhas, legendas, larguras); Assenta(); }},
         {&leitura, [&] {
              int contadas = 0;
@@ -124,10 +200,13 @@ bool Mede(int n, int repeticoes)
 
     std::printf("\nfilling the list with %d companies\n", n);
     ImprimeFigura(janelaEnche);
+    ImprimeFigura(nuCatalogo);
     ImprimeFigura(directo);
     ImprimeFigura(leitura);
-    bool cumprido = ImprimeRazao(janelaEnche, directo, 2.0);
+    bool cumprido = ImprimeRazao(janelaEnche, nuCatalogo, 1.5);
+    cumprido = ImprimeRazao(janelaEnche, directo, 2.0) && cumprido;
     cumprido = ImprimeLimite(janelaEnche, 1000) && cumprido;
+    tamanhos.push_back({n, janelaEnche.Mediana() * 1000.0 / n, janelaEnche.Mediana() / nuCatalogo.Mediana()});
 
     // Sorting: each heading click flips the one direction. The list was last
     // filled by one of the figures above; fill it through the window.
@@ -152,11 +231,7 @@ bool Mede(int n, int repeticoes)
                 Assenta();
                 const double ms = static_cast<double>(relogio.nsecsElapsed()) / 1e6;
                 const bool descendente = lista->header()->sortIndicatorOrder() == Qt::DescendingOrder;
-                // The ends of the list agree with the direction: it was sorted.
-                const QString primeiro = lista->topLevelItem(0)->text(o.coluna - 1);
-                const QString ultimo = lista->topLevelItem(n - 1)->text(o.coluna - 1);
-                if (descendente ? !(ultimo < primeiro) : !(primeiro < ultimo))
-                    Aborta(QStringLiteral("column %1 is not sorted: '%2' ... '%3'").arg(o.coluna).arg(primeiro, ultimo));
+                ExigeOrdenada(lista, o.coluna - 1, descendente);
                 o.amostras[descendente ? 1 : 0].Junta(ms);
             }
     if (lista->topLevelItemCount() != n) Aborta(QStringLiteral("sorting lost rows"));

@@ -2,29 +2,44 @@
 
 namespace orv {
 
-namespace {
-QString Chave(const QString& nome) { return nome.toLower(); }
-}  // namespace
-
-Argumentos::Argumentos(QString origem, QString membro, std::span<Variante> valores)
-    : mOrigem(std::move(origem)), mMembro(std::move(membro)), mValores(valores)
+bool MesmoNome(QStringView a, QStringView b)
 {
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x == y) continue;
+        if (x >= 0x80 || y >= 0x80) return a.compare(b, Qt::CaseInsensitive) == 0;
+        if (x >= u'A' && x <= u'Z') x += u'a' - u'A';
+        if (y >= u'A' && y <= u'Z') y += u'a' - u'A';
+        if (x != y) return false;
+    }
+    return true;
+}
+
+Argumentos::Argumentos(const Objecto& alvo, const QString& membro, std::span<Variante> valores)
+    : mAlvo(alvo), mMembro(membro), mValores(valores)
+{
+}
+
+QString Argumentos::Origem() const
+{
+    return mAlvo.NomeClasse();
 }
 
 void Argumentos::ExigeConta(int n) const
 {
-    if (Conta() != n) LevantaNumeroArgumentos(mOrigem, mMembro);
+    if (Conta() != n) LevantaNumeroArgumentos(Origem(), mMembro);
 }
 
 void Argumentos::ExigeConta(int minimo, int maximo) const
 {
-    if (Conta() < minimo || Conta() > maximo) LevantaNumeroArgumentos(mOrigem, mMembro);
+    if (Conta() < minimo || Conta() > maximo) LevantaNumeroArgumentos(Origem(), mMembro);
 }
 
 void Argumentos::Incompativel(int i, const QString& quer) const
 {
     const Variante& v = (*this)[i];
-    LevantaTiposIncompativeis(mOrigem, QStringLiteral("%1, argument %2: %3%4 where %5 is expected")
+    LevantaTiposIncompativeis(Origem(), QStringLiteral("%1, argument %2: %3%4 where %5 is expected")
                                            .arg(mMembro)
                                            .arg(i + 1)
                                            .arg(v.PorReferencia() ? QStringLiteral("ByRef ") : QString(),
@@ -77,37 +92,56 @@ void Objecto::Define(const QString& membro, Argumentos&, const Variante&)
     LevantaMembroDesconhecido(NomeClasse(), membro);
 }
 
+template <typename F>
+void ObjectoComMembros::Regista(Tabela<F>& tabela, const QString& nome, F funcao)
+{
+    for (Entrada<F>& e : tabela)
+        if (MesmoNome(e.nome, nome)) {
+            e.funcao = std::move(funcao);
+            return;
+        }
+    tabela.append(Entrada<F>{nome, std::move(funcao)});
+}
+
+template <typename F>
+const F* ObjectoComMembros::Procura(const Tabela<F>& tabela, const QString& nome)
+{
+    for (const Entrada<F>& e : tabela)
+        if (MesmoNome(e.nome, nome)) return &e.funcao;
+    return nullptr;
+}
+
 Variante ObjectoComMembros::Chama(const QString& membro, Argumentos& args)
 {
-    auto it = mMetodos.find(Chave(membro));
-    if (it == mMetodos.end()) LevantaMembroDesconhecido(NomeClasse(), membro);
-    return it->second(args);
+    const Metodo* metodo = Procura(mMetodos, membro);
+    if (!metodo) LevantaMembroDesconhecido(NomeClasse(), membro);
+    return (*metodo)(args);
 }
 
 void ObjectoComMembros::Define(const QString& membro, Argumentos& args, const Variante& valor)
 {
-    auto it = mEscritores.find(Chave(membro));
-    if (it == mEscritores.end()) LevantaMembroDesconhecido(NomeClasse(), membro);
-    it->second(args, valor);
+    const Escritor* escritor = Procura(mEscritores, membro);
+    if (!escritor) LevantaMembroDesconhecido(NomeClasse(), membro);
+    (*escritor)(args, valor);
 }
 
 void ObjectoComMembros::Membro(const QString& nome, Metodo metodo)
 {
-    mMetodos[Chave(nome)] = std::move(metodo);
+    Regista(mMetodos, nome, std::move(metodo));
 }
 
 void ObjectoComMembros::Escrita(const QString& nome, Escritor escritor)
 {
-    mEscritores[Chave(nome)] = std::move(escritor);
+    Regista(mEscritores, nome, std::move(escritor));
 }
 
 Variante Colecao::Chama(const QString& membro, Argumentos& args)
 {
-    if (membro.compare(QLatin1String("Count"), Qt::CaseInsensitive) == 0) {
+    if (MesmoNome(membro, u"Count")) {
         args.ExigeConta(0);
         return Conta();
     }
-    if (membro.compare(QLatin1String("Item"), Qt::CaseInsensitive) == 0) {
+    if (MesmoNome(membro, u"Item")) {
         args.ExigeConta(1);
         const int32_t posicao = args[0].ComoInteiro32() - PrimeiroIndice();
         if (posicao < 0 || posicao >= Conta())
@@ -123,39 +157,38 @@ ColecaoValores::ColecaoValores(QString nomeClasse, std::vector<Variante> valores
 }
 
 namespace {
-Objecto& ObjectoDe(const Variante& valor, const QString& membro)
+// The object a value holds, held for the whole call whatever the callee
+// releases.
+RefObjecto ObjectoDe(const Variante& valor, const QString& membro)
 {
     if (valor.Tipo() != TipoVariante::Objecto)
         LevantaTiposIncompativeis(QStringLiteral("Automacao"),
                                   QStringLiteral("%1 is not an object (%2)").arg(NomeTipo(valor.Tipo()), membro));
     RefObjecto objecto = valor.Objecto();
     if (!objecto) LevantaObjectoNaoDefinido(QStringLiteral("Automacao"));
-    return *objecto;
+    return objecto;
 }
 }  // namespace
 
 Variante ChamaMembro(const Variante& objecto, const QString& membro, std::span<Variante> args)
 {
-    // Keep the object alive for the whole call, whatever the callee releases.
-    Variante dono = objecto.Valor();
-    Objecto& alvo = ObjectoDe(dono, membro);
-    Argumentos a(alvo.NomeClasse(), membro, args);
-    return alvo.Chama(membro, a);
+    const RefObjecto dono = ObjectoDe(objecto, membro);
+    Argumentos a(*dono, membro, args);
+    return dono->Chama(membro, a);
 }
 
 void DefineMembro(const Variante& objecto, const QString& membro, const Variante& valor)
 {
-    Variante dono = objecto.Valor();
-    Objecto& alvo = ObjectoDe(dono, membro);
-    Argumentos a(alvo.NomeClasse(), membro, {});
-    alvo.Define(membro, a, valor);
+    const RefObjecto dono = ObjectoDe(objecto, membro);
+    Argumentos a(*dono, membro, {});
+    dono->Define(membro, a, valor);
 }
 
 const Colecao& ComoColecao(const Variante& valor)
 {
-    const Objecto& objecto = ObjectoDe(valor, QStringLiteral("For Each"));
-    auto colecao = dynamic_cast<const Colecao*>(&objecto);
-    if (!colecao) LevantaMembroDesconhecido(objecto.NomeClasse(), QStringLiteral("_NewEnum"));
+    const RefObjecto objecto = ObjectoDe(valor, QStringLiteral("For Each"));
+    auto colecao = dynamic_cast<const Colecao*>(objecto.get());
+    if (!colecao) LevantaMembroDesconhecido(objecto->NomeClasse(), QStringLiteral("_NewEnum"));
     return *colecao;
 }
 

@@ -5,24 +5,33 @@
 #include "contract/Variante.h"
 
 #include <QString>
+#include <QVarLengthArray>
 #include <array>
 #include <functional>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 namespace orv {
+
+class Objecto;
+
+// Whether two member or class names are the same name, letter case aside.
+// Compares in place: no lowered copy is made of either.
+bool MesmoNome(QStringView a, QStringView b);
 
 // The arguments of one call, in order, with the strict checks a component
 // makes of them. Every failed check raises 450 (count) or 13 (type) with the
 // member's name.
 class Argumentos {
 public:
-    Argumentos(QString origem, QString membro, std::span<Variante> valores);
+    // The object and the member name must outlive the call (they do: both
+    // belong to the caller of ChamaMembro).
+    Argumentos(const Objecto& alvo, const QString& membro, std::span<Variante> valores);
 
     int Conta() const { return static_cast<int>(mValores.size()); }
     const QString& Membro() const { return mMembro; }
-    const QString& Origem() const { return mOrigem; }
+    // The class of the called object: what every error of the call names.
+    QString Origem() const;
     Variante& operator[](int i) { return mValores[static_cast<size_t>(i)]; }
     const Variante& operator[](int i) const { return mValores[static_cast<size_t>(i)]; }
 
@@ -44,8 +53,8 @@ public:
 private:
     [[noreturn]] void Incompativel(int i, const QString& quer) const;
 
-    QString mOrigem;
-    QString mMembro;
+    const Objecto& mAlvo;
+    const QString& mMembro;
     std::span<Variante> mValores;
 };
 
@@ -59,7 +68,10 @@ public:
     virtual void Define(const QString& membro, Argumentos& args, const Variante& valor);
 };
 
-// An object whose members are registered by name (matched without regard to case).
+// An object whose members are registered by name (matched without regard to
+// case). The few members an object has are kept in place and found by a
+// short scan: registering them allocates nothing per member, and a call
+// lowers no name.
 class ObjectoComMembros : public Objecto {
 public:
     Variante Chama(const QString& membro, Argumentos& args) override;
@@ -72,8 +84,20 @@ protected:
     void Escrita(const QString& nome, Escritor escritor);
 
 private:
-    std::unordered_map<QString, Metodo> mMetodos;
-    std::unordered_map<QString, Escritor> mEscritores;
+    template <typename F>
+    struct Entrada {
+        QString nome;
+        F funcao;
+    };
+    template <typename F>
+    using Tabela = QVarLengthArray<Entrada<F>, 6>;
+    template <typename F>
+    static void Regista(Tabela<F>& tabela, const QString& nome, F funcao);
+    template <typename F>
+    static const F* Procura(const Tabela<F>& tabela, const QString& nome);
+
+    Tabela<Metodo> mMetodos;
+    Tabela<Escritor> mEscritores;
 };
 
 // A collection: Count and Item by name, and enumeration from C++.

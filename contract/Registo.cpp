@@ -2,10 +2,6 @@
 
 namespace orv {
 
-namespace {
-QString Chave(const QString& classId) { return classId.toLower(); }
-}  // namespace
-
 RegistoClasses& RegistoClasses::Global()
 {
     static RegistoClasses registo;
@@ -14,22 +10,23 @@ RegistoClasses& RegistoClasses::Global()
 
 void RegistoClasses::Regista(const QString& classId, FabricaObjecto fabrica)
 {
-    mFabricas[Chave(classId)] = std::move(fabrica);
+    // A new spelling of a registered identifier replaces its factory.
+    mFabricas.insert_or_assign(classId, std::move(fabrica));
 }
 
 void RegistoClasses::Remove(const QString& classId)
 {
-    mFabricas.erase(Chave(classId));
+    mFabricas.erase(classId);
 }
 
 bool RegistoClasses::Contem(const QString& classId) const
 {
-    return mFabricas.count(Chave(classId)) != 0;
+    return mFabricas.count(classId) != 0;
 }
 
 std::optional<FabricaObjecto> RegistoClasses::Fabrica(const QString& classId) const
 {
-    auto it = mFabricas.find(Chave(classId));
+    auto it = mFabricas.find(classId);
     if (it == mFabricas.end()) return std::nullopt;
     return it->second;
 }

@@ -25,7 +25,11 @@ public:
     std::optional<FabricaObjecto> Fabrica(const QString& classId) const;
 
 private:
-    std::map<QString, FabricaObjecto> mFabricas;
+    // Ordered without regard to case, so that a look-up lowers no name.
+    struct SemCaixa {
+        bool operator()(const QString& a, const QString& b) const { return a.compare(b, Qt::CaseInsensitive) < 0; }
+    };
+    std::map<QString, FabricaObjecto, SemCaixa> mFabricas;
 };
 
 // A new object of the class. Error 429 when the identifier is not registered,

@@ -11,10 +11,6 @@ struct ColecaoEmpresas::Dados {
 
 namespace {
 
-bool E(const QString& membro, QLatin1String nome)
-{
-    return membro.compare(nome, Qt::CaseInsensitive) == 0;
-}
 
 // One element: the rows it reads from stay alive as long as it does.
 class ElementoEmpresa : public Objecto {
@@ -28,9 +24,9 @@ public:
     Variante Chama(const QString& membro, Argumentos& args) override
     {
         const Empresa& e = mDados->empresas[mPosicao];
-        if (E(membro, QLatin1String("Codigo"))) return Le(args, e.codigo);
-        if (E(membro, QLatin1String("IDNome"))) return Le(args, e.nome);
-        if (mDados->comAno && E(membro, QLatin1String("Ano"))) {
+        if (MesmoNome(membro, u"Codigo")) return Le(args, e.codigo);
+        if (MesmoNome(membro, u"IDNome")) return Le(args, e.nome);
+        if (mDados->comAno && MesmoNome(membro, u"Ano")) {
             args.ExigeConta(0);
             return Ano(e);
         }

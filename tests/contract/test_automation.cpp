@@ -124,6 +124,59 @@ TEST(Objecto, CallsByNameWithoutRegardToCase)
     EXPECT_EQ(nome.Texto(), "DEFAULT");
 }
 
+// Names are compared in place: only letter case may differ, never a
+// neighbouring character one bit away, a length, or a letter beyond ASCII.
+TEST(Objecto, NamesMatchWithLetterCaseAsideAndNothingElse)
+{
+    struct Caso {
+        const char16_t* a;
+        const char16_t* b;
+        bool mesmo;
+    } casos[] = {
+        {u"Valor", u"valor", true},       {u"Valor", u"VALOR", true},   {u"Count", u"cOUNT", true},
+        {u"Valor", u"Valo", false},       {u"Valor", u"ValorX", false}, {u"Valor", u"Vapor", false},
+        {u"A@", u"a`", false},            {u"A[", u"a{", false},        {u"Z", u"z", true},
+        {u"_Item", u"_item", true},       {u"Ação", u"AÇÃO", true},     {u"Ação", u"Acao", false},
+        {u"", u"", true},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(MesmoNome(QStringView(c.a), QStringView(c.b)), c.mesmo)
+            << QString::fromUtf16(c.a).toStdString() << " / " << QString::fromUtf16(c.b).toStdString();
+        EXPECT_EQ(MesmoNome(QStringView(c.b), QStringView(c.a)), c.mesmo);
+    }
+
+    // A call finds its member only under a name that is the same name.
+    Variante obj(std::make_shared<Contador>());
+    EXPECT_EQ(NumeroDoErro([&] { Chama(obj, "Valo"); }), CodigoErro::MembroDesconhecido);
+    EXPECT_EQ(NumeroDoErro([&] { Chama(obj, "ValorX"); }), CodigoErro::MembroDesconhecido);
+    EXPECT_EQ(NumeroDoErro([&] { Chama(obj, "vALOR"); }), 0);
+}
+
+// A member registered again under another spelling replaces the first.
+class Redefinido : public ObjectoComMembros {
+public:
+    Redefinido()
+    {
+        Membro(QStringLiteral("Versao"), [](Argumentos&) { return Variante(int32_t(1)); });
+        Membro(QStringLiteral("VERSAO"), [](Argumentos&) { return Variante(int32_t(2)); });
+    }
+    QString NomeClasse() const override { return QStringLiteral("Teste.Redefinido"); }
+};
+
+TEST(Objecto, ARegisteredAgainMemberReplacesTheFirstAndErrorsNameTheClass)
+{
+    Variante obj(std::make_shared<Redefinido>());
+    EXPECT_EQ(Chama(obj, "versao").Inteiro32(), 2);
+    Variante contador(std::make_shared<Contador>());
+    try {
+        Chama(contador, "Soma16");
+        ADD_FAILURE() << "no error";
+    } catch (const Erro& e) {
+        EXPECT_EQ(e.Numero(), CodigoErro::NumeroArgumentos);
+        EXPECT_EQ(e.Origem(), "Teste.Contador");
+    }
+}
+
 TEST(Objecto, LateBindingErrors)
 {
     Variante obj(std::make_shared<Contador>());

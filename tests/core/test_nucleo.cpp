@@ -2,9 +2,11 @@
 // refuses a core library that links them) and run without any window or
 // application object, as a program with no window runs it. The platform is
 // registered as the window program's main registers it.
+#include "platform/components/ColecaoEmpresas.h"
 #include "platform/components/Componentes.h"
 #include "tessaly/core/common/basSubs.h"
 #include "tessaly/core/run/AdaptadoresVersao.h"
+#include "tessaly/core/run/ChaveEmpresa.h"
 #include "tessaly/core/run/ExecucaoEmMassa.h"
 #include "tessaly/core/system/AbreFicheiro.h"
 
@@ -66,3 +68,38 @@ TEST(Nucleo, RunsTheWholeRunWithNoWindowAndNoApplicationObject)
 }
 
 }  // namespace
+
+// A listing that names one company twice (or one company in one year twice)
+// stops at the second: the run's keys must each name one database.
+TEST(Nucleo, AListingWithARepeatedKeyStopsAtTheRepeat)
+{
+    struct Caso {
+        const char* oque;
+        std::vector<orv::Empresa> empresas;
+        bool terceiraLinha;
+        int antesDoErro;  // rows handed on before the error; -1: no error
+    } casos[] = {
+        {"distinct codes", {{"E01", "A", "", 0}, {"E02", "B", "", 0}, {"E03", "C", "", 0}}, false, -1},
+        {"a code repeated", {{"E01", "A", "", 0}, {"E02", "B", "", 0}, {"E01", "C", "", 0}}, false, 2},
+        {"a code repeated at once", {{"E01", "A", "", 0}, {"E01", "A", "", 0}}, false, 1},
+        {"one code in two years", {{"001", "A", "", 2024}, {"001", "A", "", 2025}}, true, -1},
+        {"one code in one year twice", {{"001", "A", "", 2024}, {"002", "B", "", 2024}, {"001", "A", "", 2024}}, true, 2},
+    };
+    for (const auto& c : casos) {
+        const orv::Variante colecao(std::make_shared<orv::ColecaoEmpresas>("Teste", c.empresas, c.terceiraLinha));
+        int entregues = 0;
+        int32_t numero = 0;
+        try {
+            LeEmpresas(colecao, c.terceiraLinha, [&](LinhaEmpresa&&) { ++entregues; });
+        } catch (const orv::Erro& e) {
+            numero = e.Numero();
+        }
+        if (c.antesDoErro < 0) {
+            EXPECT_EQ(numero, 0) << c.oque;
+            EXPECT_EQ(entregues, static_cast<int>(c.empresas.size())) << c.oque;
+        } else {
+            EXPECT_EQ(numero, orv::CodigoErro::ChaveRepetida) << c.oque;
+            EXPECT_EQ(entregues, c.antesDoErro) << c.oque;
+        }
+    }
+}

@@ -6,6 +6,8 @@ namespace {
 
 bool EControlo(QChar c)
 {
+    // Printable ASCII, most of any text, needs no look-up.
+    if (c.unicode() >= 0x20 && c.unicode() < 0x7F) return false;
     switch (c.category()) {
     case QChar::Other_Control:
     case QChar::Separator_Line:

@@ -12,7 +12,11 @@ const QString kOrigem = QStringLiteral("Tessaly");
 
 QString ChaveEmpresa(const QString& codigo, std::optional<int16_t> ano)
 {
-    QString chave = QLatin1Char('E') + codigo;
+    // One allocation: the key is made for every row of the company list.
+    QString chave;
+    chave.reserve(1 + codigo.size() + (ano ? 6 : 0));
+    chave += QLatin1Char('E');
+    chave += codigo;
     if (ano) chave += QString::number(*ano);
     return chave;
 }
@@ -29,7 +33,9 @@ EmpresaDaChave LeChaveEmpresa(const QString& chave, bool terceiraLinha)
 void LeEmpresas(const orv::Variante& colecao, bool terceiraLinha, const std::function<void(LinhaEmpresa&&)>& linha)
 {
     static const QString kCodigo = QStringLiteral("Codigo"), kNome = QStringLiteral("IDNome"), kAno = QStringLiteral("Ano");
+    const orv::Colecao& lista = orv::ComoColecao(colecao);
     QSet<QString> chaves;
+    chaves.reserve(lista.Conta());
     orv::ParaCada(colecao, [&](const orv::Variante& elemento) {
         LinhaEmpresa l;
         l.texto = orv::Chama(elemento, kCodigo).ComoTexto();
@@ -62,9 +68,10 @@ void LeEmpresas(const orv::Variante& colecao, bool terceiraLinha, const std::fun
             l.chave = ChaveEmpresa(l.texto);
             l.sub1 = nome;
         }
-        if (chaves.contains(l.chave))
-            orv::Levanta(orv::CodigoErro::ChaveRepetida, kOrigem, QStringLiteral("Key is not unique in collection: %1").arg(l.chave));
+        const qsizetype antes = chaves.size();
         chaves.insert(l.chave);
+        if (chaves.size() == antes)
+            orv::Levanta(orv::CodigoErro::ChaveRepetida, kOrigem, QStringLiteral("Key is not unique in collection: %1").arg(l.chave));
         linha(std::move(l));
     });
 }

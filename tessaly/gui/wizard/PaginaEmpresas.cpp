@@ -1,5 +1,6 @@
 // Page 4: the companies of the instance, each with its tick, in the layout of
 // the selected entry; sorting, and the commands of both pop-up menus.
+#include "contract/Objecto.h"
 #include "tessaly/core/common/basSubs.h"
 #include "tessaly/core/run/ChaveEmpresa.h"
 #include "tessaly/core/run/OrdemTexto.h"
@@ -21,7 +22,7 @@ namespace {
 // many times more on a long list.
 class LinhaLista : public QTreeWidgetItem {
 public:
-    explicit LinhaLista(const QStringList& textos) : QTreeWidgetItem(textos, UserType) {}
+    LinhaLista() : QTreeWidgetItem(UserType) {}
 
     void PreparaChave(int coluna, const QCollator& ordem)
     {
@@ -102,8 +103,13 @@ void frmWizard2000::CarregaEmpresas()
     try {
         orv::Variante colecao =
             Versoes.Com(VersaoSeleccionada, [](auto& adaptador, auto) { return adaptador.ListaEmpresas(); });
+        linhas.reserve(orv::ComoColecao(colecao).Conta());
         LeEmpresas(colecao, terceira, [&](LinhaEmpresa&& l) {
-            auto* item = new LinhaLista(QStringList{l.texto, l.sub1, l.sub2});
+            // As many texts as the layout has columns, no empty third.
+            auto* item = new LinhaLista;
+            item->setText(0, l.texto);
+            item->setText(1, l.sub1);
+            if (terceira) item->setText(2, l.sub2);
             item->setData(0, Qt::UserRole, l.chave);
             item->setIcon(0, icone);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
