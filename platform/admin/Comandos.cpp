@@ -137,7 +137,7 @@ void Diz(const QString& texto)
     Escreve(stdout, texto + u'\n');
 }
 
-std::shared_ptr<Catalogo> AbreInstalacao()
+std::shared_ptr<Catalogo> AbreInstalacao(Catalogo::Modo modo)
 {
     const QString pasta = Catalogo::PastaInstalacao();
     if (!QFileInfo::exists(Catalogo::FicheiroCatalogo(pasta)))
@@ -145,7 +145,7 @@ std::shared_ptr<Catalogo> AbreInstalacao()
                 QStringLiteral("There is no ORVANTA installation at %1; make one with 'orvanta-admin create' "
                                "(or 'orvanta-admin demo'), or point ORVANTA_HOME at one")
                     .arg(pasta));
-    auto catalogo = Catalogo::Abre(pasta, Catalogo::Modo::Escrita);
+    auto catalogo = Catalogo::Abre(pasta, modo);
     for (const QString& ficheiro : catalogo->Apertados())
         Escreve(stderr, QStringLiteral("orvanta-admin: made %1 readable by its owner only: it holds the users' "
                                        "password hashes\n")

@@ -54,10 +54,10 @@ QString Exige(const QCommandLineParser& p, const QString& opcao);
 int Inteiro(const QCommandLineParser& p, const QString& opcao, int defeito);
 void Diz(const QString& texto);  // to standard output, with a newline
 
-// The installation of $ORVANTA_HOME, open for writing; when there is none the
-// error says how to make one. Tells, on standard error, of any file it made
-// its owner's alone.
-std::shared_ptr<Catalogo> AbreInstalacao();
+// The installation of $ORVANTA_HOME, open for writing unless told; when there
+// is none the error says how to make one. Tells, on standard error, of any
+// file it made its owner's alone.
+std::shared_ptr<Catalogo> AbreInstalacao(Catalogo::Modo modo = Catalogo::Modo::Escrita);
 
 // The release of a code the user typed; ErroUso, listing the codes, when none.
 const Versao& VersaoDe(const QString& codigo);

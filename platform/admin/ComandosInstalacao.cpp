@@ -62,6 +62,20 @@ int Lista(const QCommandLineParser&)
     return 0;
 }
 
+int Verifica(const QCommandLineParser&)
+{
+    // For reading: nothing is changed, not even the file's mode.
+    auto catalogo = AbreInstalacao(Catalogo::Modo::Leitura);
+    const Catalogo::Contagens c = catalogo->VerificaTudo();
+    Diz(QStringLiteral("%1 is sound: %2 instances, %3 users, %4 companies, %5 fiscal years")
+            .arg(catalogo->Ficheiro())
+            .arg(c.instancias)
+            .arg(c.utilizadores)
+            .arg(c.empresas)
+            .arg(c.exercicios));
+    return 0;
+}
+
 }  // namespace
 
 std::vector<Comando> ComandosInstalacao()
@@ -78,6 +92,12 @@ std::vector<Comando> ComandosInstalacao()
         {QStringLiteral("remove"), QStringLiteral("RELEASE..."), QStringLiteral("Remove the components of releases."),
          QStringLiteral("Their instances, users and companies stay in the catalog."), {}, Remove},
         {QStringLiteral("releases"), {}, QStringLiteral("List the releases and whether each is installed."), {}, {}, Lista},
+        {QStringLiteral("check"), {}, QStringLiteral("Check the whole catalog: every page, reference and row."),
+         QStringLiteral("Every opening checks the catalog's header and schema; writing one row reads only the pages "
+                        "it needs, so that it costs the same in a catalog of any size. This reads all of it: every "
+                        "page and index (as Tessaly does before it uses the catalog), every row pointing at one that "
+                        "is there, and every row held to the checks made on writing it. Exit 1 names the first fault."),
+         {}, Verifica},
     };
 }
 

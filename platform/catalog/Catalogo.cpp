@@ -168,6 +168,14 @@ QStringList TornaPrivado(const QString& ficheiro)
     return mudados;
 }
 
+// Raises CatalogoInvalido when a row points at one that is not there.
+void VerificaReferencias(BdSqlite& bd)
+{
+    Instrucao orfaos(bd, "PRAGMA foreign_key_check");
+    if (orfaos.Passo())
+        Invalido(bd.Ficheiro(), QStringLiteral("is damaged (table %1 points at rows that are not there)").arg(orfaos.Texto(0)));
+}
+
 }  // namespace
 
 void LevantaValorInvalido(const QString& descricao)
@@ -213,6 +221,7 @@ std::shared_ptr<Catalogo> Catalogo::Abre(const QString& pasta, Modo modo)
     std::shared_ptr<Catalogo> catalogo(new Catalogo(ficheiro, flags));
     catalogo->mApertados = apertados;
     catalogo->VerificaEsquema();
+    if (modo == Modo::Leitura) catalogo->VerificaPaginas();
     if (modo == Modo::Escrita && catalogo->mVersaoEsquema < kVersaoEsquema) catalogo->ActualizaEsquema();
     return catalogo;
 }
@@ -266,17 +275,34 @@ void Catalogo::VerificaEsquema()
                                .arg(kVersaoEsquema));
     if (versao < 1) Invalido(ficheiro, QStringLiteral("has no schema version"));
     mVersaoEsquema = static_cast<int>(versao);
-    {
-        // A damaged page is found here rather than in the middle of some later query.
-        Instrucao verificacao(mBd, "PRAGMA quick_check(1)");
-        const QString resultado = verificacao.Passo() ? verificacao.Texto(0) : QString();
-        if (resultado != QLatin1String("ok")) Invalido(ficheiro, QStringLiteral("is damaged (%1)").arg(resultado));
-    }
     for (const char* nome : kTabelas) {
         Instrucao t(mBd, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1");
         t.Liga(1, QString::fromLatin1(nome));
         if (!t.Passo()) Invalido(ficheiro, QStringLiteral("is damaged (table %1 is missing)").arg(QLatin1String(nome)));
     }
+}
+
+void Catalogo::VerificaPaginas()
+{
+    // A damaged page is found here rather than in the middle of some later query.
+    Instrucao verificacao(mBd, "PRAGMA quick_check(1)");
+    const QString resultado = verificacao.Passo() ? verificacao.Texto(0) : QString();
+    if (resultado != QLatin1String("ok")) Invalido(mBd.Ficheiro(), QStringLiteral("is damaged (%1)").arg(resultado));
+}
+
+Catalogo::Contagens Catalogo::VerificaTudo()
+{
+    VerificaPaginas();
+    VerificaReferencias(mBd);
+    // Reading every row holds it to the checks made on writing it.
+    Contagens contagens;
+    for (const Instancia& instancia : Instancias()) {
+        ++contagens.instancias;
+        contagens.utilizadores += static_cast<int64_t>(Utilizadores(instancia.id).size());
+        contagens.empresas += static_cast<int64_t>(Empresas(instancia.id).size());
+        contagens.exercicios += static_cast<int64_t>(Exercicios(instancia.id).size());
+    }
+    return contagens;
 }
 
 void Catalogo::ActualizaEsquema()
@@ -287,9 +313,7 @@ void Catalogo::ActualizaEsquema()
     try {
         Transaccao t(mBd);
         mBd.Executa(PassoVersao2().constData());
-        Instrucao orfaos(mBd, "PRAGMA foreign_key_check");
-        if (orfaos.Passo())
-            Invalido(mBd.Ficheiro(), QStringLiteral("is damaged (table %1 points at rows that are not there)").arg(orfaos.Texto(0)));
+        VerificaReferencias(mBd);
         mBd.Executa(("PRAGMA user_version = " + QByteArray::number(kVersaoEsquema)).constData());
         t.Confirma();
     } catch (...) {

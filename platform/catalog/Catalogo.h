@@ -74,7 +74,13 @@ public:
 
     // Opens the catalog of an installation folder. Raises CatalogoInacessivel
     // when there is none or it cannot be read, CatalogoInvalido when the file
-    // is not a catalog, is damaged or has a schema of another version.
+    // is not a catalog or has a schema of another version (its header and
+    // schema table, read on every opening at a cost that does not grow with
+    // the catalog). Opening for reading, as the components do before a run
+    // leans on the catalog, also reads every page (quick_check) and refuses a
+    // damaged file; opening for writing does not, so that adding one row costs
+    // the same in a catalog of any size: a damaged page met by a write is
+    // refused where it is met, and VerificaTudo() reads the whole file.
     // Opening for writing first makes the file (and any journal of it) its
     // owner's alone when others could read it; Apertados() says what changed.
     static std::shared_ptr<Catalogo> Abre(const QString& pasta, Modo modo);
@@ -134,6 +140,17 @@ public:
 
     // The database name of a third-line company in a fiscal year.
     static QString BaseDadosDoExercicio(const QString& codigo, int ano);
+
+    // Every check the catalog has, over the whole file: every page and index
+    // (quick_check), every row pointing at one that is there, and every row
+    // held to the checks made on writing it. Raises CatalogoInvalido naming
+    // the first fault.
+    struct Contagens {
+        int64_t instancias = 0, utilizadores = 0, empresas = 0, exercicios = 0;
+    };
+    Contagens VerificaTudo();
+    // The pages and indexes alone (quick_check): reads the whole file.
+    void VerificaPaginas();
 
     BdSqlite& Bd() { return mBd; }
 

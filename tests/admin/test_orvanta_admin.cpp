@@ -1,6 +1,7 @@
 // orvanta-admin as its users run it: the built program, ORVANTA_HOME in a
 // temporary folder, standard input for passwords.
 #include "ModosTeste.h"
+#include "SqliteTeste.h"
 #include "platform/base/ErrosPlataforma.h"
 #include "platform/base/Sistema.h"
 #include "platform/catalog/Catalogo.h"
@@ -88,7 +89,7 @@ TEST_F(Admin, HelpListsEveryCommandAndEachHasItsOwn)
     const Saida geral = Corre({"--help"});
     EXPECT_EQ(geral.codigo, 0);
     const QStringList comandos{"create", "install", "remove", "releases", "instance add", "instance list", "user add",
-                               "user list", "company add", "company list", "year add", "year list", "demo"};
+                               "user list", "company add", "company list", "year add", "year list", "check", "demo"};
     for (const QString& c : comandos) {
         EXPECT_TRUE(geral.saida.contains("  " + c + " ")) << c.toStdString();
         const Saida ajuda = Corre(c.split(' ') + QStringList{"--help"});
@@ -386,4 +387,54 @@ TEST_F(Admin, AnExistingCatalogOthersCanReadIsTightenedWhenWritten)
     EXPECT_TRUE(s.erros.contains(ficheiro + " (mode 0644, now 0600)")) << s.erros.toStdString();
     EXPECT_TRUE(s.erros.contains("readable by its owner only")) << s.erros.toStdString();
     EXPECT_EQ(Corre({"releases"}).erros, "") << "said once";
+}
+
+// Writing reads only the pages it needs; `check` reads the whole catalog and
+// names the first fault: a damaged page, a row pointing at nothing, a row
+// edited by hand into what writing refuses.
+TEST_F(Admin, CheckReadsTheWholeCatalogAndNamesTheFirstFault)
+{
+    const QString ficheiro = Catalogo::FicheiroCatalogo(Casa());
+    struct Caso {
+        const char* nome;
+        std::function<void()> estraga;
+        const char* diz;
+    } casos[] = {
+        {"sound", [] {}, "is sound: 3 instances, 0 users, 2 companies, 1 fiscal years"},
+        {"damaged index page",
+         [&] {
+             // The last page of the file: the fiscal years' index, which no
+             // write of a company reads.
+             QFile f(ficheiro);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(f.seek(f.size() - 4096));
+             f.write(QByteArray(4096, '\xA5'));
+         },
+         "is damaged"},
+        {"company of no instance",
+         [&] { ExecutaSqlite(ficheiro, "PRAGMA foreign_keys = OFF; INSERT INTO companies VALUES (99, 'X', 'X', 'X')", false); },
+         "table companies points at rows that are not there"},
+        {"name edited by hand", [&] { ExecutaSqlite(ficheiro, "UPDATE companies SET name = 'a' || char(10) || 'b'", false); },
+         "\"a\\nb\""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(QDir(Casa()).removeRecursively() || !QFileInfo::exists(Casa()));
+        ASSERT_EQ(Corre({"create"}).codigo, 0);
+        ASSERT_EQ(Corre({"install", "A6", "C"}).codigo, 0);
+        const QString pasta = mCasa.path() + "/empresas";
+        ASSERT_EQ(Corre({"instance", "add", "--release", "A6", "--name", "Sede", "--sqlite", pasta}).codigo, 0);
+        ASSERT_EQ(Corre({"instance", "add", "--release", "A6", "--line", "1", "--name", "Sede", "--sqlite", pasta}).codigo, 0);
+        ASSERT_EQ(Corre({"instance", "add", "--release", "C", "--name", "Terceira", "--sqlite", pasta}).codigo, 0);
+        ASSERT_EQ(Corre({"company", "add", "--release", "A6", "--instance", "Sede", "--code", "001", "--name", "Alfa"}).codigo, 0);
+        ASSERT_EQ(Corre({"company", "add", "--release", "C", "--instance", "Terceira", "--code", "XYZ", "--name", "Xis"}).codigo, 0);
+        ASSERT_EQ(Corre({"year", "add", "--release", "C", "--instance", "Terceira", "--code", "XYZ", "--year", "2025"}).codigo, 0);
+        c.estraga();
+        const QStringList antes = Estado();
+        const Saida s = Corre({"check"});
+        EXPECT_EQ(s.codigo, std::string(c.nome) == "sound" ? 0 : 1) << s.erros.toStdString();
+        EXPECT_TRUE((s.saida + s.erros).contains(c.diz)) << s.saida.toStdString() << s.erros.toStdString();
+        EXPECT_TRUE((s.saida + s.erros).contains(ficheiro)) << s.saida.toStdString() << s.erros.toStdString();
+        EXPECT_EQ(Estado(), antes) << "checking changes nothing";
+    }
 }

@@ -193,6 +193,9 @@ TEST(Catalogo, RefusesWhatIsNotAGoodCatalog)
         std::function<void(const QString& ficheiro)> estraga;
         int32_t numero;
         const char* diz;
+        // Found on opening for reading and by the whole check; opening for
+        // writing leaves it to the first query that reads the page.
+        bool soAoLer = false;
     } casos[] = {
         {"missing", [](const QString& f) { QFile::remove(f); }, ErroPlataforma::CatalogoInacessivel, "no ORVANTA installation"},
         {"text file", [](const QString& f) { QFile::remove(f); Escreve(f, QByteArray(8192, 'x')); },
@@ -207,20 +210,55 @@ TEST(Catalogo, RefusesWhatIsNotAGoodCatalog)
         // Page 2 holds the first table's b-tree; garbage over it is what a
         // torn write leaves.
         {"damaged page", [](const QString& f) { Escreve(f, QByteArray(4096, '\xA5'), 4096); },
-         ErroPlataforma::CatalogoInvalido, "damaged"},
+         ErroPlataforma::CatalogoInvalido, "damaged", true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         InstalacaoTeste instalacao;
         instalacao.Fecha();
         c.estraga(instalacao.FicheiroCatalogo());
-        for (auto modo : {Catalogo::Modo::Leitura, Catalogo::Modo::Escrita}) {
-            const Falha f = FalhaDe([&] { Catalogo::Abre(instalacao.Pasta(), modo); });
+        std::vector<std::function<void()>> tentativas{[&] { Catalogo::Abre(instalacao.Pasta(), Catalogo::Modo::Leitura); }};
+        if (c.soAoLer) {
+            // Page 2 is the instances' table, which a company listing reads
+            // first (by id, so the table itself rather than its index).
+            tentativas.push_back([&] { Catalogo::Abre(instalacao.Pasta(), Catalogo::Modo::Escrita)->Empresas(1); });
+            tentativas.push_back([&] { Catalogo::Abre(instalacao.Pasta(), Catalogo::Modo::Escrita)->VerificaTudo(); });
+        } else {
+            tentativas.push_back([&] { Catalogo::Abre(instalacao.Pasta(), Catalogo::Modo::Escrita); });
+        }
+        for (const auto& tentativa : tentativas) {
+            const Falha f = FalhaDe(tentativa);
             EXPECT_EQ(f.numero, c.numero) << f.descricao.toStdString();
             EXPECT_TRUE(f.descricao.contains(c.diz)) << f.descricao.toStdString();
             EXPECT_TRUE(f.descricao.contains(instalacao.Pasta())) << f.descricao.toStdString();
         }
     }
+}
+
+// Opening for writing reads the header and the schema table, never the
+// whole file: the pages it reads are as many in a catalog of 10 companies as
+// in one of 5,000, where reading every page would read hundreds more.
+TEST(Catalogo, OpeningForWritingReadsAsManyPagesWhateverTheCatalogHolds)
+{
+    auto paginasLidas = [](int empresas) {
+        InstalacaoTeste instalacao;
+        const Instancia a6 = instalacao.Instancia("A6", 0, "DEFAULT");
+        {
+            Transaccao t(instalacao.Catalogo().Bd());
+            for (int n = 0; n < empresas; ++n)
+                instalacao.Catalogo().AdicionaEmpresa(a6, {QString::number(n), "Empresa de nome longo " + QString::number(n),
+                                                           "E" + QString::number(n)});
+            t.Confirma();
+        }
+        instalacao.Fecha();
+        auto catalogo = Catalogo::Abre(instalacao.Pasta(), Catalogo::Modo::Escrita);
+        int lidas = 0, maximo = 0;
+        sqlite3_db_status(catalogo->Bd().Handle(), SQLITE_DBSTATUS_CACHE_MISS, &lidas, &maximo, 0);
+        return lidas;
+    };
+    const int poucas = paginasLidas(10), muitas = paginasLidas(5000);
+    EXPECT_GT(poucas, 0) << "the header and schema are read";
+    EXPECT_EQ(muitas, poucas);
 }
 
 // A catalog made under the usual umask (022): the folder the catalog makes is
