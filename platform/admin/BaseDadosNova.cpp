@@ -3,6 +3,7 @@
 #include "platform/base/ErrosPlataforma.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -33,6 +34,27 @@ std::unique_ptr<BdSqlite> CriaBaseDados(const QString& ficheiro)
         QFile::remove(ficheiro);
         throw;
     }
+}
+
+void ExigeCriacaoPossivel(const Instancia& instancia)
+{
+    if (instancia.tipo != Instancia::Tipo::Sqlite)
+        LevantaValorInvalido(QStringLiteral("--create-database makes SQLite files; instance %1 keeps its databases on "
+                                            "a database server, where they are made with its own tools")
+                                 .arg(instancia.nome));
+    if (!QFileInfo(instancia.pasta).isDir())
+        LevantaValorInvalido(QStringLiteral("The instance's folder %1 does not exist").arg(instancia.pasta));
+}
+
+BasesNovas::~BasesNovas()
+{
+    for (const QString& ficheiro : mFicheiros) QFile::remove(ficheiro);
+}
+
+void BasesNovas::Cria(const QString& ficheiro)
+{
+    CriaBaseDados(ficheiro);
+    mFicheiros << ficheiro;
 }
 
 }  // namespace orv::admin

@@ -41,6 +41,12 @@ const std::vector<Comando>& Comandos();
 std::vector<Comando> ComandosInstalacao();  // create, install, remove, releases
 std::vector<Comando> ComandosInstancias();  // instances, users, companies, fiscal years
 Comando ComandoDemo();
+Comando ComandoImportaEmpresas();  // company import
+
+// --create-database, as the commands that add companies and years take it.
+extern const Opcao kCriaBase;
+// --release, --line, --instance and the options given after them.
+std::vector<Opcao> Mais(std::vector<Opcao> opcoes);
 
 // Runs the command line (without the program name). Returns the exit code:
 // 0 done, 1 the work failed, 2 the command line is wrong.

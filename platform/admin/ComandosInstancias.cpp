@@ -131,26 +131,19 @@ int ListaUtilizadores(const QCommandLineParser& p)
 // SQLite database; either both happen or neither.
 void AdicionaComBase(Catalogo& catalogo, const Instancia& instancia, bool criar, const std::function<QString()>& adiciona)
 {
-    if (criar && instancia.tipo != Instancia::Tipo::Sqlite)
-        LevantaValorInvalido(QStringLiteral("--create-database makes SQLite files; instance %1 keeps its databases on "
-                                            "a database server, where they are made with its own tools")
-                                 .arg(instancia.nome));
+    if (criar && instancia.tipo != Instancia::Tipo::Sqlite) ExigeCriacaoPossivel(instancia);
     Transaccao t(catalogo.Bd());
     const QString baseDados = adiciona();
     if (!criar) {
         t.Confirma();
         return;
     }
-    if (!QFileInfo(instancia.pasta).isDir())
-        LevantaValorInvalido(QStringLiteral("The instance's folder %1 does not exist").arg(instancia.pasta));
+    ExigeCriacaoPossivel(instancia);
     const QString ficheiro = instancia.FicheiroBaseDados(baseDados);
-    CriaBaseDados(ficheiro);
-    try {
-        t.Confirma();
-    } catch (...) {
-        QFile::remove(ficheiro);
-        throw;
-    }
+    BasesNovas nova;
+    nova.Cria(ficheiro);
+    t.Confirma();
+    nova.Mantem();
     Diz(QStringLiteral("Created the empty database %1").arg(ficheiro));
 }
 
@@ -209,6 +202,8 @@ int ListaExercicios(const QCommandLineParser& p)
     return 0;
 }
 
+}  // namespace
+
 std::vector<Opcao> Mais(std::vector<Opcao> opcoes)
 {
     std::vector<Opcao> todas = OpcoesInstancia();
@@ -218,8 +213,6 @@ std::vector<Opcao> Mais(std::vector<Opcao> opcoes)
 
 const Opcao kCriaBase{QStringLiteral("create-database"), {},
                       QStringLiteral("Also create the empty SQLite database (never over an existing file).")};
-
-}  // namespace
 
 std::vector<Comando> ComandosInstancias()
 {
@@ -259,6 +252,7 @@ std::vector<Comando> ComandosInstancias()
                 QStringLiteral("Its database's name: letters, digits, '_' (default EMP followed by the code).")},
                kCriaBase}),
          AdicionaEmpresa},
+        ComandoImportaEmpresas(),
         {QStringLiteral("company list"), {}, QStringLiteral("List the companies of an instance."), {}, OpcoesInstancia(), ListaEmpresas},
         {QStringLiteral("year add"), {}, QStringLiteral("Add a fiscal year of a company (release C)."),
          QStringLiteral("The year's database is named QVX, the code and the year: QVX0012025."),

@@ -8,6 +8,7 @@
 #include "platform/connection/LigacaoSqlite.h"
 
 #include <QCryptographicHash>
+#include <array>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -89,7 +90,7 @@ TEST_F(Admin, HelpListsEveryCommandAndEachHasItsOwn)
     const Saida geral = Corre({"--help"});
     EXPECT_EQ(geral.codigo, 0);
     const QStringList comandos{"create", "install", "remove", "releases", "instance add", "instance list", "user add",
-                               "user list", "company add", "company list", "year add", "year list", "check", "demo"};
+                               "user list", "company add", "company import", "company list", "year add", "year list", "check", "demo"};
     for (const QString& c : comandos) {
         EXPECT_TRUE(geral.saida.contains("  " + c + " ")) << c.toStdString();
         const Saida ajuda = Corre(c.split(' ') + QStringList{"--help"});
@@ -436,5 +437,114 @@ TEST_F(Admin, CheckReadsTheWholeCatalogAndNamesTheFirstFault)
         EXPECT_TRUE((s.saida + s.erros).contains(c.diz)) << s.saida.toStdString() << s.erros.toStdString();
         EXPECT_TRUE((s.saida + s.erros).contains(ficheiro)) << s.saida.toStdString() << s.erros.toStdString();
         EXPECT_EQ(Estado(), antes) << "checking changes nothing";
+    }
+}
+
+// company import: a CSV file's companies in one transaction, each row held
+// to what company add and year add check; one refused row refuses the file.
+class Importacao : public Admin {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(Corre({"create"}).codigo, 0);
+        ASSERT_EQ(Corre({"install", "A6", "C"}).codigo, 0);
+        ASSERT_EQ(Corre({"instance", "add", "--release", "A6", "--name", "Sede", "--sqlite", Pasta()}).codigo, 0);
+        ASSERT_EQ(Corre({"instance", "add", "--release", "C", "--name", "Terceira", "--sqlite", Pasta() + "/c"}).codigo, 0);
+        ASSERT_EQ(Corre({"company", "add", "--release", "A6", "--instance", "Sede", "--code", "001", "--name", "Alfa"}).codigo, 0);
+        ASSERT_EQ(Corre({"company", "add", "--release", "C", "--instance", "Terceira", "--code", "AAA", "--name", "A"}).codigo, 0);
+    }
+    QString Pasta() const { return mCasa.path() + "/empresas"; }
+
+    Saida Importa(const char* versao, const char* instancia, const QByteArray& conteudo, QStringList mais = {})
+    {
+        // Outside the installation, which the tests compare before and after.
+        const QString ficheiro = mFora.path() + "/empresas.csv";
+        QFile f(ficheiro);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(conteudo);
+        f.close();
+        return Corre(QStringList{"company", "import", "--release", versao, "--instance", instancia} + mais + QStringList{ficheiro});
+    }
+    QTemporaryDir mFora;
+};
+
+TEST_F(Importacao, EveryRowIsReadBackQuotedFieldsWhole)
+{
+    const Saida s = Importa("A6", "Sede",
+                            "code,name,database\r\n"
+                            "002,\"Beta, Lda\",\r\n"
+                            "003,\"Gama \"\"G\"\"\",BASE3\r\n"
+                            "004,Delta,BASE4",
+                            {"--create-database"});
+    ASSERT_EQ(s.codigo, 0) << s.erros.toStdString();
+    auto c = Le();
+    std::vector<std::array<QString, 3>> lidas;
+    for (const Empresa& e : c->Empresas(c->ProcuraInstancia("A6", 0, "Sede")->id)) lidas.push_back({e.codigo, e.nome, e.baseDados});
+    const std::vector<std::array<QString, 3>> esperadas{
+        {"001", "Alfa", "EMP001"}, {"002", "Beta, Lda", "EMP002"}, {"003", "Gama \"G\"", "BASE3"}, {"004", "Delta", "BASE4"}};
+    EXPECT_EQ(lidas, esperadas);
+    for (const char* base : {"EMP002", "BASE3", "BASE4"}) EXPECT_TRUE(QFileInfo::exists(Pasta() + "/" + base + ".db")) << base;
+    EXPECT_FALSE(QFileInfo::exists(Pasta() + "/EMP001.db")) << "a company already there is not touched";
+}
+
+TEST_F(Importacao, TheThirdLinesRowsAreACompanyInEachOfItsYears)
+{
+    const Saida s = Importa("C", "Terceira", "code,name,year\nXYZ,Xis,2024\nXYZ,Xis,2025\nBBB,\"B, b\",2025\n", {"--create-database"});
+    ASSERT_EQ(s.codigo, 0) << s.erros.toStdString();
+    auto c = Le();
+    QStringList lidos;
+    for (const Empresa& e : c->Exercicios(c->ProcuraInstancia("C", 1, "Terceira")->id))
+        lidos << e.codigo + " " + QString::number(e.ano) + " " + e.nome + " " + e.baseDados;
+    EXPECT_EQ(lidos, QStringList({"BBB 2025 B, b QVXBBB2025", "XYZ 2024 Xis QVXXYZ2024", "XYZ 2025 Xis QVXXYZ2025"}));
+    for (const char* base : {"QVXBBB2025", "QVXXYZ2024", "QVXXYZ2025"}) EXPECT_TRUE(QFileInfo::exists(Pasta() + "/c/" + base + ".db")) << base;
+}
+
+TEST_F(Importacao, OneBadRowRefusesTheWholeFileNamingItsLineAndValue)
+{
+    {
+        // Where the third row's database would go: the file is refused at
+        // that row and the two before leave no file behind.
+        QFile ocupado(Pasta() + "/EMP004.db");
+        ASSERT_TRUE(ocupado.open(QIODevice::WriteOnly));
+        ocupado.write("precious");
+    }
+    const QStringList antes = Estado();
+    struct Caso {
+        const char* versao;
+        const char* instancia;
+        QByteArray conteudo;
+        QString diz;
+        QStringList mais = {};
+    } casos[] = {
+        {"A6", "Sede", "code,name,database\n002,Beta,\n0 3,Gama,\n", "line 3: A company code"},
+        {"A6", "Sede", "code,name,database\n002,Beta,\n003,Gama,../x\n", "line 3: A database name must be 1 to 63 letters, digits or '_', not \"../x\""},
+        // A line break inside quotes is one field of one row: refused as a
+        // name on two lines, not read as two rows.
+        {"A6", "Sede", "code,name,database\r\n002,\"Beta\r\nLda\",\r\n", "line 2: A company name must be 1 to 200 characters, without control characters or spaces at either end, not \"Beta\\r\\nLda\""},
+        {"A6", "Sede", "code,name,database\n002,Beta,\n003,Gama,\n002,Outra,\n", "line 4: company code \"002\" is also at line 2"},
+        {"A6", "Sede", "code,name,database\n002,Beta,\n001,Alfa de novo,\n", "line 3: Instance Sede already has a company with code 001"},
+        {"A6", "Sede", "code,name,database\n002,Beta,\n003,Gama,\n004,Delta,\n", "line 4: " + Pasta() + "/EMP004.db already exists", {"--create-database"}},
+        {"A6", "Sede", "code,name\n002,Beta\n", "line 1: the header of a file of release A6's companies is code,name,database, not \"code,name\""},
+        {"A6", "Sede", "code,name,database\n002,Beta\n", "line 2: 2 fields where the header has 3"},
+        {"A6", "Sede", "code,name,database\n002,Be\"ta,\n", "line 2: a quote inside a field without quotes"},
+        {"A6", "Sede", "code,name,database\n002,\"Beta\"x,\n", "line 2: \"x\" after a closing quote"},
+        {"A6", "Sede", "code,name,database\n002,Beta,\n003,\"Gama,\n", "line 3: a quote opened here is never closed"},
+        {"A6", "Sede", "code,name,database\n002,Beta,\n003,G\xe1ma,\n", "line 3: the file is not UTF-8 text"},
+        {"C", "Terceira", "code,name,year\nXYZ,Xis,2024\nXYZ,Xis,2024\n", "line 3: Company XYZ already has fiscal year 2024"},
+        {"C", "Terceira", "code,name,year\nXYZ,Xis,2024\nXYZ,Outro,2025\n", "line 3: company XYZ is named \"Outro\" here and \"Xis\" at line 2"},
+        {"C", "Terceira", "code,name,year\nXYZ,Xis,2024\nAAA,A,2025\n", "line 3: Instance Terceira already has a company with code AAA"},
+        {"C", "Terceira", "code,name,year\nXYZ,Xis,0\n", "line 2: A fiscal year must be 1 to 9999, not 0"},
+        {"C", "Terceira", "code,name,year\nXYZ,Xis,dois mil\n", "line 2: A fiscal year must be a whole number, not \"dois mil\""},
+        {"C", "Terceira", "code,name,year\nXYZW,Xis,2025\n", "line 2: A company code of release C has exactly 3 characters"},
+        {"C", "Terceira", "code,name,database\nXYZ,Xis,QVX\n", "the header of a file of release C's companies is code,name,year"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.conteudo.toStdString());
+        const Saida s = Importa(c.versao, c.instancia, c.conteudo, c.mais);
+        EXPECT_EQ(s.codigo, 1) << s.erros.toStdString();
+        EXPECT_TRUE(s.erros.contains(c.diz)) << s.erros.toStdString();
+        EXPECT_TRUE(s.erros.contains("empresas.csv")) << s.erros.toStdString();
+        EXPECT_TRUE(s.erros.contains("nothing was imported")) << s.erros.toStdString();
+        EXPECT_EQ(Estado(), antes) << "nothing is written";
     }
 }
