@@ -19,10 +19,6 @@ void PlataformaOffscreen()
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
-namespace {
-
-// Where the installation, the company databases and the log go:
-// TESSALY_BENCH_DIR when set.
 QString PastaBase()
 {
     if (qEnvironmentVariableIsSet("TESSALY_BENCH_DIR")) return qEnvironmentVariable("TESSALY_BENCH_DIR");
@@ -32,8 +28,6 @@ QString PastaBase()
     if (memoria.isDir() && memoria.isWritable()) return memoria.filePath();
     return QDir::tempPath();
 }
-
-}  // namespace
 
 CenarioBench::CenarioBench()
     : mTemporaria(PastaBase() + QStringLiteral("/tessaly-bench-XXXXXX")), mTmpdirAnterior(qgetenv("TMPDIR"))

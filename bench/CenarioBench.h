@@ -64,5 +64,9 @@ public:
 };
 [[noreturn]] void Aborta(const QString& mensagem);
 
+// Where the installation, the company databases and the log go:
+// TESSALY_BENCH_DIR when set, else /dev/shm where there is one.
+QString PastaBase();
+
 // Sets QT_QPA_PLATFORM to offscreen unless the caller chose a platform.
 void PlataformaOffscreen();
