@@ -64,5 +64,9 @@ public:
 };
 [[noreturn]] void Aborta(const QString& mensagem);
 
+// Shows `janela` and drives it from page 1 to page `passo`, as
+// CenarioBench::Janela does; stops with a message when it stays.
+void ConduzJanela(frmWizard2000& janela, int posicao, int16_t passo, const QString& sql = QString());
+
 // Sets QT_QPA_PLATFORM to offscreen unless the caller chose a platform.
 void PlataformaOffscreen();

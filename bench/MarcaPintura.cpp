@@ -4,6 +4,8 @@
 // and ends the process there. The same
 // hook goes into Tessaly and into the bare program it is measured against,
 // so that both pay for it alike.
+#include "PicoMemoria.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
@@ -22,26 +24,13 @@ int Descritor()
     return valor ? std::atoi(valor) : -1;
 }
 
-// The process's own peak resident memory (this program's, since its exec).
-long PicoKb()
-{
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f) return -1;
-    char linha[256];
-    long kb = -1;
-    while (std::fgets(linha, sizeof linha, f))
-        if (std::strncmp(linha, "VmHWM:", 6) == 0) kb = std::atol(linha + 6);
-    std::fclose(f);
-    return kb;
-}
-
 void Escreve()
 {
     timespec agora{};
     clock_gettime(CLOCK_MONOTONIC, &agora);
     char linha[64];
     const int n = std::snprintf(linha, sizeof linha, "%lld %ld\n",
-                                static_cast<long long>(agora.tv_sec) * 1000000000LL + agora.tv_nsec, PicoKb());
+                                static_cast<long long>(agora.tv_sec) * 1000000000LL + agora.tv_nsec, PicoMemoriaKb());
     const int fd = Descritor();
     if (fd >= 0 && n > 0 && write(fd, linha, static_cast<size_t>(n)) != n) _exit(2);
 }
