@@ -38,21 +38,22 @@ void AvisaFalha()
     basSubs::MostraErro(texto, false);
 }
 
-// Appends `entrada` to `texto` with each of its own line breaks (LF, CR or
-// CR LF, as a database's message may hold them) written as CR LF, so that
-// every line of the file ends alike.
-void AcrescentaEntrada(QString& texto, const QString& entrada)
+// Hands `entrada` to `escreve` piece by piece, with each of its own line
+// breaks (LF, CR or CR LF, as a database's message may hold them) written as
+// CR LF, so that every line of the file ends alike.
+template <typename Escreve>
+void AcrescentaEntrada(const QString& entrada, Escreve&& escreve)
 {
     qsizetype inicio = 0;
     for (qsizetype i = 0; i < entrada.size(); ++i) {
         const QChar c = entrada[i];
         if (c != u'\r' && c != u'\n') continue;
-        texto += QStringView(entrada).sliced(inicio, i - inicio);
-        texto += kFimLinha;
+        escreve(QStringView(entrada).sliced(inicio, i - inicio));
+        escreve(QStringView(kFimLinha));
         if (c == u'\r' && i + 1 < entrada.size() && entrada[i + 1] == u'\n') ++i;
         inicio = i + 1;
     }
-    texto += QStringView(entrada).sliced(inicio);
+    escreve(QStringView(entrada).sliced(inicio));
 }
 
 }  // namespace
@@ -86,15 +87,22 @@ void clsLog::AdicionaRegua()
 
 QByteArray clsLog::Conteudo() const
 {
-    QString texto;
-    for (const QString& linha : mcolLinhas) {
-        AcrescentaEntrada(texto, linha);
-        texto += kFimLinha;
-    }
     // A character the encoding cannot hold becomes its replacement character
     // (U+FFFD in UTF-8, '?' in a code page): the report is still written.
+    // Encoded piece by piece, never as one whole text of 16-bit characters
+    // beside the lines: a run over many companies holds its report once.
+    // The encoder keeps no state, and no piece splits a character (they end
+    // only at line breaks), so the bytes are those of the whole at once.
     QStringEncoder codificador(QStringEncoder::System, QStringConverter::Flag::Stateless);
-    return codificador.encode(texto);
+    QByteArray bytes;
+    auto escreve = [&](QStringView pedaco) {
+        if (!pedaco.isEmpty()) bytes += QByteArray(codificador.encode(pedaco));
+    };
+    for (const QString& linha : mcolLinhas) {
+        AcrescentaEntrada(linha, escreve);
+        escreve(QStringView(kFimLinha));
+    }
+    return bytes;
 }
 
 QString clsLog::GeraFicheiroLog()
