@@ -60,14 +60,28 @@ void AcrescentaEntrada(const QString& entrada, Escreve&& escreve)
 
 void clsLog::Inicializa()
 {
-    mcolLinhas.clear();
+    mConteudo.clear();
     AdicionaLinha(TextoRecurso(kTextoCabecalho));
     AdicionaRegua();
 }
 
 void clsLog::AdicionaLinha(const QString& strLinha)
 {
-    mcolLinhas.append(strLinha);
+    // A character the encoding cannot hold becomes its replacement character
+    // (U+FFFD in UTF-8, '?' in a code page): the report is still written.
+    // The encoder keeps no state and no piece splits a character (pieces end
+    // only at line breaks), so the bytes are those of the whole text at once.
+    QStringEncoder codificador(QStringEncoder::System, QStringConverter::Flag::Stateless);
+    auto escreve = [&](QStringView pedaco) {
+        // Encoded straight onto the end of the bytes: room for the most the
+        // piece can take, then cut to what it took.
+        const qsizetype antes = mConteudo.size();
+        mConteudo.resize(antes + codificador.requiredSpace(pedaco.size()));
+        const char* fim = codificador.appendToBuffer(mConteudo.data() + antes, pedaco);
+        mConteudo.truncate(fim - mConteudo.constData());
+    };
+    AcrescentaEntrada(strLinha, escreve);
+    escreve(QStringView(kFimLinha));
 }
 
 void clsLog::AdicionaEspaco()
@@ -85,26 +99,6 @@ void clsLog::AdicionaRegua()
     AdicionaLinha(kRegua);
 }
 
-QByteArray clsLog::Conteudo() const
-{
-    // A character the encoding cannot hold becomes its replacement character
-    // (U+FFFD in UTF-8, '?' in a code page): the report is still written.
-    // Encoded piece by piece, never as one whole text of 16-bit characters
-    // beside the lines: a run over many companies holds its report once.
-    // The encoder keeps no state, and no piece splits a character (they end
-    // only at line breaks), so the bytes are those of the whole at once.
-    QStringEncoder codificador(QStringEncoder::System, QStringConverter::Flag::Stateless);
-    QByteArray bytes;
-    auto escreve = [&](QStringView pedaco) {
-        if (!pedaco.isEmpty()) bytes += QByteArray(codificador.encode(pedaco));
-    };
-    for (const QString& linha : mcolLinhas) {
-        AcrescentaEntrada(linha, escreve);
-        escreve(QStringView(kFimLinha));
-    }
-    return bytes;
-}
-
 QString clsLog::GeraFicheiroLog()
 {
     return GeraFicheiroLog(QString());
@@ -114,7 +108,7 @@ QString clsLog::GeraFicheiroLog(const QString& dado)
 {
     try {
         if (!dado.isEmpty()) {
-            TessalyLog::SubstituiFicheiro(dado, Conteudo(), kOrigem);
+            TessalyLog::SubstituiFicheiro(dado, mConteudo, kOrigem);
             return dado;
         }
         QString caminho = basSubs::DaPastaTemporaria();
@@ -124,7 +118,7 @@ QString clsLog::GeraFicheiroLog(const QString& dado)
                          QStringLiteral("There is no temporary folder to write %1 in").arg(kNomeFicheiro));
         if (!caminho.endsWith(QDir::separator())) caminho += QDir::separator();
         caminho += kNomeFicheiro;
-        TessalyLog::SubstituiFicheiro(caminho, Conteudo(), kOrigem);
+        TessalyLog::SubstituiFicheiro(caminho, mConteudo, kOrigem);
         return caminho;
     } catch (...) {
         orv::CapturaErro();
