@@ -76,20 +76,25 @@ std::vector<orv::Empresa> CenarioBench::AdicionaEmpresas(const orv::Instancia& i
     return empresas;
 }
 
+void ConduzJanela(frmWizard2000& janela, int posicao, int16_t passo, const QString& sql)
+{
+    janela.show();
+    janela.AvancaPasso();
+    janela.cbVersao->setCurrentIndex(posicao);
+    while (janela.PassoActual < passo) {
+        const int16_t antes = janela.PassoActual;
+        if (antes == 5) janela.txtQuerySQL->setPlainText(sql);
+        janela.AvancaPasso();
+        if (janela.PassoActual == antes) break;
+    }
+    if (janela.PassoActual != passo)
+        Aborta(QStringLiteral("the window stayed on page %1 on its way to page %2").arg(janela.PassoActual).arg(passo));
+}
+
 frmWizard2000& CenarioBench::Janela(int posicao, int16_t passo, const QString& sql)
 {
     mJanela = std::make_unique<frmWizard2000>(QString());
-    mJanela->show();
-    mJanela->AvancaPasso();
-    mJanela->cbVersao->setCurrentIndex(posicao);
-    while (mJanela->PassoActual < passo) {
-        const int16_t antes = mJanela->PassoActual;
-        if (antes == 5) mJanela->txtQuerySQL->setPlainText(sql);
-        mJanela->AvancaPasso();
-        if (mJanela->PassoActual == antes) break;
-    }
-    if (mJanela->PassoActual != passo)
-        Aborta(QStringLiteral("the window stayed on page %1 on its way to page %2").arg(mJanela->PassoActual).arg(passo));
+    ConduzJanela(*mJanela, posicao, passo, sql);
     ExigeSemCaixas("on the way through the pages");
     return *mJanela;
 }

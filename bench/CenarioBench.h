@@ -68,5 +68,9 @@ public:
 // TESSALY_BENCH_DIR when set, else /dev/shm where there is one.
 QString PastaBase();
 
+// Shows `janela` and drives it from page 1 to page `passo`, as
+// CenarioBench::Janela does; stops with a message when it stays.
+void ConduzJanela(frmWizard2000& janela, int posicao, int16_t passo, const QString& sql = QString());
+
 // Sets QT_QPA_PLATFORM to offscreen unless the caller chose a platform.
 void PlataformaOffscreen();

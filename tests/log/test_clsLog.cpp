@@ -170,6 +170,11 @@ TEST_F(Log, WritesEveryEntryWithCrLfInTheSystemEncodingWithoutBom)
         {"a character the encoding cannot hold is replaced, the rest written",
          [](clsLog& l) { l.AdicionaLinha(QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b")); },
          kCabecalho + "a\xef\xbf\xbd" "b\r\n"},
+        {"characters beyond the basic plane whole, on either side of a line break, and a lone half before one replaced",
+         [](clsLog& l) {
+             l.AdicionaLinha(QString::fromUtf8("\xf0\x9f\x98\x80\n\xf0\x9f\x98\x80") + QChar(0xD83D) + QStringLiteral("\r\nz"));
+         },
+         kCabecalho + "\xf0\x9f\x98\x80\r\n\xf0\x9f\x98\x80\xef\xbf\xbd\r\nz\r\n"},
         {"Inicializa empties the list first",
          [](clsLog& l) {
              l.AdicionaLinha("velha");

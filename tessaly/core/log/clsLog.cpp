@@ -38,35 +38,50 @@ void AvisaFalha()
     basSubs::MostraErro(texto, false);
 }
 
-// Appends `entrada` to `texto` with each of its own line breaks (LF, CR or
-// CR LF, as a database's message may hold them) written as CR LF, so that
-// every line of the file ends alike.
-void AcrescentaEntrada(QString& texto, const QString& entrada)
+// Hands `entrada` to `escreve` piece by piece, with each of its own line
+// breaks (LF, CR or CR LF, as a database's message may hold them) written as
+// CR LF, so that every line of the file ends alike.
+template <typename Escreve>
+void AcrescentaEntrada(const QString& entrada, Escreve&& escreve)
 {
     qsizetype inicio = 0;
     for (qsizetype i = 0; i < entrada.size(); ++i) {
         const QChar c = entrada[i];
         if (c != u'\r' && c != u'\n') continue;
-        texto += QStringView(entrada).sliced(inicio, i - inicio);
-        texto += kFimLinha;
+        escreve(QStringView(entrada).sliced(inicio, i - inicio));
+        escreve(QStringView(kFimLinha));
         if (c == u'\r' && i + 1 < entrada.size() && entrada[i + 1] == u'\n') ++i;
         inicio = i + 1;
     }
-    texto += QStringView(entrada).sliced(inicio);
+    escreve(QStringView(entrada).sliced(inicio));
 }
 
 }  // namespace
 
 void clsLog::Inicializa()
 {
-    mcolLinhas.clear();
+    mConteudo.clear();
     AdicionaLinha(TextoRecurso(kTextoCabecalho));
     AdicionaRegua();
 }
 
 void clsLog::AdicionaLinha(const QString& strLinha)
 {
-    mcolLinhas.append(strLinha);
+    // A character the encoding cannot hold becomes its replacement character
+    // (U+FFFD in UTF-8, '?' in a code page): the report is still written.
+    // The encoder keeps no state and no piece splits a character (pieces end
+    // only at line breaks), so the bytes are those of the whole text at once.
+    QStringEncoder codificador(QStringEncoder::System, QStringConverter::Flag::Stateless);
+    auto escreve = [&](QStringView pedaco) {
+        // Encoded straight onto the end of the bytes: room for the most the
+        // piece can take, then cut to what it took.
+        const qsizetype antes = mConteudo.size();
+        mConteudo.resize(antes + codificador.requiredSpace(pedaco.size()));
+        const char* fim = codificador.appendToBuffer(mConteudo.data() + antes, pedaco);
+        mConteudo.truncate(fim - mConteudo.constData());
+    };
+    AcrescentaEntrada(strLinha, escreve);
+    escreve(QStringView(kFimLinha));
 }
 
 void clsLog::AdicionaEspaco()
@@ -84,19 +99,6 @@ void clsLog::AdicionaRegua()
     AdicionaLinha(kRegua);
 }
 
-QByteArray clsLog::Conteudo() const
-{
-    QString texto;
-    for (const QString& linha : mcolLinhas) {
-        AcrescentaEntrada(texto, linha);
-        texto += kFimLinha;
-    }
-    // A character the encoding cannot hold becomes its replacement character
-    // (U+FFFD in UTF-8, '?' in a code page): the report is still written.
-    QStringEncoder codificador(QStringEncoder::System, QStringConverter::Flag::Stateless);
-    return codificador.encode(texto);
-}
-
 QString clsLog::GeraFicheiroLog()
 {
     return GeraFicheiroLog(QString());
@@ -106,7 +108,7 @@ QString clsLog::GeraFicheiroLog(const QString& dado)
 {
     try {
         if (!dado.isEmpty()) {
-            TessalyLog::SubstituiFicheiro(dado, Conteudo(), kOrigem);
+            TessalyLog::SubstituiFicheiro(dado, mConteudo, kOrigem);
             return dado;
         }
         QString caminho = basSubs::DaPastaTemporaria();
@@ -116,7 +118,7 @@ QString clsLog::GeraFicheiroLog(const QString& dado)
                          QStringLiteral("There is no temporary folder to write %1 in").arg(kNomeFicheiro));
         if (!caminho.endsWith(QDir::separator())) caminho += QDir::separator();
         caminho += kNomeFicheiro;
-        TessalyLog::SubstituiFicheiro(caminho, Conteudo(), kOrigem);
+        TessalyLog::SubstituiFicheiro(caminho, mConteudo, kOrigem);
         return caminho;
     } catch (...) {
         orv::CapturaErro();

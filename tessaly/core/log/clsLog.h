@@ -1,10 +1,10 @@
-// The report of one run: its lines in memory, then the file "Tessaly.txt" in
-// the temporary folder that the user is shown at the end.
+// The report of one run: its lines in memory, held as the file's bytes, then
+// the file "Tessaly.txt" in the temporary folder that the user is shown at
+// the end.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 
 class clsLog {
 public:
@@ -25,8 +25,9 @@ public:
 
 private:
     void AdicionaRegua();
-    // The file's bytes: the system's 8-bit encoding, no byte-order mark.
-    QByteArray Conteudo() const;
 
-    QStringList mcolLinhas;
+    // The file's bytes so far, each entry encoded as it is added: the
+    // system's 8-bit encoding, no byte-order mark, lines ending in CR LF.
+    // A run over many companies holds its report once, in its final form.
+    QByteArray mConteudo;
 };

@@ -111,18 +111,16 @@ void frmWizard2000::ConfiguraAssistente()
     StdGlobalizacao::TraduzForm(this, QStringLiteral("ADM"), basSubs::lngIdioma);
     basSubs::AplicaTipoLetra(this);
 
-    auto tamanho = [](QWidget* w, qreal pontos) {
+    // One font set a control: each setFont resolves the font again for the
+    // control and everything below it.
+    auto tamanho = [](QWidget* w, qreal pontos, bool negrito) {
         QFont f = w->font();
         f.setPointSizeF(pontos);
+        if (negrito) f.setBold(true);
         w->setFont(f);
     };
-    for (QLabel* titulo : {WelcomeMsg, CompletionMsg}) {
-        tamanho(titulo, 10);
-        QFont f = titulo->font();
-        f.setBold(true);
-        titulo->setFont(f);
-    }
-    tamanho(lblVersao, 7);
+    for (QLabel* titulo : {WelcomeMsg, CompletionMsg}) tamanho(titulo, 10, true);
+    tamanho(lblVersao, 7, false);
 
     const orv::Variante versao[] = {int32_t(TESSALY_VERSAO_MAIOR), int32_t(TESSALY_VERSAO_MENOR)};
     lblVersao->setText(StdGlobalizacao::FormataTexto(Texto(7005), versao));
