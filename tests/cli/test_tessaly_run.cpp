@@ -10,32 +10,20 @@
 
 #include "CapturaCaixas.h"
 #include "Costura.h"
+#include "ExecutavelTeste.h"
 #include "InstalacaoTeste.h"
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 namespace {
 
-const QString kPalavraChave = QStringLiteral("Segredo-7f3a-unico");
-
-struct Resultado {
-    int codigo = -1;
-    QByteArray saida, erros;
-};
-
 // An instance CLI of A6 line 0 with an administrator and four companies:
 // 003 lacks the table the texts use, so they fail there and only there.
-class TessalyRun : public ::testing::Test {
+class TessalyRun : public ExecutavelTeste {
 protected:
     void SetUp() override
     {
@@ -51,68 +39,16 @@ protected:
         Escreve("insere.sql", "INSERT INTO clientes(nome) VALUES ('x');\n");
     }
 
-    QString Caminho(const QString& nome) const { return mTemporaria.filePath(nome); }
-    void Escreve(const QString& nome, const QByteArray& conteudo) const
-    {
-        QFile f(Caminho(nome));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(conteudo);
-    }
-    QByteArray Le(const QString& caminho) const
-    {
-        QFile f(caminho);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
     QString Clientes(const QString& codigo) const { return ConsultaSqlite(mBd.at(codigo), "SELECT count(*) FROM clientes"); }
 
-    // The program's environment: this installation, a temporary folder of the test's own.
-    void Prepara(QProcess& p) const
-    {
-        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert("TMPDIR", mTemporaria.path());
-        p.setProcessEnvironment(ambiente);
-    }
     QStringList Base() const
     {
         return {"--release", "A6", "--line", "0", "--instance", "CLI", "--user", "ana", "--password-stdin"};
     }
-    Resultado Corre(const QStringList& argumentos, const QByteArray& entrada = kPalavraChave.toUtf8() + "\n") const
-    {
-        QProcess p;
-        Prepara(p);
-        p.start(TESSALY_RUN, argumentos);
-        EXPECT_TRUE(p.waitForStarted());
-        p.write(entrada);
-        p.closeWriteChannel();
-        EXPECT_TRUE(p.waitForFinished(120000));
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-                p.readAllStandardError()};
-    }
-    QJsonObject Relatorio(const QString& nome = "r.json") const { return QJsonDocument::fromJson(Le(Caminho(nome))).object(); }
-    static std::map<QString, QString> Desfechos(const QJsonObject& relatorio)
-    {
-        std::map<QString, QString> d;
-        for (const QJsonValue& v : relatorio["companies"].toArray())
-            d[v["code"].toString()] = v["outcome"].toString();
-        return d;
-    }
-
     InstalacaoTeste mInstalacao;
     orv::Instancia mInstancia;
-    QTemporaryDir mTemporaria;
     std::map<QString, QString> mBd;
 };
-
-// Reads standard error until it holds `marca`.
-bool EsperaErro(QProcess& p, QByteArray& lido, const QByteArray& marca)
-{
-    while (!lido.contains(marca)) {
-        if (p.state() == QProcess::NotRunning) return false;
-        p.waitForReadyRead(1000);
-        lido += p.readAllStandardError();
-    }
-    return true;
-}
 
 TEST_F(TessalyRun, ExitCodes)
 {
@@ -238,12 +174,9 @@ TEST_F(TessalyRun, FirstSigintStopsAfterTheCurrentCompany)
     ASSERT_EQ(sqlite3_open(mBd["002"].toUtf8().constData(), &bloqueio), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(bloqueio, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     QProcess p;
-    Prepara(p);
-    p.start(TESSALY_RUN, Base() + QStringList{"--sql", Caminho("insere.sql"), "--report", Caminho("r.json"), "--log",
+    Inicia(p, Base() + QStringList{"--sql", Caminho("insere.sql"), "--report", Caminho("r.json"), "--log",
                                               Caminho("log.txt")});
-    ASSERT_TRUE(p.waitForStarted());
-    p.write(kPalavraChave.toUtf8() + "\n");
-    p.closeWriteChannel();
+    if (HasFatalFailure()) return;
     QByteArray erros;
     ASSERT_TRUE(EsperaErro(p, erros, "[2/4]")) << erros.toStdString();
     kill(static_cast<pid_t>(p.processId()), SIGINT);
@@ -272,11 +205,8 @@ TEST_F(TessalyRun, SecondSigintInterruptsTheRunningTextAndThePasswordIsNowhere)
                          "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE EXISTS (SELECT 1 FROM lento))\n"
                          "SELECT count(*) FROM c;\n");
     QProcess p;
-    Prepara(p);
-    p.start(TESSALY_RUN, Base() + QStringList{"--sql", Caminho("lento.sql"), "--report", Caminho("r.json")});
-    ASSERT_TRUE(p.waitForStarted());
-    p.write(kPalavraChave.toUtf8() + "\n");
-    p.closeWriteChannel();
+    Inicia(p, Base() + QStringList{"--sql", Caminho("lento.sql"), "--report", Caminho("r.json")});
+    if (HasFatalFailure()) return;
     QByteArray erros;
     ASSERT_TRUE(EsperaErro(p, erros, "[2/4]")) << erros.toStdString();
     const QString proc = QStringLiteral("/proc/%1/").arg(p.processId());
