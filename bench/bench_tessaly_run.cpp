@@ -1,47 +1,99 @@
 // tessaly-run as a whole process (start, login, run, log) over many SQLite
-// companies, against a bare C sqlite3 loop process over the same files; the
-// time ratio and both peak memories (wait4's ru_maxrss: it counts the
-// forked child before exec too, so both read the launcher's size for now).
+// companies, against a bare C sqlite3 loop process over the same files: the
+// time ratio and each process's own peak memory, at N companies and at a
+// larger count where the fixed costs weigh less. Each process is started and
+// timed by a tiny launcher (lanca_medido), so its peak is its own.
 //
-//   bench_tessaly_run [companies (2000)]   (or TESSALY_BENCH_N)
+//   bench_tessaly_run [companies (2000)] [larger count (10000)] [repetitions (5)]
+//   (or TESSALY_BENCH_N, TESSALY_BENCH_N_GRANDE, TESSALY_BENCH_REPETICOES)
 #include "CenarioBench.h"
 #include "Medicao.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
 namespace {
 
 const char* const kSql = "UPDATE clientes SET nome = 'x' WHERE id = 1;";
 
-// Runs the program with `entrada` on its standard input; its wall time in ms
-// and its peak resident memory in kB.
-std::pair<double, long> Mede(const QString& programa, const QStringList& argumentos, const QByteArray& entrada)
+struct Medida {
+    double ms;
+    long picoKb, pisoKb;
+};
+
+// Runs the program through the launcher with `entrada` on its standard input.
+Medida Mede(const QString& pasta, const QString& programa, const QStringList& argumentos, const QByteArray& entrada)
 {
+    const QString resultado = pasta + QStringLiteral("/medida.txt");
     QProcess p;
-    QElapsedTimer relogio;
-    relogio.start();
-    p.start(programa, argumentos);
+    p.start(QStringLiteral(LANCA_MEDIDO), QStringList{resultado, programa} + argumentos);
     if (!p.waitForStarted()) Aborta(QStringLiteral("cannot start %1").arg(programa));
     p.write(entrada);
-    while (p.bytesToWrite() > 0)
-        if (!p.waitForBytesWritten(-1)) Aborta(QStringLiteral("cannot write to %1").arg(programa));
     p.closeWriteChannel();
-    const pid_t pid = static_cast<pid_t>(p.processId());
-    int estado = 0;
-    rusage uso{};
-    // Reaped here, to read its own peak memory.
-    if (wait4(pid, &estado, 0, &uso) != pid) Aborta(QStringLiteral("wait4 failed"));
-    const double ms = static_cast<double>(relogio.nsecsElapsed()) / 1e6;
-    p.waitForFinished(1000);
-    if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0)
-        Aborta(QStringLiteral("%1 ended with status %2").arg(programa).arg(WEXITSTATUS(estado)));
-    return {ms, uso.ru_maxrss};
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        Aborta(QStringLiteral("the launcher could not measure %1: %2").arg(programa, QString::fromLocal8Bit(p.readAllStandardError())));
+    QFile f(resultado);
+    if (!f.open(QIODevice::ReadOnly)) Aborta(QStringLiteral("no measure of %1").arg(programa));
+    const QList<QByteArray> campos = f.readAll().trimmed().split(' ');
+    if (campos.size() != 4) Aborta(QStringLiteral("a damaged measure of %1").arg(programa));
+    if (campos[3].toInt() != 0)
+        Aborta(QStringLiteral("%1 ended with status %2: %3")
+                   .arg(programa, QString::fromLatin1(campos[3]), QString::fromLocal8Bit(p.readAllStandardError())));
+    return {campos[0].toDouble(), campos[1].toLong(), campos[2].toLong()};
+}
+
+// One count of companies: both programs, interleaved, `repeticoes` times each.
+void MedeCom(int n, int repeticoes)
+{
+    CenarioBench cenario;
+    const orv::Instancia instancia = cenario.Instalacao().Instancia("A6", 0, "BENCH");
+    cenario.Instalacao().Utilizador(instancia, "bench", "bench-password", true);
+    const std::vector<orv::Empresa> empresas = cenario.AdicionaEmpresas(instancia, n);
+    const QString modelo = cenario.PastaLog() + QStringLiteral("/modelo.db");
+    ExecutaSqlite(modelo, "CREATE TABLE clientes(id INTEGER PRIMARY KEY, nome TEXT); INSERT INTO clientes VALUES (1, 'a');");
+    QByteArray lista;
+    for (const orv::Empresa& e : empresas) {
+        const QString f = instancia.FicheiroBaseDados(e.baseDados);
+        if (!QFile::copy(modelo, f)) Aborta(QStringLiteral("cannot copy the model database to %1").arg(f));
+        lista += QFile::encodeName(f) + '\n';
+    }
+    cenario.Instalacao().Fecha();
+    QFile sql(cenario.PastaLog() + QStringLiteral("/bench.sql"));
+    if (!sql.open(QIODevice::WriteOnly) || sql.write(kSql) < 0) Aborta(QStringLiteral("cannot write the SQL file"));
+    sql.close();
+
+    const QStringList argumentos{"--release", "A6", "--line", "0", "--instance", "BENCH", "--user", "bench",
+                                 "--password-stdin", "--quiet", "--sql", sql.fileName()};
+    const QString pasta = cenario.PastaLog();
+    Amostras nosso(QStringLiteral("tessaly-run process")), bare(QStringLiteral("bare C sqlite3 loop"));
+    long picoNosso = 0, picoBare = 0, piso = 0;
+    const auto corre = [&](Amostras& a, long& pico, const QString& programa, const QStringList& args, const QByteArray& entrada) {
+        const Medida m = Mede(pasta, programa, args, entrada);
+        a.Junta(m.ms);
+        pico = std::max(pico, m.picoKb);
+        piso = std::max(piso, m.pisoKb);
+    };
+    // One of each first, so that both start from warm files.
+    Mede(pasta, TESSALY_RUN, argumentos, "bench-password\n");
+    Mede(pasta, LACO_SQLITE, {QString::fromLatin1(kSql)}, lista);
+    // Interleaved, each first in every other round; the launcher's times are kept (not QProcess's).
+    for (int k = 0; k < repeticoes; ++k)
+        for (int i = 0; i < 2; ++i) {
+            if ((k + i) % 2 == 0)
+                corre(nosso, picoNosso, TESSALY_RUN, argumentos, "bench-password\n");
+            else
+                corre(bare, picoBare, LACO_SQLITE, {QString::fromLatin1(kSql)}, lista);
+        }
+    std::printf("bench_tessaly_run: %d SQLite companies, process start and login included, %d repetitions\n", n, repeticoes);
+    ImprimeFigura(nosso);
+    ImprimeFigura(bare);
+    ImprimeRazao(nosso, bare, 1.10);
+    std::printf("  peak memory: tessaly-run %ld kB, bare loop %ld kB, ratio %.2f (floor: the launcher's own %ld kB)\n",
+                picoNosso, picoBare, picoBare > 0 ? static_cast<double>(picoNosso) / static_cast<double>(picoBare) : 0.0,
+                piso);
 }
 
 }  // namespace
@@ -50,37 +102,13 @@ int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int n = Contagem(argc, argv, 1, "TESSALY_BENCH_N", 2000);
+    const int grande = Contagem(argc, argv, 2, "TESSALY_BENCH_N_GRANDE", 10000);
+    const int repeticoes = Contagem(argc, argv, 3, "TESSALY_BENCH_REPETICOES", 5);
     PlataformaOffscreen();
     QApplication aplicacao(argc, argv);
     try {
-        CenarioBench cenario;
-        const orv::Instancia instancia = cenario.Instalacao().Instancia("A6", 0, "BENCH");
-        cenario.Instalacao().Utilizador(instancia, "bench", "bench-password", true);
-        const std::vector<orv::Empresa> empresas = cenario.AdicionaEmpresas(instancia, n);
-        const QString modelo = cenario.PastaLog() + QStringLiteral("/modelo.db");
-        ExecutaSqlite(modelo, "CREATE TABLE clientes(id INTEGER PRIMARY KEY, nome TEXT); INSERT INTO clientes VALUES (1, 'a');");
-        QByteArray lista;
-        for (const orv::Empresa& e : empresas) {
-            const QString f = instancia.FicheiroBaseDados(e.baseDados);
-            if (!QFile::copy(modelo, f)) Aborta(QStringLiteral("cannot copy the model database to %1").arg(f));
-            lista += QFile::encodeName(f) + '\n';
-        }
-        cenario.Instalacao().Fecha();
-        QFile sql(cenario.PastaLog() + QStringLiteral("/bench.sql"));
-        if (!sql.open(QIODevice::WriteOnly) || sql.write(kSql) < 0) Aborta(QStringLiteral("cannot write the SQL file"));
-        sql.close();
-
-        const QStringList argumentos{"--release", "A6", "--line", "0", "--instance", "BENCH", "--user", "bench",
-                                     "--password-stdin", "--quiet", "--sql", sql.fileName()};
-        // One of each first, so that both start from warm files.
-        Mede(TESSALY_RUN, argumentos, "bench-password\n");
-        Mede(LACO_SQLITE, {QString::fromLatin1(kSql)}, lista);
-        const auto [nosso, memoriaNossa] = Mede(TESSALY_RUN, argumentos, "bench-password\n");
-        const auto [bare, memoriaBare] = Mede(LACO_SQLITE, {QString::fromLatin1(kSql)}, lista);
-        std::printf("bench_tessaly_run: %d SQLite companies, login included\n", n);
-        std::printf("  tessaly-run process   %10.1f ms   peak %8ld kB\n", nosso, memoriaNossa);
-        std::printf("  bare C sqlite3 loop   %10.1f ms   peak %8ld kB\n", bare, memoriaBare);
-        std::printf("  ratio %.3f (goal at most 1.10)\n", nosso / bare);
+        MedeCom(n, repeticoes);
+        if (grande != n) MedeCom(grande, repeticoes);
         return 0;
     } catch (const FalhaBench& f) {
         std::fprintf(stderr, "bench_tessaly_run: %s\n", f.what());
