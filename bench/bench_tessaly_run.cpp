@@ -2,10 +2,13 @@
 // companies, against a bare C sqlite3 loop process over the same files: the
 // time ratio and each process's own peak memory, at N companies and at a
 // larger count where the fixed costs weigh less. Each process is started and
-// timed by a tiny launcher (lanca_medido), so its peak is its own.
+// timed by a tiny launcher (lanca_medido), so its peak is its own. The fixed
+// costs (a run of one company, and the bare start of --version) are printed
+// apart from the cost per company: the login's argon2id verification alone
+// takes about as long as the bare loop over 2,000 files.
 //
-//   bench_tessaly_run [companies (2000)] [larger count (10000)] [repetitions (5)]
-//   (or TESSALY_BENCH_N, TESSALY_BENCH_N_GRANDE, TESSALY_BENCH_REPETICOES)
+//   bench_tessaly_run [companies (2000)] [repetitions (5)] [larger count (10000)]
+//   (or TESSALY_BENCH_N, TESSALY_BENCH_REPS, TESSALY_BENCH_N_GRANDE)
 #include "CenarioBench.h"
 #include "Medicao.h"
 
@@ -45,8 +48,9 @@ Medida Mede(const QString& pasta, const QString& programa, const QStringList& ar
     return {campos[0].toDouble(), campos[1].toLong(), campos[2].toLong()};
 }
 
-// One count of companies: both programs, interleaved, `repeticoes` times each.
-void MedeCom(int n, int repeticoes)
+// One count of companies: both programs, interleaved, `repeticoes` times
+// each. True when the time goal is met.
+bool MedeCom(int n, int repeticoes)
 {
     CenarioBench cenario;
     const orv::Instancia instancia = cenario.Instalacao().Instancia("A6", 0, "BENCH");
@@ -69,7 +73,13 @@ void MedeCom(int n, int repeticoes)
                                  "--password-stdin", "--quiet", "--sql", sql.fileName()};
     const QString pasta = cenario.PastaLog();
     Amostras nosso(QStringLiteral("tessaly-run process")), bare(QStringLiteral("bare C sqlite3 loop"));
-    long picoNosso = 0, picoBare = 0, piso = 0;
+    // The fixed costs apart: the same two over the first company alone, and
+    // tessaly-run started only to print its version (process and Qt start).
+    Amostras nossoUma(QStringLiteral("tessaly-run, one company")), bareUma(QStringLiteral("bare loop, one company")),
+        arranque(QStringLiteral("tessaly-run --version"));
+    const QStringList argumentosUma = argumentos + QStringList{"--company", empresas.front().codigo};
+    const QByteArray listaUma = lista.left(lista.indexOf('\n') + 1);
+    long picoNosso = 0, picoBare = 0, piso = 0, picoIgnorado = 0;
     const auto corre = [&](Amostras& a, long& pico, const QString& programa, const QStringList& args, const QByteArray& entrada) {
         const Medida m = Mede(pasta, programa, args, entrada);
         a.Junta(m.ms);
@@ -87,13 +97,31 @@ void MedeCom(int n, int repeticoes)
             else
                 corre(bare, picoBare, LACO_SQLITE, {QString::fromLatin1(kSql)}, lista);
         }
+    for (int k = 0; k < repeticoes; ++k) {
+        corre(nossoUma, picoIgnorado, TESSALY_RUN, argumentosUma, "bench-password\n");
+        corre(bareUma, picoIgnorado, LACO_SQLITE, {QString::fromLatin1(kSql)}, listaUma);
+        corre(arranque, picoIgnorado, TESSALY_RUN, {"--version"}, {});
+    }
     std::printf("bench_tessaly_run: %d SQLite companies, process start and login included, %d repetitions\n", n, repeticoes);
     ImprimeFigura(nosso);
     ImprimeFigura(bare);
-    ImprimeRazao(nosso, bare, 1.10);
+    const bool cumprido = ImprimeRazao(nosso, bare, 1.10);
+    ImprimeFigura(nossoUma);
+    ImprimeFigura(bareUma);
+    ImprimeFigura(arranque);
+    // Fixed: what a run of one company costs beyond the bare loop's; per
+    // company: the rest, spread over the other companies.
+    const double fixo = nossoUma.Mediana() - bareUma.Mediana();
+    const double porNosso = (nosso.Mediana() - nossoUma.Mediana()) / (n - 1 > 0 ? n - 1 : 1);
+    const double porBare = (bare.Mediana() - bareUma.Mediana()) / (n - 1 > 0 ? n - 1 : 1);
+    std::printf("  fixed costs beyond the bare loop %.1f ms (%.2f of the bare loop's whole time); per company %.1f us "
+                "against %.1f us (%.2f)\n",
+                fixo, bare.Mediana() > 0 ? fixo / bare.Mediana() : 0.0, porNosso * 1e3, porBare * 1e3,
+                porBare > 0 ? porNosso / porBare : 0.0);
     std::printf("  peak memory: tessaly-run %ld kB, bare loop %ld kB, ratio %.2f (floor: the launcher's own %ld kB)\n",
                 picoNosso, picoBare, picoBare > 0 ? static_cast<double>(picoNosso) / static_cast<double>(picoBare) : 0.0,
                 piso);
+    return cumprido;
 }
 
 }  // namespace
@@ -102,14 +130,14 @@ int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int n = Contagem(argc, argv, 1, "TESSALY_BENCH_N", 2000);
-    const int grande = Contagem(argc, argv, 2, "TESSALY_BENCH_N_GRANDE", 10000);
-    const int repeticoes = Contagem(argc, argv, 3, "TESSALY_BENCH_REPETICOES", 5);
+    const int repeticoes = Contagem(argc, argv, 2, "TESSALY_BENCH_REPS", 5);
+    const int grande = Contagem(argc, argv, 3, "TESSALY_BENCH_N_GRANDE", 10000);
     PlataformaOffscreen();
     QApplication aplicacao(argc, argv);
     try {
-        MedeCom(n, repeticoes);
-        if (grande != n) MedeCom(grande, repeticoes);
-        return 0;
+        bool cumpridos = MedeCom(n, repeticoes);
+        if (grande != n) cumpridos = MedeCom(grande, repeticoes) && cumpridos;
+        return cumpridos ? 0 : 3;
     } catch (const FalhaBench& f) {
         std::fprintf(stderr, "bench_tessaly_run: %s\n", f.what());
         return 1;
