@@ -39,6 +39,7 @@ protected:
     {
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert("TMPDIR", mTemporaria.path());
+        for (const auto& [nome, valor] : mAmbiente) ambiente.insert(nome, valor);
         p.setProcessEnvironment(ambiente);
     }
     // Starts the program and hands it `entrada` on standard input, closed after.
@@ -75,6 +76,8 @@ protected:
     }
 
     QTemporaryDir mTemporaria;
+    // Variables the program gets on top of this process's environment.
+    std::map<QString, QString> mAmbiente;
 };
 
 // Reads standard error until it holds `marca`.
