@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -89,4 +90,21 @@ inline bool EsperaErro(QProcess& p, QByteArray& lido, const QByteArray& marca)
         lido += p.readAllStandardError();
     }
     return true;
+}
+
+// Sends `sinal` and reads standard error until the program says it stops
+// after the current company.
+inline bool PedeParagem(QProcess& p, QByteArray& lido, int sinal = SIGINT)
+{
+    kill(static_cast<pid_t>(p.processId()), sinal);
+    return EsperaErro(p, lido, "stopping after");
+}
+
+// The second signal, again and again until the program ends: a cancel that
+// comes before the text starts does nothing. Bounded (about five minutes), so
+// a text never interrupted is a failure, not a hang. True when it ended.
+inline bool InterrompeAteAcabar(QProcess& p)
+{
+    for (int i = 0; i < 1500 && !p.waitForFinished(200); ++i) kill(static_cast<pid_t>(p.processId()), SIGINT);
+    return p.state() == QProcess::NotRunning;
 }

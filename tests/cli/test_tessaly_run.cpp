@@ -17,7 +17,11 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QThread>
 #include <csignal>
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -218,8 +222,7 @@ TEST_F(TessalyRun, FirstSignalStopsAfterTheCurrentCompany)
         if (HasFatalFailure()) return;
         QByteArray erros;
         ASSERT_TRUE(EsperaErro(p, erros, "[2/4]")) << erros.toStdString();
-        kill(static_cast<pid_t>(p.processId()), sinal);
-        ASSERT_TRUE(EsperaErro(p, erros, "stopping after")) << erros.toStdString();
+        ASSERT_TRUE(PedeParagem(p, erros, sinal)) << erros.toStdString();
         sqlite3_exec(bloqueio, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(bloqueio);
         ASSERT_TRUE(p.waitForFinished(60000));
@@ -253,10 +256,8 @@ TEST_F(TessalyRun, SecondSigintInterruptsTheRunningTextAndThePasswordIsNowhere)
     const QString proc = QStringLiteral("/proc/%1/").arg(p.processId());
     const QByteArray linha = Le(proc + "cmdline"), ambiente = Le(proc + "environ");
     EXPECT_FALSE(linha.isEmpty());
-    kill(static_cast<pid_t>(p.processId()), SIGINT);
-    ASSERT_TRUE(EsperaErro(p, erros, "stopping after")) << erros.toStdString();
-    // A cancel that comes before the text starts does nothing: ask again until it ends.
-    while (!p.waitForFinished(200)) kill(static_cast<pid_t>(p.processId()), SIGINT);
+    ASSERT_TRUE(PedeParagem(p, erros)) << erros.toStdString();
+    ASSERT_TRUE(InterrompeAteAcabar(p)) << "the text was never interrupted";
     erros += p.readAllStandardError();
     EXPECT_EQ(p.exitCode(), 3) << erros.toStdString();
     const QJsonObject rel = Relatorio();
@@ -384,6 +385,59 @@ TEST_F(TessalyRun, MessagesComeInTheUsersLanguage)
         EXPECT_EQ(r.codigo, 2) << locale;
         EXPECT_TRUE(r.erros.contains(texto)) << locale << "\n" << r.erros.toStdString();
     }
+}
+
+
+// On a terminal the progress is one line redrawn, with the count, the
+// percentage and the company, and ended before the program exits.
+TEST_F(TessalyRun, OnATerminalTheProgressIsOneLineRedrawn)
+{
+    int mestre = -1, escravo = -1;
+    char nome[256] = {};
+    ASSERT_EQ(openpty(&mestre, &escravo, nome, nullptr, nullptr), 0);
+    struct Fecha {
+        int a, b;
+        ~Fecha()
+        {
+            close(a);
+            close(b);
+        }
+    } fecha{mestre, escravo};
+    QProcess p;
+    p.setStandardErrorFile(QString::fromLocal8Bit(nome));
+    Inicia(p, Base() + QStringList{"--sql", Caminho("insere.sql"), "--company", "001", "--company", "002"});
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0);
+    QByteArray ecra;
+    char bloco[4096];
+    for (pollfd pf{mestre, POLLIN, 0}; poll(&pf, 1, 0) > 0 && (pf.revents & POLLIN);) {
+        const ssize_t n = read(mestre, bloco, sizeof bloco);
+        if (n <= 0) break;
+        ecra.append(bloco, n);
+    }
+    EXPECT_TRUE(ecra.contains("\r\033[K[1/2]")) << ecra.toStdString();
+    EXPECT_TRUE(ecra.contains("\r\033[K[2/2] 100% 002 - Beta")) << ecra.toStdString();
+    EXPECT_TRUE(ecra.endsWith('\n')) << ecra.toStdString();
+    EXPECT_EQ(ecra.count('\n'), 1) << ecra.toStdString();
+}
+
+// The log is opened in the desktop's viewer only when --open-log asks.
+TEST_F(TessalyRun, TheLogIsOpenedOnlyWhenAsked)
+{
+    // An xdg-open of the test's own, first on the path, tells what it was given.
+    QDir().mkpath(Caminho("bin"));
+    Escreve("bin/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > \"$MARCA.tmp\" && mv \"$MARCA.tmp\" \"$MARCA\"\n");
+    ASSERT_TRUE(QFile::setPermissions(Caminho("bin/xdg-open"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    mAmbiente["PATH"] = Caminho("bin") + ":" + qEnvironmentVariable("PATH");
+    mAmbiente["MARCA"] = Caminho("sem.txt");
+    ASSERT_EQ(Corre(Base() + QStringList{"--sql", Caminho("insere.sql"), "--company", "001", "--log", Caminho("a.txt")}).codigo, 0);
+    mAmbiente["MARCA"] = Caminho("com.txt");
+    ASSERT_EQ(Corre(Base() + QStringList{"--sql", Caminho("insere.sql"), "--company", "001", "--log", Caminho("b.txt"), "--open-log"}).codigo, 0);
+    // The viewer is started detached: wait for it (bounded), then for nothing more.
+    for (int i = 0; i < 300 && !QFile::exists(Caminho("com.txt")); ++i) QThread::msleep(100);
+    EXPECT_EQ(Le(Caminho("com.txt")), QFile::encodeName(Caminho("b.txt")));
+    EXPECT_FALSE(QFile::exists(Caminho("sem.txt")));
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "platform/base/ErrosPlataforma.h"
 
 #include <QCoreApplication>
-#include <csignal>
 
 namespace {
 
@@ -132,12 +131,9 @@ TEST_F(TessalyRunPostgres, SecondSigintCancelsTheRunningStatement)
     if (HasFatalFailure()) return;
     QByteArray erros;
     ASSERT_TRUE(EsperaErro(p, erros, "[1/2]")) << erros.toStdString();
-    kill(static_cast<pid_t>(p.processId()), SIGINT);
-    ASSERT_TRUE(EsperaErro(p, erros, "stopping after")) << erros.toStdString();
-    // A cancel that comes before the statement starts does nothing: ask again
-    // until it ends (within the sleep's ten minutes: an uncancelled one fails).
-    for (int i = 0; i < 1500 && !p.waitForFinished(200); ++i) kill(static_cast<pid_t>(p.processId()), SIGINT);
-    ASSERT_EQ(p.state(), QProcess::NotRunning) << "the statement was never cancelled";
+    ASSERT_TRUE(PedeParagem(p, erros)) << erros.toStdString();
+    // Within the sleep's ten minutes: a statement never cancelled fails the test.
+    ASSERT_TRUE(InterrompeAteAcabar(p)) << "the statement was never cancelled";
     erros += p.readAllStandardError();
     EXPECT_EQ(p.exitCode(), 3) << erros.toStdString();
     const QJsonObject rel = Relatorio();
