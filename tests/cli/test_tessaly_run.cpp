@@ -6,36 +6,30 @@
 #include "tessaly/core/globalisation/StdGlobalizacao.h"
 #include "tessaly/core/run/AdaptadoresVersao.h"
 #include "tessaly/core/run/ExecucaoEmMassa.h"
+#include "tessaly/core/run/FicheirosTexto.h"
 #include "tessaly/core/system/AbreFicheiro.h"
 
 #include "CapturaCaixas.h"
 #include "Costura.h"
+#include "ExecutavelTeste.h"
 #include "InstalacaoTeste.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QTemporaryDir>
+#include <QThread>
 #include <csignal>
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 namespace {
 
-const QString kPalavraChave = QStringLiteral("Segredo-7f3a-unico");
-
-struct Resultado {
-    int codigo = -1;
-    QByteArray saida, erros;
-};
-
 // An instance CLI of A6 line 0 with an administrator and four companies:
 // 003 lacks the table the texts use, so they fail there and only there.
-class TessalyRun : public ::testing::Test {
+class TessalyRun : public ExecutavelTeste {
 protected:
     void SetUp() override
     {
@@ -51,68 +45,16 @@ protected:
         Escreve("insere.sql", "INSERT INTO clientes(nome) VALUES ('x');\n");
     }
 
-    QString Caminho(const QString& nome) const { return mTemporaria.filePath(nome); }
-    void Escreve(const QString& nome, const QByteArray& conteudo) const
-    {
-        QFile f(Caminho(nome));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(conteudo);
-    }
-    QByteArray Le(const QString& caminho) const
-    {
-        QFile f(caminho);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
     QString Clientes(const QString& codigo) const { return ConsultaSqlite(mBd.at(codigo), "SELECT count(*) FROM clientes"); }
 
-    // The program's environment: this installation, a temporary folder of the test's own.
-    void Prepara(QProcess& p) const
-    {
-        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert("TMPDIR", mTemporaria.path());
-        p.setProcessEnvironment(ambiente);
-    }
     QStringList Base() const
     {
         return {"--release", "A6", "--line", "0", "--instance", "CLI", "--user", "ana", "--password-stdin"};
     }
-    Resultado Corre(const QStringList& argumentos, const QByteArray& entrada = kPalavraChave.toUtf8() + "\n") const
-    {
-        QProcess p;
-        Prepara(p);
-        p.start(TESSALY_RUN, argumentos);
-        EXPECT_TRUE(p.waitForStarted());
-        p.write(entrada);
-        p.closeWriteChannel();
-        EXPECT_TRUE(p.waitForFinished(120000));
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-                p.readAllStandardError()};
-    }
-    QJsonObject Relatorio(const QString& nome = "r.json") const { return QJsonDocument::fromJson(Le(Caminho(nome))).object(); }
-    static std::map<QString, QString> Desfechos(const QJsonObject& relatorio)
-    {
-        std::map<QString, QString> d;
-        for (const QJsonValue& v : relatorio["companies"].toArray())
-            d[v["code"].toString()] = v["outcome"].toString();
-        return d;
-    }
-
     InstalacaoTeste mInstalacao;
     orv::Instancia mInstancia;
-    QTemporaryDir mTemporaria;
     std::map<QString, QString> mBd;
 };
-
-// Reads standard error until it holds `marca`.
-bool EsperaErro(QProcess& p, QByteArray& lido, const QByteArray& marca)
-{
-    while (!lido.contains(marca)) {
-        if (p.state() == QProcess::NotRunning) return false;
-        p.waitForReadyRead(1000);
-        lido += p.readAllStandardError();
-    }
-    return true;
-}
 
 TEST_F(TessalyRun, ExitCodes)
 {
@@ -138,12 +80,33 @@ TEST_F(TessalyRun, ExitCodes)
         {"no SQL text", Base(), certa, 64, "--sql"},
         {"SQL file with a NUL", Base() + QStringList{"--sql", Caminho("nulo.sql")}, certa, 65, "NUL"},
         {"SQL file missing", Base() + QStringList{"--sql", Caminho("nada.sql")}, certa, 65, "nada.sql"},
+        {"SQL file over the size limit", Base() + QStringList{"--sql", Caminho("grande.sql")}, certa, 65, "grande.sql"},
+        {"an unknown company beside a known one", Base() + QStringList{"--sql", Caminho("insere.sql"), "--company", "001", "--company", "999"}, certa, 64, "Unknown company: 999"},
+        {"the entry by its name", {"--entry", "orvanta a6 enterprise", "--instance", "CLI", "--user", "ana", "--password-stdin", "--sql", Caminho("insere.sql"), "--company", "004"}, certa, 0, ""},
+        {"an unknown entry lists the entries", {"--entry", "ORVANTA Z9", "--sql", Caminho("insere.sql")}, "", 64, "--entry \"ORVANTA A6 Enterprise\""},
+        {"a password on the command line", Base() + QStringList{"--sql", Caminho("insere.sql"), "--password", "x"}, certa, 64, "password"},
+        {"no password and no terminal", {"--release", "A6", "--line", "0", "--instance", "CLI", "--user", "ana", "--sql", Caminho("insere.sql")}, "", 64, "--password-stdin"},
     };
+    {
+        QFile grande(Caminho("grande.sql"));
+        ASSERT_TRUE(grande.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(grande.write("SELECT 1;\n") > 0 && grande.resize(kTamanhoMaximoScript + 1));
+    }
     for (const Caso& c : casos) {
+        std::map<QString, QByteArray> antes;
+        for (const auto& [codigo, f] : mBd) antes[codigo] = Le(f);
+        QFile::remove(Caminho("Tessaly.txt"));
         const Resultado r = Corre(c.argumentos, c.entrada);
         EXPECT_EQ(r.codigo, c.codigo) << c.nome << "\n" << r.erros.toStdString();
         EXPECT_TRUE(r.erros.contains(c.mensagem)) << c.nome << "\n" << r.erros.toStdString();
+        if (c.codigo < 2) continue;
+        // A run that stops before it starts reaches no database and logs nothing.
+        for (const auto& [codigo, f] : mBd) EXPECT_EQ(Le(f), antes[codigo]) << c.nome << ": " << codigo.toStdString();
+        EXPECT_FALSE(QFile::exists(Caminho("Tessaly.txt"))) << c.nome;
     }
+    // --quiet: nothing on standard error; without it, a line per company.
+    EXPECT_EQ(Corre(Base() + QStringList{"--sql", Caminho("insere.sql"), "--company", "001", "--quiet"}).erros, "");
+    EXPECT_TRUE(Corre(Base() + QStringList{"--sql", Caminho("insere.sql"), "--company", "001"}).erros.contains("[1/1]"));
     // --help lists the exit codes.
     const Resultado ajuda = Corre({"--help"}, "");
     EXPECT_EQ(ajuda.codigo, 0);
@@ -189,6 +152,17 @@ TEST_F(TessalyRun, TheReportAgreesWithEveryDatabase)
     EXPECT_EQ(erro["line"].toInt(), 1);
     EXPECT_TRUE(erro["description"].toString().contains("no such table")) << erro["description"].toString().toStdString();
     EXPECT_EQ(rel["totals"].toObject(), (QJsonObject{{"companies", 4}, {"succeeded", 3}, {"failed", 1}, {"not_run", 0}}));
+    EXPECT_EQ(rel["entry"].toString(), "ORVANTA A6 Enterprise");
+    EXPECT_FALSE(rel["dry_run"].toBool(true));
+    EXPECT_TRUE(rel["stopped"].isNull());
+    const QDateTime inicio = QDateTime::fromString(rel["started"].toString(), Qt::ISODateWithMs),
+                    fim = QDateTime::fromString(rel["ended"].toString(), Qt::ISODateWithMs);
+    EXPECT_TRUE(inicio.isValid() && fim.isValid() && inicio <= fim) << rel["started"].toString().toStdString() << " "
+                                                                     << rel["ended"].toString().toStdString();
+    const QJsonObject primeira = rel["companies"].toArray()[0].toObject();
+    EXPECT_EQ(primeira["name"].toString(), "Alfa");
+    EXPECT_TRUE(primeira["year"].isNull());
+    EXPECT_TRUE(primeira["duration_ms"].isDouble() && primeira["duration_ms"].toDouble() >= 0);
 }
 
 TEST_F(TessalyRun, OnlyFailedRunsExactlyTheFailedOnesAndRefusesAnotherRunsReport)
@@ -230,37 +204,40 @@ TEST_F(TessalyRun, DryRunChangesNoByteAndReportsTheUnreachable)
     EXPECT_FALSE(QFile::exists(Caminho("Tessaly.txt")));  // nothing ran, nothing logged
 }
 
-// The first SIGINT lets the company in hand finish and stops before the next.
-TEST_F(TessalyRun, FirstSigintStopsAfterTheCurrentCompany)
+// The first SIGINT, or SIGTERM, lets the company in hand finish and stops before the next.
+TEST_F(TessalyRun, FirstSignalStopsAfterTheCurrentCompany)
 {
-    // 002 is locked by the test, so its text waits while the signal comes.
-    sqlite3* bloqueio = nullptr;
-    ASSERT_EQ(sqlite3_open(mBd["002"].toUtf8().constData(), &bloqueio), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(bloqueio, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    QProcess p;
-    Prepara(p);
-    p.start(TESSALY_RUN, Base() + QStringList{"--sql", Caminho("insere.sql"), "--report", Caminho("r.json"), "--log",
-                                              Caminho("log.txt")});
-    ASSERT_TRUE(p.waitForStarted());
-    p.write(kPalavraChave.toUtf8() + "\n");
-    p.closeWriteChannel();
-    QByteArray erros;
-    ASSERT_TRUE(EsperaErro(p, erros, "[2/4]")) << erros.toStdString();
-    kill(static_cast<pid_t>(p.processId()), SIGINT);
-    ASSERT_TRUE(EsperaErro(p, erros, "stopping after")) << erros.toStdString();
-    sqlite3_exec(bloqueio, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(bloqueio);
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 3);
-    const auto d = Desfechos(Relatorio());
-    EXPECT_EQ(d.at("001"), "succeeded");
-    EXPECT_EQ(Clientes("002"), d.at("002") == "succeeded" ? "1" : "0");
-    EXPECT_EQ(d.at("003"), "not_run");
-    EXPECT_EQ(d.at("004"), "not_run");
-    EXPECT_EQ(Clientes("004"), "0");
-    EXPECT_EQ(Relatorio()["stopped"].toObject()["by"].toString(), "user");
-    const QByteArray log = Le(Caminho("log.txt"));
-    EXPECT_TRUE(log.contains("003 - Gama\r\n004 - Delta\r\n")) << log.toStdString();
+    for (const int sinal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sinal == SIGINT ? "SIGINT" : "SIGTERM");
+        for (const char* c : {"001", "002", "004"}) ExecutaSqlite(mBd[c], "DELETE FROM clientes;", false);
+        QFile::remove(Caminho("r.json"));
+        QFile::remove(Caminho("log.txt"));
+        // 002 is locked by the test, so its text waits while the signal comes.
+        sqlite3* bloqueio = nullptr;
+        ASSERT_EQ(sqlite3_open(mBd["002"].toUtf8().constData(), &bloqueio), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(bloqueio, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        QProcess p;
+        Inicia(p, Base() + QStringList{"--sql", Caminho("insere.sql"), "--report", Caminho("r.json"), "--log",
+                                       Caminho("log.txt")});
+        if (HasFatalFailure()) return;
+        QByteArray erros;
+        ASSERT_TRUE(EsperaErro(p, erros, "[2/4]")) << erros.toStdString();
+        ASSERT_TRUE(PedeParagem(p, erros, sinal)) << erros.toStdString();
+        sqlite3_exec(bloqueio, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(bloqueio);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 3);
+        const auto d = Desfechos(Relatorio());
+        EXPECT_EQ(d.at("001"), "succeeded");
+        EXPECT_EQ(Clientes("002"), d.at("002") == "succeeded" ? "1" : "0");
+        EXPECT_EQ(d.at("003"), "not_run");
+        EXPECT_EQ(d.at("004"), "not_run");
+        EXPECT_EQ(Clientes("004"), "0");
+        EXPECT_EQ(Relatorio()["stopped"].toObject()["by"].toString(), "user");
+        const QByteArray log = Le(Caminho("log.txt"));
+        EXPECT_TRUE(log.contains("003 - Gama\r\n004 - Delta\r\n")) << log.toStdString();
+    }
 }
 
 // The second SIGINT interrupts the running text; the password is nowhere.
@@ -272,20 +249,15 @@ TEST_F(TessalyRun, SecondSigintInterruptsTheRunningTextAndThePasswordIsNowhere)
                          "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE EXISTS (SELECT 1 FROM lento))\n"
                          "SELECT count(*) FROM c;\n");
     QProcess p;
-    Prepara(p);
-    p.start(TESSALY_RUN, Base() + QStringList{"--sql", Caminho("lento.sql"), "--report", Caminho("r.json")});
-    ASSERT_TRUE(p.waitForStarted());
-    p.write(kPalavraChave.toUtf8() + "\n");
-    p.closeWriteChannel();
+    Inicia(p, Base() + QStringList{"--sql", Caminho("lento.sql"), "--report", Caminho("r.json")});
+    if (HasFatalFailure()) return;
     QByteArray erros;
     ASSERT_TRUE(EsperaErro(p, erros, "[2/4]")) << erros.toStdString();
     const QString proc = QStringLiteral("/proc/%1/").arg(p.processId());
     const QByteArray linha = Le(proc + "cmdline"), ambiente = Le(proc + "environ");
     EXPECT_FALSE(linha.isEmpty());
-    kill(static_cast<pid_t>(p.processId()), SIGINT);
-    ASSERT_TRUE(EsperaErro(p, erros, "stopping after")) << erros.toStdString();
-    // A cancel that comes before the text starts does nothing: ask again until it ends.
-    while (!p.waitForFinished(200)) kill(static_cast<pid_t>(p.processId()), SIGINT);
+    ASSERT_TRUE(PedeParagem(p, erros)) << erros.toStdString();
+    ASSERT_TRUE(InterrompeAteAcabar(p)) << "the text was never interrupted";
     erros += p.readAllStandardError();
     EXPECT_EQ(p.exitCode(), 3) << erros.toStdString();
     const QJsonObject rel = Relatorio();
@@ -325,6 +297,147 @@ TEST_F(TessalyRun, TheLogIsTheWindowsLog)
     const QByteArray janela = Le(Caminho("Tessaly.txt"));
     ASSERT_FALSE(janela.isEmpty());
     EXPECT_EQ(Le(Caminho("cli.txt")), janela);
+}
+
+
+// With --password-stdin and --sql -, the first line of standard input is the
+// password and the rest is the text, read by the editor's rules and sent
+// unchanged; the password reaches no database, log or report.
+TEST_F(TessalyRun, StandardInputCarriesThePasswordThenTheText)
+{
+    const QString texto = QStringLiteral("INSERT INTO clientes(nome) VALUES ('ção €');\n");
+    struct Caso {
+        const char* nome;
+        QByteArray bytes;
+    };
+    QByteArray utf16("\xFF\xFE", 2);
+    utf16.append(reinterpret_cast<const char*>(texto.utf16()), texto.size() * 2);
+    const std::vector<Caso> casos = {
+        {"UTF-8", texto.toUtf8()},
+        {"UTF-8 with its byte-order mark", "\xEF\xBB\xBF" + texto.toUtf8()},
+        {"UTF-16 with its byte-order mark", utf16},
+    };
+    for (const Caso& c : casos) {
+        ExecutaSqlite(mBd["001"], "DELETE FROM clientes;", false);
+        const Resultado r = Corre(Base() + QStringList{"--sql", "-", "--company", "001", "--report", Caminho("r.json"),
+                                                       "--log", Caminho("log.txt")},
+                                  kPalavraChave.toUtf8() + "\n" + c.bytes);
+        EXPECT_EQ(r.codigo, 0) << c.nome << "\n" << r.erros.toStdString();
+        EXPECT_EQ(ConsultaSqlite(mBd["001"], "SELECT group_concat(nome) FROM clientes"), "ção €") << c.nome;
+        for (const QByteArray& onde : {Le(Caminho("log.txt")), Le(Caminho("r.json")), r.erros})
+            EXPECT_FALSE(onde.contains(kPalavraChave.toUtf8())) << c.nome;
+    }
+}
+
+// The third line's companies by code and fiscal year, on an instance with no
+// users: no login is asked for, and standard input gives no password.
+TEST_F(TessalyRun, ThirdLineCompaniesByCodeAndYearWithoutLogin)
+{
+    const orv::Instancia livros = mInstalacao.Instancia("C", 1, "LIVROS");
+    const std::map<QString, QString> anos = {{"001/2024", mInstalacao.Exercicio(livros, "001", "Alfa", 2024)},
+                                             {"001/2025", mInstalacao.Exercicio(livros, "001", "Alfa", 2025)},
+                                             {"002/2025", mInstalacao.Exercicio(livros, "002", "Beta", 2025)}};
+    mInstalacao.Fecha();
+    Escreve("lanca.sql", "INSERT INTO lancamentos(valor) VALUES (1);\n");
+    struct Caso {
+        QStringList empresas;
+        int codigo;
+        std::map<QString, QString> lancamentos;  // after the case, counted from the start
+    };
+    const std::vector<Caso> casos = {
+        {{"001/2025"}, 0, {{"001/2024", "0"}, {"001/2025", "1"}, {"002/2025", "0"}}},
+        {{"001"}, 0, {{"001/2024", "1"}, {"001/2025", "2"}, {"002/2025", "0"}}},
+        {{"002/2030"}, 64, {{"001/2024", "1"}, {"001/2025", "2"}, {"002/2025", "0"}}},
+        {{}, 0, {{"001/2024", "2"}, {"001/2025", "3"}, {"002/2025", "1"}}},
+    };
+    for (const Caso& c : casos) {
+        const QString nome = c.empresas.isEmpty() ? QStringLiteral("all") : c.empresas.join(' ');
+        QStringList argumentos{"--release", "C1", "--instance", "LIVROS", "--sql", Caminho("lanca.sql"), "--report", Caminho("r.json")};
+        for (const QString& e : c.empresas) argumentos << "--company" << e;
+        QFile::remove(Caminho("r.json"));
+        const Resultado r = Corre(argumentos, "");
+        EXPECT_EQ(r.codigo, c.codigo) << nome.toStdString() << "\n" << r.erros.toStdString();
+        for (const auto& [chave, f] : anos)
+            EXPECT_EQ(ConsultaSqlite(f, "SELECT count(*) FROM lancamentos"), c.lancamentos.at(chave)) << nome.toStdString() << ": " << chave.toStdString();
+        if (c.codigo != 0) {
+            EXPECT_TRUE(r.erros.contains(c.empresas.front().toUtf8())) << r.erros.toStdString();
+            continue;
+        }
+        // Each entry of the report names its company by code and year.
+        for (const QJsonValue& v : Relatorio()["companies"].toArray()) {
+            const QString chave = QStringLiteral("%1/%2").arg(v["code"].toString()).arg(v["year"].toInt());
+            EXPECT_TRUE(anos.count(chave)) << chave.toStdString();
+            EXPECT_EQ(v["outcome"].toString(), "succeeded") << chave.toStdString();
+        }
+    }
+}
+
+// The messages the window shows in boxes come in the user's language.
+TEST_F(TessalyRun, MessagesComeInTheUsersLanguage)
+{
+    const std::vector<std::pair<const char*, const char*>> casos = {
+        {"fr_FR.UTF-8", "Le mot de passe est incorrect."},
+        {"pt_PT.UTF-8", "A palavra-chave está incorrecta."},
+    };
+    for (const auto& [locale, texto] : casos) {
+        mAmbiente["LC_ALL"] = locale;
+        const Resultado r = Corre(Base() + QStringList{"--sql", Caminho("insere.sql")}, "errada\n");
+        EXPECT_EQ(r.codigo, 2) << locale;
+        EXPECT_TRUE(r.erros.contains(texto)) << locale << "\n" << r.erros.toStdString();
+    }
+}
+
+
+// On a terminal the progress is one line redrawn, with the count, the
+// percentage and the company, and ended before the program exits.
+TEST_F(TessalyRun, OnATerminalTheProgressIsOneLineRedrawn)
+{
+    int mestre = -1, escravo = -1;
+    char nome[256] = {};
+    ASSERT_EQ(openpty(&mestre, &escravo, nome, nullptr, nullptr), 0);
+    struct Fecha {
+        int a, b;
+        ~Fecha()
+        {
+            close(a);
+            close(b);
+        }
+    } fecha{mestre, escravo};
+    QProcess p;
+    p.setStandardErrorFile(QString::fromLocal8Bit(nome));
+    Inicia(p, Base() + QStringList{"--sql", Caminho("insere.sql"), "--company", "001", "--company", "002"});
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0);
+    QByteArray ecra;
+    char bloco[4096];
+    for (pollfd pf{mestre, POLLIN, 0}; poll(&pf, 1, 0) > 0 && (pf.revents & POLLIN);) {
+        const ssize_t n = read(mestre, bloco, sizeof bloco);
+        if (n <= 0) break;
+        ecra.append(bloco, n);
+    }
+    EXPECT_TRUE(ecra.contains("\r\033[K[1/2]")) << ecra.toStdString();
+    EXPECT_TRUE(ecra.contains("\r\033[K[2/2] 100% 002 - Beta")) << ecra.toStdString();
+    EXPECT_TRUE(ecra.endsWith('\n')) << ecra.toStdString();
+    EXPECT_EQ(ecra.count('\n'), 1) << ecra.toStdString();
+}
+
+// The log is opened in the desktop's viewer only when --open-log asks.
+TEST_F(TessalyRun, TheLogIsOpenedOnlyWhenAsked)
+{
+    // An xdg-open of the test's own, first on the path, tells what it was given.
+    QDir().mkpath(Caminho("bin"));
+    Escreve("bin/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > \"$MARCA.tmp\" && mv \"$MARCA.tmp\" \"$MARCA\"\n");
+    ASSERT_TRUE(QFile::setPermissions(Caminho("bin/xdg-open"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    mAmbiente["PATH"] = Caminho("bin") + ":" + qEnvironmentVariable("PATH");
+    mAmbiente["MARCA"] = Caminho("sem.txt");
+    ASSERT_EQ(Corre(Base() + QStringList{"--sql", Caminho("insere.sql"), "--company", "001", "--log", Caminho("a.txt")}).codigo, 0);
+    mAmbiente["MARCA"] = Caminho("com.txt");
+    ASSERT_EQ(Corre(Base() + QStringList{"--sql", Caminho("insere.sql"), "--company", "001", "--log", Caminho("b.txt"), "--open-log"}).codigo, 0);
+    // The viewer is started detached: wait for it (bounded), then for nothing more.
+    for (int i = 0; i < 300 && !QFile::exists(Caminho("com.txt")); ++i) QThread::msleep(100);
+    EXPECT_EQ(Le(Caminho("com.txt")), QFile::encodeName(Caminho("b.txt")));
+    EXPECT_FALSE(QFile::exists(Caminho("sem.txt")));
 }
 
 }  // namespace

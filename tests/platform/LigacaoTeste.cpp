@@ -16,17 +16,6 @@
 
 using namespace orv;
 
-namespace {
-
-struct FechaPg {
-    void operator()(PGconn* c) const { PQfinish(c); }
-};
-struct LimpaPg {
-    void operator()(PGresult* r) const { PQclear(r); }
-};
-
-}  // namespace
-
 std::ostream& operator<<(std::ostream& os, const Item& i)
 {
     return os << i.nativo << ": " << i.descricao.toStdString();
@@ -78,12 +67,12 @@ Variante Sqlite::Abre(std::chrono::milliseconds espera)
 
 void Postgres::SetUp()
 {
-    mServidor = qEnvironmentVariable("TESSALY_PG_HOST");
-    mPorta = qEnvironmentVariableIntValue("TESSALY_PG_PORT");
-    mUtilizador = qEnvironmentVariable("TESSALY_PG_USER");
-    if (mServidor.isEmpty() || mPorta == 0 || mUtilizador.isEmpty())
-        GTEST_SKIP() << "no PostgreSQL server: run eval \"$(scripts/pg-start.sh)\" first to set "
-                        "TESSALY_PG_HOST, TESSALY_PG_PORT and TESSALY_PG_USER";
+    const std::optional<ServidorPgTeste> servidor = ServidorPgDoAmbiente();
+    if (!servidor) GTEST_SKIP() << kSemServidorPg;
+    mPg = *servidor;
+    mServidor = mPg.servidor;
+    mPorta = mPg.porta;
+    mUtilizador = mPg.utilizador;
     const QString sufixo = QString::number(QCoreApplication::applicationPid());
     mBases = {"tessaly_a_" + sufixo, "tessaly_b_" + sufixo};
     for (const QString& b : mBases) Administra("DROP DATABASE IF EXISTS " + b + "; CREATE DATABASE " + b);
@@ -94,38 +83,14 @@ void Postgres::TearDown()
     for (const QString& b : mBases) Administra("DROP DATABASE IF EXISTS " + b);
 }
 
-namespace {
-
-std::unique_ptr<PGconn, FechaPg> LigaBare(const QString& servidor, int porta, const QString& utilizador,
-                                          const QString& base)
-{
-    const QByteArray s = servidor.toUtf8(), p = QByteArray::number(porta), u = utilizador.toUtf8(), b = base.toUtf8();
-    const char* chaves[] = {"host", "port", "user", "dbname", nullptr};
-    const char* valores[] = {s.constData(), p.constData(), u.constData(), b.constData(), nullptr};
-    return std::unique_ptr<PGconn, FechaPg>(PQconnectdbParams(chaves, valores, 0));
-}
-
-}  // namespace
-
 void Postgres::Administra(const QString& sql, const QString& base)
 {
-    const auto c = LigaBare(mServidor, mPorta, mUtilizador, base);
-    ASSERT_EQ(PQstatus(c.get()), CONNECTION_OK) << PQerrorMessage(c.get());
-    for (const QString& comando : sql.split("; ")) {
-        const std::unique_ptr<PGresult, LimpaPg> r(PQexec(c.get(), comando.toUtf8().constData()));
-        EXPECT_TRUE(PQresultStatus(r.get()) == PGRES_COMMAND_OK || PQresultStatus(r.get()) == PGRES_TUPLES_OK)
-            << PQerrorMessage(c.get());
-    }
+    mPg.Administra(sql, base);
 }
 
 QString Postgres::Consulta(const QString& sql, const QString& base)
 {
-    const auto c = LigaBare(mServidor, mPorta, mUtilizador, base);
-    EXPECT_EQ(PQstatus(c.get()), CONNECTION_OK) << PQerrorMessage(c.get());
-    const std::unique_ptr<PGresult, LimpaPg> r(PQexec(c.get(), sql.toUtf8().constData()));
-    EXPECT_EQ(PQresultStatus(r.get()), PGRES_TUPLES_OK) << PQerrorMessage(c.get());
-    if (PQntuples(r.get()) == 0) return {};
-    return QString::fromUtf8(PQgetvalue(r.get(), 0, 0));
+    return mPg.Consulta(sql, base);
 }
 
 Variante Postgres::Abre(const QString& base)

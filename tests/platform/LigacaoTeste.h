@@ -7,6 +7,7 @@
 #pragma once
 
 #include "ImpressaoQt.h"
+#include "PostgresTeste.h"
 #include "contract/Variante.h"
 #include "platform/connection/LigacaoSqlite.h"
 
@@ -74,6 +75,7 @@ protected:
     QString Consulta(const QString& sql, const QString& base);
     orv::Variante Abre(const QString& base);
 
+    ServidorPgTeste mPg;
     QString mServidor;
     int mPorta = 0;
     QString mUtilizador;

@@ -2,6 +2,7 @@
 // starts: two company databases on the server, one succeeding, one whose
 // text raises a warning and then an error.
 #include "AssistenteTeste.h"
+#include "PostgresTeste.h"
 #include "RegistoEsperado.h"
 
 #include <QCoreApplication>
@@ -32,15 +33,6 @@ struct Pg {
         return valor;
     }
 };
-
-// The SQLSTATE's five characters read as a base-36 number, as the
-// connection reports it.
-int32_t Nativo(const char* estado)
-{
-    int32_t n = 0;
-    for (const char* p = estado; *p; ++p) n = n * 36 + (isdigit(*p) ? *p - '0' : *p - 'A' + 10);
-    return n;
-}
 
 }  // namespace
 
@@ -111,7 +103,7 @@ TEST_F(ExecucaoPostgres, TheRunLogsEachServerDatabaseWithAllItsErrors)
     Pg(mBases[1]).Exec("ALTER TABLE clientes RENAME TO antigos;");
     EXPECT_EQ(Executa({true, true}, "DO $$ BEGIN RAISE WARNING 'cuidado'; END $$;\nUPDATE clientes SET nome = 'feito';"),
               Cabecalho() + Bloco("PG1 - Empresa PG1") + Sucesso() + Bloco("PG2 - Empresa PG2") +
-                  Falha(QString::number(Nativo("01000")) + ": WARNING: SQLSTATE 01000: cuidado\r\n" + QString::number(Nativo("42P01")) +
+                  Falha(QString::number(NativoSqlstate("01000")) + ": WARNING: SQLSTATE 01000: cuidado\r\n" + QString::number(NativoSqlstate("42P01")) +
                         ": SQLSTATE 42P01: relation \"clientes\" does not exist (line 2)\r\n"));
     EXPECT_EQ(Pg(mBases[0]).Exec("SELECT nome FROM clientes"), "feito");
     EXPECT_EQ(Pg(mBases[1]).Exec("SELECT nome FROM antigos"), "a");
@@ -121,5 +113,5 @@ TEST_F(ExecucaoPostgres, AServerMessageOfSeveralLinesKeepsEveryLogLineInCrLf)
 {
     EXPECT_EQ(Executa({true, false}, "DO $$ BEGIN RAISE EXCEPTION E'primeira\\nsegunda'; END $$;"),
               Cabecalho() + Bloco("PG1 - Empresa PG1") +
-                  Falha(QString::number(Nativo("P0001")) + ": SQLSTATE P0001: primeira\r\nsegunda\r\n"));
+                  Falha(QString::number(NativoSqlstate("P0001")) + ": SQLSTATE P0001: primeira\r\nsegunda\r\n"));
 }

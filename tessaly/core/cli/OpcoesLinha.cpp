@@ -17,7 +17,7 @@ constexpr Opcao kOpcoes[] = {
     {"entry", "NAME", "The release entry by the name the wizard's release list shows (instead of --release)."},
     {"instance", "NAME", "Instance of the release (default DEFAULT)."},
     {"user", "NAME", "Platform user to log in as (default the system user)."},
-    {"password-stdin", nullptr, "Read the password as the first line of standard input (else it is asked at the terminal)."},
+    {"password-stdin", nullptr, "Read the password as the first line of standard input, before the text of --sql - (else it is asked at the terminal)."},
     {"company", "CODE", "A company to run in (CODE, or CODE/YEAR in the third line); repeat for more. Default: all."},
     {"companies-file", "FILE", "Companies to run in, one a line."},
     {"sql", "FILE", "The SQL text (\"-\" for standard input)."},
@@ -113,8 +113,6 @@ LeituraOpcoes LeOpcoes(const QStringList& argumentos)
         r.erro = QStringLiteral("--instance needs a name");
     else if (o.sql.isEmpty() && !o.ensaio)
         r.erro = QStringLiteral("Give the SQL text with --sql FILE (or --sql - for standard input)");
-    else if (o.sql == QLatin1String("-") && o.palavraChaveEntrada)
-        r.erro = QStringLiteral("--password-stdin and --sql - cannot both read standard input");
     else if (!o.soFalhadas.isEmpty() && (!o.empresas.isEmpty() || !o.ficheiroEmpresas.isEmpty()))
         r.erro = QStringLiteral("--only-failed chooses the companies: it goes with neither --company nor --companies-file");
     return r;

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <mutex>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -157,6 +158,12 @@ Empresas EscolheEmpresas(const std::vector<LinhaEmpresa>& linhas, bool terceira,
 class Programa {
 public:
     Programa(OpcoesLinha opcoes, QString versao) : o(std::move(opcoes)), mVersao(std::move(versao)) {}
+    ~Programa()
+    {
+        if (mPalavraChave) mPalavraChave->fill(u'\0');
+    }
+    Programa(const Programa&) = delete;
+    Programa& operator=(const Programa&) = delete;
     int Executa();
 
 private:
@@ -168,6 +175,9 @@ private:
 
     OpcoesLinha o;
     QString mVersao;
+    // --password-stdin: the first line of standard input, read before
+    // anything else there (the text with --sql -); wiped once used.
+    std::optional<QString> mPalavraChave;
     AdaptadoresVersao mVersoes;
     Relatorio mRelatorio;
 };
@@ -207,7 +217,7 @@ void Programa::Autentica(const EntradaVersao& entrada)
         throw Saida{CodigoSaida::RunParado};
     }
     std::optional<QString> palavraChave =
-        o.palavraChaveEntrada ? LePalavraChaveEntrada()
+        o.palavraChaveEntrada ? std::exchange(mPalavraChave, std::nullopt)
                               : LePalavraChaveTerminal(QStringLiteral("Password for %1: ").arg(utilizador));
     if (!palavraChave)
         Sai(CodigoSaida::Utilizacao, o.palavraChaveEntrada
@@ -250,6 +260,7 @@ void Programa::GravaRelatorioSePedido()
 int Programa::Executa()
 {
     basSubs::lngIdioma = StdGlobalizacao::DaIdiomaUtilizador();
+    if (o.palavraChaveEntrada) mPalavraChave = LePalavraChaveEntrada();
     const EntradaVersao& entrada = EscolheEntrada(o);
     const bool terceira = entrada.entrada == kEntradaTerceiraLinha;
 

@@ -1,0 +1,151 @@
+// tessaly-run end to end over PostgreSQL companies: the real executable, an
+// instance on the test server, and every company database read back with the
+// bare library. Skipped without a server (scripts/pg-start.sh starts one).
+#include "ExecutavelTeste.h"
+#include "InstalacaoTeste.h"
+#include "PostgresTeste.h"
+#include "platform/base/ErrosPlataforma.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// An instance PG of A6 line 1 on the test server with an administrator and
+// three companies, each with a database of its own: PG2's lacks the table
+// the texts use, so they fail there and only there.
+class TessalyRunPostgres : public ExecutavelTeste {
+protected:
+    void SetUp() override
+    {
+        const std::optional<ServidorPgTeste> servidor = ServidorPgDoAmbiente();
+        if (!servidor) GTEST_SKIP() << kSemServidorPg;
+        mPg = *servidor;
+        ASSERT_TRUE(mTemporaria.isValid());
+        orv::Instancia i;
+        i.versao = "A6";
+        i.linha = 1;
+        i.nome = "PG";
+        i.tipo = orv::Instancia::Tipo::Postgres;
+        i.servidor = mPg.servidor;
+        i.porta = mPg.porta;
+        i.utilizadorBd = mPg.utilizador;
+        const orv::Instancia instancia = mInstalacao.Catalogo().AdicionaInstancia(i);
+        mInstalacao.Utilizador(instancia, "ana", kPalavraChave, true);
+        for (const char* codigo : {"PG1", "PG2", "PG3"}) {
+            // Named for this process: test executables run side by side on one server.
+            const QString base = QStringLiteral("orvcli_%1_%2").arg(codigo).arg(QCoreApplication::applicationPid()).toLower();
+            mBd[codigo] = base;
+            mPg.Administra("DROP DATABASE IF EXISTS " + base + "; CREATE DATABASE " + base);
+            mPg.Administra(QString::fromLatin1(codigo) == "PG2" ? "CREATE TABLE outra(n int)"
+                                                          : "CREATE TABLE clientes(id serial PRIMARY KEY, nome text)",
+                           base);
+            mInstalacao.Catalogo().AdicionaEmpresa(instancia, orv::Empresa{codigo, QStringLiteral("Empresa %1").arg(codigo), base, 0});
+        }
+        mInstalacao.Fecha();
+        Escreve("insere.sql", "INSERT INTO clientes(nome) VALUES ('x');\n");
+    }
+    void TearDown() override
+    {
+        for (const auto& [codigo, base] : mBd) mPg.Administra("DROP DATABASE IF EXISTS " + base);
+    }
+
+    // How many rows clientes holds; "-" where the database or the table is not there.
+    QString Clientes(const QString& codigo) const
+    {
+        const QString base = mBd.at(codigo);
+        if (mPg.Consulta("SELECT count(*) FROM pg_database WHERE datname = '" + base + "'", "postgres") != "1") return "-";
+        if (mPg.Consulta("SELECT count(*) FROM pg_tables WHERE tablename = 'clientes'", base) != "1") return "-";
+        return mPg.Consulta("SELECT count(*) FROM clientes", base);
+    }
+    std::map<QString, QString> TodosClientes() const
+    {
+        std::map<QString, QString> c;
+        for (const auto& [codigo, base] : mBd) c[codigo] = Clientes(codigo);
+        return c;
+    }
+    QStringList Base() const
+    {
+        return {"--release", "A6", "--line", "1", "--instance", "PG", "--user", "ana", "--password-stdin",
+                "--report", Caminho("r.json")};
+    }
+
+    ServidorPgTeste mPg;
+    InstalacaoTeste mInstalacao;
+    std::map<QString, QString> mBd;
+};
+
+// The exit code, each company's outcome and what every database holds after.
+TEST_F(TessalyRunPostgres, ExitCodeReportAndDatabasesAgree)
+{
+    struct Caso {
+        const char* nome;
+        QStringList argumentos;
+        std::function<void()> prepara;
+        int codigo;
+        std::map<QString, QString> desfechos, clientes;
+        // The company whose first error item is checked, and what it says.
+        QString comErro;
+        int nativo;
+        const char* descricao;
+    };
+    const std::vector<Caso> casos = {
+        {"every company succeeds", {"--sql", Caminho("insere.sql"), "--company", "PG1", "--company", "PG3"}, {}, 0,
+         {{"PG1", "succeeded"}, {"PG3", "succeeded"}},
+         {{"PG1", "1"}, {"PG2", "-"}, {"PG3", "1"}}, {}, 0, ""},
+        {"one company fails, the run goes on", {"--sql", Caminho("insere.sql")}, {}, 1,
+         {{"PG1", "succeeded"}, {"PG2", "failed"}, {"PG3", "succeeded"}},
+         {{"PG1", "1"}, {"PG2", "-"}, {"PG3", "1"}}, "PG2", NativoSqlstate("42P01"), "relation \"clientes\" does not exist"},
+        {"a pre-flight with a database missing on the server", {"--dry-run"},
+         [&] { mPg.Administra("DROP DATABASE " + mBd["PG3"]); }, 1,
+         {{"PG1", "reachable"}, {"PG2", "reachable"}, {"PG3", "unreachable"}},
+         {{"PG1", "0"}, {"PG2", "-"}, {"PG3", "-"}}, "PG3", orv::ErroPlataforma::LigacaoFalhou, "does not exist"},
+    };
+    for (const Caso& c : casos) {
+        for (const char* codigo : {"PG1", "PG3"})
+            if (Clientes(codigo) != "-") mPg.Administra("DELETE FROM clientes", mBd[codigo]);
+        QFile::remove(Caminho("r.json"));
+        if (c.prepara) c.prepara();
+        const Resultado r = Corre(Base() + c.argumentos);
+        EXPECT_EQ(r.codigo, c.codigo) << c.nome << "\n" << r.erros.toStdString();
+        const QJsonObject rel = Relatorio();
+        EXPECT_EQ(Desfechos(rel), c.desfechos) << c.nome;
+        EXPECT_EQ(TodosClientes(), c.clientes) << c.nome;
+        for (const QJsonValue& v : rel["companies"].toArray())
+            EXPECT_EQ(v["database"].toString(), mBd.at(v["code"].toString())) << c.nome;
+        if (c.comErro.isEmpty()) continue;
+        const QJsonObject erro = PrimeiroErro(rel, c.comErro);
+        EXPECT_EQ(erro["native"].toInt(), c.nativo) << c.nome;
+        EXPECT_EQ(erro["severity"].toString(), "error") << c.nome;
+        EXPECT_TRUE(erro["description"].toString().contains(c.descricao)) << c.nome << ": " << erro["description"].toString().toStdString();
+    }
+}
+
+// The second SIGINT cancels the statement running on the server; that
+// company fails, its whole text undone, and the rest are not run.
+TEST_F(TessalyRunPostgres, SecondSigintCancelsTheRunningStatement)
+{
+    Escreve("dorme.sql", "INSERT INTO clientes(nome) VALUES ('x');\nSELECT pg_sleep(600);\n");
+    QProcess p;
+    Inicia(p, Base() + QStringList{"--sql", Caminho("dorme.sql"), "--company", "PG1", "--company", "PG3", "--log",
+                                   Caminho("log.txt")});
+    if (HasFatalFailure()) return;
+    QByteArray erros;
+    ASSERT_TRUE(EsperaErro(p, erros, "[1/2]")) << erros.toStdString();
+    ASSERT_TRUE(PedeParagem(p, erros)) << erros.toStdString();
+    // Within the sleep's ten minutes: a statement never cancelled fails the test.
+    ASSERT_TRUE(InterrompeAteAcabar(p)) << "the statement was never cancelled";
+    erros += p.readAllStandardError();
+    EXPECT_EQ(p.exitCode(), 3) << erros.toStdString();
+    const QJsonObject rel = Relatorio();
+    EXPECT_EQ(Desfechos(rel), (std::map<QString, QString>{{"PG1", "failed"}, {"PG3", "not_run"}}));
+    const QJsonObject erro = PrimeiroErro(rel, "PG1");
+    EXPECT_EQ(erro["native"].toInt(), NativoSqlstate("57014"));
+    EXPECT_TRUE(erro["description"].toString().contains("canceling statement")) << erro["description"].toString().toStdString();
+    EXPECT_EQ(rel["stopped"].toObject()["by"].toString(), "user");
+    EXPECT_EQ(TodosClientes(), (std::map<QString, QString>{{"PG1", "0"}, {"PG2", "-"}, {"PG3", "0"}}));
+    const QByteArray log = Le(Caminho("log.txt"));
+    EXPECT_TRUE(log.contains("canceling statement")) << log.toStdString();
+    EXPECT_TRUE(log.contains("PG3 - Empresa PG3\r\n")) << log.toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+#include "PostgresTeste.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <memory>
+
+namespace {
+
+struct FechaPg {
+    void operator()(PGconn* c) const { PQfinish(c); }
+};
+struct LimpaPg {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+
+std::unique_ptr<PGconn, FechaPg> Liga(const ServidorPgTeste& s, const QString& base)
+{
+    const QByteArray h = s.servidor.toUtf8(), p = QByteArray::number(s.porta), u = s.utilizador.toUtf8(), b = base.toUtf8();
+    const char* chaves[] = {"host", "port", "user", "dbname", nullptr};
+    const char* valores[] = {h.constData(), p.constData(), u.constData(), b.constData(), nullptr};
+    std::unique_ptr<PGconn, FechaPg> c(PQconnectdbParams(chaves, valores, 0));
+    // The server's notices (a DROP ... IF EXISTS of nothing) are no test's business.
+    PQsetNoticeProcessor(c.get(), [](void*, const char*) {}, nullptr);
+    return c;
+}
+
+}  // namespace
+
+std::optional<ServidorPgTeste> ServidorPgDoAmbiente()
+{
+    ServidorPgTeste s{qEnvironmentVariable("TESSALY_PG_HOST"), qEnvironmentVariableIntValue("TESSALY_PG_PORT"),
+                      qEnvironmentVariable("TESSALY_PG_USER")};
+    if (s.servidor.isEmpty() || s.porta == 0 || s.utilizador.isEmpty()) return std::nullopt;
+    return s;
+}
+
+void ServidorPgTeste::Administra(const QString& sql, const QString& base) const
+{
+    const auto c = Liga(*this, base);
+    ASSERT_EQ(PQstatus(c.get()), CONNECTION_OK) << PQerrorMessage(c.get());
+    for (const QString& comando : sql.split("; ")) {
+        const std::unique_ptr<PGresult, LimpaPg> r(PQexec(c.get(), comando.toUtf8().constData()));
+        EXPECT_TRUE(PQresultStatus(r.get()) == PGRES_COMMAND_OK || PQresultStatus(r.get()) == PGRES_TUPLES_OK)
+            << PQerrorMessage(c.get());
+    }
+}
+
+QString ServidorPgTeste::Consulta(const QString& sql, const QString& base) const
+{
+    const auto c = Liga(*this, base);
+    EXPECT_EQ(PQstatus(c.get()), CONNECTION_OK) << PQerrorMessage(c.get());
+    const std::unique_ptr<PGresult, LimpaPg> r(PQexec(c.get(), sql.toUtf8().constData()));
+    EXPECT_EQ(PQresultStatus(r.get()), PGRES_TUPLES_OK) << PQerrorMessage(c.get());
+    if (PQntuples(r.get()) == 0) return {};
+    return QString::fromUtf8(PQgetvalue(r.get(), 0, 0));
+}
+
+int32_t NativoSqlstate(const char* estado)
+{
+    int32_t n = 0;
+    for (const char* p = estado; *p; ++p) n = n * 36 + (*p >= '0' && *p <= '9' ? *p - '0' : *p - 'A' + 10);
+    return n;
+}

@@ -1,0 +1,31 @@
+// The PostgreSQL server the tests run against (scripts/pg-start.sh starts a
+// throwaway one and prints TESSALY_PG_HOST, TESSALY_PG_PORT and
+// TESSALY_PG_USER), reached with the bare library for fixtures and read-backs.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+struct ServidorPgTeste {
+    QString servidor;
+    int porta = 0;
+    QString utilizador;
+
+    // Runs commands ("; "-separated) on a connection of their own, by default
+    // in the server's own database; each failure is a test failure.
+    void Administra(const QString& sql, const QString& base = QStringLiteral("postgres")) const;
+    // The first column of the first row of a query; empty for NULL or no row.
+    QString Consulta(const QString& sql, const QString& base) const;
+};
+
+// The server of TESSALY_PG_*; none when one of them is missing.
+std::optional<ServidorPgTeste> ServidorPgDoAmbiente();
+// What a skipped test says when there is no server.
+inline constexpr const char* kSemServidorPg =
+    "no PostgreSQL server: run eval \"$(bash scripts/pg-start.sh)\" first to set "
+    "TESSALY_PG_HOST, TESSALY_PG_PORT and TESSALY_PG_USER";
+
+// A SQLSTATE's five characters read as a base-36 number: the native error
+// number the platform's connection reports for it.
+int32_t NativoSqlstate(const char* estado);
