@@ -11,10 +11,13 @@
 #include "ServicoVigiado.h"
 #include "platform/base/ErrosPlataforma.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
+#include <QThread>
+#include <mutex>
 
 using namespace RegistoEsperado;
 
@@ -268,38 +271,57 @@ public:
         rotulo->installEventFilter(this);
         barra->installEventFilter(this);
     }
+    // On the window's thread: what the label and the bar last painted.
     bool eventFilter(QObject* objecto, QEvent* evento) override
     {
         if (evento->type() == QEvent::Paint) {
-            if (objecto == mRotulo) texto = mRotulo->text();
-            if (objecto == mBarra) valor = mBarra->value();
+            const std::lock_guard fecho(mFecho);
+            if (objecto == mRotulo) mTexto = mRotulo->text();
+            if (objecto == mBarra) mValor = mBarra->value();
         }
         return false;
     }
-    QString texto = QStringLiteral("(never painted)");
-    int valor = -1;
+    // From any thread.
+    std::pair<QString, int> Visto() const
+    {
+        const std::lock_guard fecho(mFecho);
+        return {mTexto, mValor};
+    }
+    // From the run's thread: waits until the window has painted `esperado`,
+    // or a generous while has passed, and gives what was painted last.
+    std::pair<QString, int> EsperaPor(const std::pair<QString, int>& esperado) const
+    {
+        QDeadlineTimer prazo(10000);
+        while (Visto() != esperado && !prazo.hasExpired()) QThread::msleep(1);
+        return Visto();
+    }
 
 private:
     QLabel* mRotulo;
     QProgressBar* mBarra;
+    mutable std::mutex mFecho;
+    QString mTexto = QStringLiteral("(never painted)");
+    int mValor = -1;
 };
 }  // namespace
 
 TEST_F(ExecucaoTeste, WhileACompanysTextRunsTheWindowShowsThatCompanyAndItsFigure)
 {
-    // Nothing repaints while a text runs, however long it takes: what the
-    // screen shows as Execute is called is what it shows throughout.
+    // The run goes on a thread of its own and the window keeps painting:
+    // while a company's text runs, however long, the window comes to show
+    // that company and its figure. Each text here waits for it.
     auto ganchos = std::make_shared<GanchosServico>();
     ServicoVigiado servico("DovraneA6.Dovrane", ganchos);
     ChegaAoFim({true, true, true}, "UPDATE clientes SET nome = 'x';");
     ASSERT_FALSE(HasFatalFailure());
     UltimaPintura pintura(mJanela->lblProgresso, mJanela->pbarProgresso);
+    const std::vector<std::pair<QString, int>> esperados{{"P1 - Delta", 0}, {"P2 - Epsilon", 33}, {"P3 - Zeta", 66}};
     std::vector<std::pair<QString, int>> vistos;
-    ganchos->execute = [&] { vistos.emplace_back(pintura.texto, pintura.valor); };
+    ganchos->execute = [&] { vistos.push_back(pintura.EsperaPor(esperados.at(vistos.size()))); };
     mJanela->AvancaPasso();
     EXPECT_EQ(mJanela->result(), QDialog::Accepted);
-    EXPECT_EQ(vistos, (std::vector<std::pair<QString, int>>{{"P1 - Delta", 0}, {"P2 - Epsilon", 33}, {"P3 - Zeta", 66}}));
-    EXPECT_EQ(pintura.valor, 100) << "the end shows too";
+    EXPECT_EQ(vistos, esperados);
+    EXPECT_EQ(pintura.Visto().second, 100) << "the end shows too";
 }
 
 // A run that stops part-way: the record of what it changed, the ticks of

@@ -1,9 +1,9 @@
-// Page 6's run: the window gathers the ticked rows and the text, and shows
-// the progress the run reports.
+// Page 6's run: the window gathers the ticked rows and the text, runs them
+// on a thread of its own, and shows the progress the run reports.
 #include "tessaly/core/run/ExecucaoEmMassa.h"
+#include "tessaly/gui/wizard/ExecucaoFundo.h"
 #include "tessaly/gui/wizard/frmWizard2000.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScopeGuard>
@@ -27,30 +27,20 @@ void frmWizard2000::ExecutaInstrucoes(std::size_t& processadas)
         if (std::uncaught_exceptions() > excepcoes)
             for (std::size_t i = 0; i < processadas; ++i) linhas[i]->setCheckState(0, Qt::Unchecked);
     });
-    ExecutaEmMassa(Versoes, VersaoSeleccionada, DaTextoSQL(), marcadas,
-                   [this](const QString& texto, int16_t percentagem) { ActualizaProgresso(texto, percentagem); }, &processadas);
+    // The run goes on its own thread; the window paints the latest progress
+    // it reports as fast as the screen takes it, never holding the run up.
+    const QString texto = DaTextoSQL();
+    ProgressoPendente progresso(this, [this](const QString& t, int16_t p) { ActualizaProgresso(t, p); });
+    ExecutaEmFundo([&] {
+        ExecutaEmMassa(Versoes, VersaoSeleccionada, texto, marcadas,
+                       [&](const QString& t, int16_t p) { progresso.Actualiza(t, p); }, &processadas);
+    });
 }
 
 void frmWizard2000::ActualizaProgresso(const QString& texto, int16_t percentagem)
 {
-    // Nothing repaints while a company's text runs, which may take minutes,
-    // so the update that names the next company is painted at once: the
-    // label and the bar show that company and its figure until its text is
-    // done. The others (a company done, whose figure the next company's line
-    // repeats at once) and a full pass of the event loop come at the pace a
-    // screen can show, at most every 30 ms: on a fast run, a pass for every
-    // company would cost more than the run itself. The first and the last
-    // updates always show.
-    const bool outraEmpresa = texto != lblProgresso->text();
-    const bool devido = !mUltimaPintura.isValid() || mUltimaPintura.elapsed() >= 30 || percentagem == 100 ||
-                        texto.isEmpty();
-    if (!devido && !outraEmpresa) return;
+    // On the window's thread, with the latest figure the run reports: while
+    // a company's text runs, that company and its figure are what shows.
     lblProgresso->setText(texto);
-    pbarProgresso->setValue(percentagem);  // repaints the bar itself when its picture changes
-    if (!devido) {
-        lblProgresso->repaint();
-        return;
-    }
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    mUltimaPintura.restart();
+    pbarProgresso->setValue(percentagem);
 }

@@ -8,7 +8,6 @@
 #include "tessaly/core/run/TextoEditor.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QString>
 #include <array>
 #include <cstddef>
@@ -176,7 +175,6 @@ private:
     // What the editor loaded, for the text that runs.
     TextoEditor mTextoSQL;
     // When the run last let the window repaint.
-    QElapsedTimer mUltimaPintura;
 };
 
 template <typename F>
