@@ -7,8 +7,15 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QTreeWidget>
+#include <chrono>
 #include <exception>
+
+namespace {
+// How often the window shows the run's latest figure: a screen's pace.
+constexpr std::chrono::milliseconds kIntervaloProgresso{15};
+}  // namespace
 
 void frmWizard2000::ExecutaInstrucoes(std::size_t& processadas)
 {
@@ -27,10 +34,19 @@ void frmWizard2000::ExecutaInstrucoes(std::size_t& processadas)
         if (std::uncaught_exceptions() > excepcoes)
             for (std::size_t i = 0; i < processadas; ++i) linhas[i]->setCheckState(0, Qt::Unchecked);
     });
-    // The run goes on its own thread; the window paints the latest progress
-    // it reports as fast as the screen takes it, never holding the run up.
+    // The run goes on its own thread and only leaves its figures behind; the
+    // window shows the latest at a screen's pace, never holding the run up,
+    // and the last one when the run ends.
     const QString texto = DaTextoSQL();
-    ProgressoPendente progresso(this, [this](const QString& t, int16_t p) { ActualizaProgresso(t, p); });
+    ProgressoPendente progresso;
+    const auto mostra = [&] {
+        if (const auto ultima = progresso.Toma()) ActualizaProgresso(ultima->first, ultima->second);
+    };
+    QTimer relogio;
+    relogio.setInterval(kIntervaloProgresso);
+    QObject::connect(&relogio, &QTimer::timeout, this, mostra);
+    relogio.start();
+    const auto fim = qScopeGuard(mostra);
     ExecutaEmFundo([&] {
         ExecutaEmMassa(Versoes, VersaoSeleccionada, texto, marcadas,
                        [&](const QString& t, int16_t p) { progresso.Actualiza(t, p); }, &processadas);

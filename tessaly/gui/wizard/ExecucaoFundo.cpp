@@ -56,29 +56,16 @@ void ExecutaEmFundo(const std::function<void()>& trabalho)
     if (falha) std::rethrow_exception(falha);
 }
 
-ProgressoPendente::ProgressoPendente(QObject* destino, Mostra mostra) : mDestino(destino), mMostra(std::move(mostra)) {}
-
 void ProgressoPendente::Actualiza(const QString& texto, int16_t percentagem)
 {
-    bool jaPedida;
-    {
-        const std::lock_guard fecho(mFecho);
-        jaPedida = mPendente.has_value();
-        mPendente.emplace(texto, percentagem);
-    }
-    if (QThread::currentThread() == mDestino->thread()) {
-        Entrega();
-        return;
-    }
-    if (!jaPedida) QMetaObject::invokeMethod(mDestino, [this] { Entrega(); }, Qt::QueuedConnection);
+    const std::lock_guard fecho(mFecho);
+    mPendente.emplace(texto, percentagem);
 }
 
-void ProgressoPendente::Entrega()
+std::optional<std::pair<QString, int16_t>> ProgressoPendente::Toma()
 {
     std::optional<std::pair<QString, int16_t>> ultima;
-    {
-        const std::lock_guard fecho(mFecho);
-        ultima.swap(mPendente);
-    }
-    if (ultima) mMostra(ultima->first, ultima->second);
+    const std::lock_guard fecho(mFecho);
+    ultima.swap(mPendente);
+    return ultima;
 }

@@ -7,8 +7,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-
-class QObject;
+#include <utility>
 
 // Runs `trabalho` on a new thread while this thread's event loop goes on
 // (the caller keeps the window's input locked), and returns when it ends,
@@ -17,21 +16,16 @@ class QObject;
 void ExecutaEmFundo(const std::function<void()>& trabalho);
 
 // The latest progress the run reports, handed from the run's thread to the
-// window's: an update replaces the one not yet shown, and the window is
-// called once for each batch of them, with the latest.
+// window's: the run only leaves its figure here (an update replaces the one
+// not yet taken), and the window takes the latest at its own pace.
 class ProgressoPendente {
 public:
-    using Mostra = std::function<void(const QString& texto, int16_t percentagem)>;
-    // `destino` lives on the window's thread; `mostra` runs there.
-    ProgressoPendente(QObject* destino, Mostra mostra);
     // From any thread.
     void Actualiza(const QString& texto, int16_t percentagem);
+    // The latest update not yet taken, if any.
+    std::optional<std::pair<QString, int16_t>> Toma();
 
 private:
-    void Entrega();
-
-    QObject* mDestino;
-    Mostra mMostra;
     std::mutex mFecho;
-    std::optional<std::pair<QString, int16_t>> mPendente;  // reported, not yet shown
+    std::optional<std::pair<QString, int16_t>> mPendente;
 };
