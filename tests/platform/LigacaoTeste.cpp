@@ -1,6 +1,7 @@
 #include "LigacaoTeste.h"
 
 #include "Falha.h"
+#include "InstalacaoTeste.h"
 #include "contract/Registo.h"
 #include "platform/base/ErrosPlataforma.h"
 #include "platform/connection/LigacaoPostgres.h"
@@ -120,4 +121,15 @@ std::vector<Item> CancelaDeOutroFio(const Variante& ligacao, const QString& text
     }
     fio.join();
     return Erros(ligacao);
+}
+
+ServicoAberto AbreServicoA6(const QString& codigo)
+{
+    ServicoAberto aberto;
+    aberto.servico = Variante(CriaObjecto("DovraneA6.Dovrane"));
+    Variante linha(int32_t{0}), referido(codigo);
+    Chama(aberto.servico, "AbrePlataforma", Variante::Referencia(linha), Chave("Long2"));
+    aberto.base = Chama(aberto.servico, "BaseDados");
+    aberto.nomeBd = Chama(aberto.base, "DaNomeBDdaEmpresa", Variante::Referencia(referido)).Texto();
+    return aberto;
 }

@@ -40,6 +40,15 @@ void Executa(const orv::Variante& ligacao, const QString& texto);
 // does nothing, so it is repeated rather than timed.
 std::vector<Item> CancelaDeOutroFio(const orv::Variante& ligacao, const QString& texto, bool* falhou);
 
+// Release A6's data service, opened as the run opens it (line 0, its key),
+// and the database name it gives for company `codigo`.
+struct ServicoAberto {
+    orv::Variante servico;
+    orv::Variante base;  // its BaseDados
+    QString nomeBd;
+};
+ServicoAberto AbreServicoA6(const QString& codigo);
+
 // One text, what its Execute must answer, and what the table holds after.
 struct Desfecho {
     QString texto;

@@ -242,13 +242,9 @@ TEST_F(Postgres, DataServiceOpensAServerInstancesDatabase)
     instalacao.Catalogo().AdicionaEmpresa(i, {"001", "Alfa", mBases[1]});
     instalacao.Fecha();
 
-    Variante servico(CriaObjecto("DovraneA6.Dovrane"));
-    Variante linha(int32_t{0}), codigo(QStringLiteral("001"));
-    Chama(servico, "AbrePlataforma", Variante::Referencia(linha), Chave("Long2"));
-    const Variante base = Chama(servico, "BaseDados");
-    const QString nome = Chama(base, "DaNomeBDdaEmpresa", Variante::Referencia(codigo)).Texto();
-    EXPECT_EQ(nome, mBases[1]);
-    const Variante ligacao = Chama(base, "AbreBaseDadosADO", "servidor", nome);
+    const ServicoAberto aberto = AbreServicoA6("001");
+    EXPECT_EQ(aberto.nomeBd, mBases[1]);
+    const Variante ligacao = Chama(aberto.base, "AbreBaseDadosADO", "servidor", aberto.nomeBd);
     Executa(ligacao, "CREATE TABLE pelo_servico (n int)");
     Chama(ligacao, "Close");
     Administra("DROP TABLE pelo_servico", mBases[1]);

@@ -208,12 +208,9 @@ TEST_F(OdbcPostgres, DataServiceOpensAnOdbcInstancesDatabaseAndOnlyByAPlainName)
     instalacao.Catalogo().AdicionaEmpresa(i, {"001", "Alfa", mBases[1]});
     instalacao.Fecha();
 
-    Variante servico(CriaObjecto("DovraneA6.Dovrane"));
-    Variante linha(int32_t{0}), codigo(QStringLiteral("001"));
-    Chama(servico, "AbrePlataforma", Variante::Referencia(linha), Chave("Long2"));
-    const Variante base = Chama(servico, "BaseDados");
-    const QString nome = Chama(base, "DaNomeBDdaEmpresa", Variante::Referencia(codigo)).Texto();
-    const Variante ligacao = Chama(base, "AbreBaseDadosADO", "FONTE", nome);
+    const ServicoAberto aberto = AbreServicoA6("001");
+    const Variante& base = aberto.base;
+    const Variante ligacao = Chama(base, "AbreBaseDadosADO", "FONTE", aberto.nomeBd);
     Executa(ligacao, "CREATE TABLE pelo_servico (n int)");
     Chama(ligacao, "Close");
     EXPECT_EQ(Consulta("SELECT count(*) FROM pg_tables WHERE tablename = 'pelo_servico'", mBases[1]), "1");
