@@ -9,6 +9,8 @@
 #include <QTreeWidget>
 #include <cstdio>
 
+using namespace tessaly;
+
 bool ComparaExecucao(CenarioBench& cenario, frmWizard2000& janela, const EnsaioExecucao& ensaio)
 {
     const int n = janela.lvEmpresas->topLevelItemCount();

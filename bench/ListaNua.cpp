@@ -7,6 +7,8 @@
 #include <memory>
 #include <sqlite3.h>
 
+using namespace tessaly;
+
 // What CarregaEmpresas puts in the widget, without the platform: the same
 // columns, widths, texts, key data, picture, flags and ticks, in one insertion.
 void EncheDirectamente(QTreeWidget* lista, const std::vector<Linha>& linhas, const QStringList& legendas,

@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <cstdio>
 
+using namespace tessaly;
+
 int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);

@@ -23,6 +23,8 @@
 #include <memory>
 #include <sqlite3.h>
 
+using namespace tessaly;
+
 namespace {
 
 // Every row, next to the one before it, in the direction the heading shows,

@@ -5,6 +5,8 @@
 #include "tessaly/gui/common/CaixasMensagem.h"
 #include "tessaly/gui/wizard/Programa.h"
 
+using namespace tessaly;
+
 int main(int argc, char** argv)
 {
     orv::RegistaComponentes();

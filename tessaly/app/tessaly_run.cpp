@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 
+using namespace tessaly;
+
 int main(int argc, char** argv)
 {
     // The arguments are the program's own; the application object gets its name alone.

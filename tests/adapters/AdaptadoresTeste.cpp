@@ -5,6 +5,8 @@
 #include <cstring>
 #include <stdexcept>
 
+using namespace tessaly;
+
 namespace {
 
 template <typename T>

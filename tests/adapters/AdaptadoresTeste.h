@@ -39,7 +39,7 @@ struct Release {
     std::unique_ptr<Condutor> (*cria)(int32_t linha);
     const char* fabrica;       // engine-factory class identifier
     const char* servico;       // data-service class identifier
-    ChavesAdaptadores::Chave chave;
+    tessaly::ChavesAdaptadores::Chave chave;
     const char* linhaMotor;    // CriaMotorAdm's product-line argument when driven with line 1; nullptr: none
     const char* linhaServico;  // the data service's AbrePlataforma's, likewise
     const char* lista;         // the engine's list call

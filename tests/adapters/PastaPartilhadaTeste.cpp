@@ -12,6 +12,8 @@
 
 #include <memory>
 
+using namespace tessaly;
+
 namespace PastaPartilhadaTeste {
 
 namespace {

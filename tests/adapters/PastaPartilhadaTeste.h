@@ -16,7 +16,7 @@ namespace PastaPartilhadaTeste {
 // The text the fixture holds for a number, as a box would show it.
 QString Texto(int32_t numero);
 // The test key of the fixture's key file.
-QString Chave(ChavesAdaptadores::Chave chave);
+QString Chave(tessaly::ChavesAdaptadores::Chave chave);
 // The content of the fixture's key file.
 QByteArray ConteudoChaves();
 

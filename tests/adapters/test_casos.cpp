@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tessaly;
+
 using PastaPartilhadaTeste::Texto;
 
 namespace {

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+using namespace tessaly;
+
 using ChavesAdaptadores::Chave;
 using PastaPartilhadaTeste::OutraPasta;
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tessaly;
+
 using PastaPartilhadaTeste::Chave;
 using PastaPartilhadaTeste::Texto;
 

@@ -25,6 +25,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+using namespace tessaly;
+
 namespace {
 
 // An instance CLI of A6 line 0 with an administrator and four companies:

@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace tessaly;
+
 namespace {
 
 TEST(Nucleo, RunsTheWholeRunWithNoWindowAndNoApplicationObject)

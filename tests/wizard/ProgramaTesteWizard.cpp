@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 
+using namespace tessaly;
+
 namespace {
 
 // Runs inside the program's event loop, once its window is shown.

@@ -9,6 +9,8 @@
 
 #include <QProcess>
 
+using namespace tessaly;
+
 TEST(LinhaComando, TheInstanceComesFromTheLastSlashIOption)
 {
     struct Caso {

@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace tessaly;
+
 namespace {
 
 // How a test file holds its text.

@@ -19,6 +19,8 @@
 #include <QThread>
 #include <mutex>
 
+using namespace tessaly;
+
 using namespace RegistoEsperado;
 
 class ExecucaoTeste : public AssistenteTeste {

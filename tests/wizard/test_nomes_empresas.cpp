@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+using namespace tessaly;
+
 TEST(CaracteresControlo, EachControlCharacterBecomesOneReplacementMark)
 {
     struct Caso {

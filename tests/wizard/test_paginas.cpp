@@ -9,6 +9,8 @@
 #include <QClipboard>
 #include <QTest>
 
+using namespace tessaly;
+
 namespace {
 
 QString InstanciaDaEntrada(frmWizard2000& j, int32_t entrada)

@@ -8,6 +8,8 @@
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
+using namespace tessaly;
+
 namespace {
 
 // The document as the editor's load leaves it, and the holder told so.

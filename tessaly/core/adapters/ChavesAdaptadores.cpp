@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QSettings>
 
+namespace tessaly {
+
 namespace ChavesAdaptadores {
 
 namespace {
@@ -77,3 +79,5 @@ QString Le(Chave chave)
 }
 
 }  // namespace ChavesAdaptadores
+
+}  // namespace tessaly

@@ -8,6 +8,8 @@
 #include <QString>
 #include <cstdint>
 
+namespace tessaly {
+
 namespace ChavesAdaptadores {
 
 enum class Chave {
@@ -27,3 +29,5 @@ QString Ficheiro();
 QString Le(Chave chave);
 
 }  // namespace ChavesAdaptadores
+
+}  // namespace tessaly

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+namespace tessaly {
+
 namespace DiferencasVersoes {
 
 // How one call of a release takes an argument.
@@ -78,3 +80,5 @@ inline constexpr Versao kC1{"clsC1", "MorvexC.clsCriaMotorAdm",  "DovraneC1.Dovr
 // uses.
 
 }  // namespace DiferencasVersoes
+
+}  // namespace tessaly

@@ -6,6 +6,8 @@
 #include "tessaly/core/common/basSubs.h"
 #include "tessaly/core/globalisation/StdGlobalizacao.h"
 
+namespace tessaly {
+
 namespace RotinasAdaptador {
 
 namespace {
@@ -153,3 +155,5 @@ orv::Variante AbrePlataforma(const QString& classeServico, const orv::Variante& 
 }
 
 }  // namespace RotinasAdaptador
+
+}  // namespace tessaly

@@ -13,6 +13,8 @@
 #include <optional>
 #include <variant>
 
+namespace tessaly {
+
 namespace RotinasAdaptador {
 
 // A variable of the adapter or of its caller lent by reference to one
@@ -74,3 +76,5 @@ orv::Variante ListaEmpresas(const orv::Variante& motor, const QString& membro,
 orv::Variante AbrePlataforma(const QString& classeServico, const orv::Variante& linha, ChavesAdaptadores::Chave chave);
 
 }  // namespace RotinasAdaptador
+
+}  // namespace tessaly

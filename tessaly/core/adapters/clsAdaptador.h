@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace tessaly {
+
 template <const DiferencasVersoes::Versao& V>
 class clsAdaptador final {
     using Forma = DiferencasVersoes::FormaArgumento;
@@ -118,3 +120,15 @@ using clsA6 = clsAdaptador<DiferencasVersoes::kA6>;
 using clsB1 = clsAdaptador<DiferencasVersoes::kB1>;
 using clsB2 = clsAdaptador<DiferencasVersoes::kB2>;
 using clsC1 = clsAdaptador<DiferencasVersoes::kC1>;
+
+}  // namespace tessaly
+// The adapters keep their own names, as the platform's releases know them.
+using tessaly::clsA1;
+using tessaly::clsA2;
+using tessaly::clsA3;
+using tessaly::clsA4;
+using tessaly::clsA5;
+using tessaly::clsA6;
+using tessaly::clsB1;
+using tessaly::clsB2;
+using tessaly::clsC1;

@@ -2,6 +2,8 @@
 
 #include <QCommandLineParser>
 
+namespace tessaly {
+
 namespace {
 
 struct Opcao {
@@ -130,3 +132,5 @@ QString TextoAjuda()
                                   "  tessaly-run --release A6 --dry-run\n\n") +
            QString::fromLatin1(kCodigos);
 }
+
+}  // namespace tessaly

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace tessaly {
+
 // The program's exit codes.
 namespace CodigoSaida {
 constexpr int Sucesso = 0;         // every company succeeded (pre-flight: every one reachable)
@@ -45,3 +47,5 @@ LeituraOpcoes LeOpcoes(const QStringList& argumentos);
 
 // --help's text: usage, every option, the exit codes.
 QString TextoAjuda();
+
+}  // namespace tessaly

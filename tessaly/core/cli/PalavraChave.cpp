@@ -5,6 +5,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+namespace tessaly {
+
 namespace {
 
 std::optional<QString> LeLinha()
@@ -64,3 +66,5 @@ std::optional<QString> LePalavraChaveTerminal(const QString& pergunta)
     const SemEco semEco;
     return LeLinha();
 }
+
+}  // namespace tessaly

@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+namespace tessaly {
+
 // The first line of standard input, its line break left out; none at the
 // end of input.
 std::optional<QString> LePalavraChaveEntrada();
@@ -13,3 +15,5 @@ std::optional<QString> LePalavraChaveEntrada();
 // input with its echo off (put back on every path); none when standard input
 // is not a terminal.
 std::optional<QString> LePalavraChaveTerminal(const QString& pergunta);
+
+}  // namespace tessaly

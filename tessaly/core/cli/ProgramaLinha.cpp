@@ -21,6 +21,8 @@
 #include <unistd.h>
 #include <utility>
 
+namespace tessaly {
+
 namespace {
 
 QString Texto(int32_t numero)
@@ -439,3 +441,5 @@ int ExecutaLinha(const QStringList& argumentos, const QString& versaoPrograma)
         return CodigoSaida::RunParado;
     }
 }
+
+}  // namespace tessaly

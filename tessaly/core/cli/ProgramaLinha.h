@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace tessaly {
+
 // Runs the command line (the program's name first) and gives the exit code
 // (CodigoSaida in OpcoesLinha.h).
 int ExecutaLinha(const QStringList& argumentos, const QString& versaoPrograma);
+
+}  // namespace tessaly

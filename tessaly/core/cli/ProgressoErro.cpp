@@ -1,5 +1,7 @@
 #include "tessaly/core/cli/ProgressoErro.h"
 
+namespace tessaly {
+
 ProgressoErro::ProgressoErro(std::size_t total, bool silencioso, bool terminal)
     : mTotal(total), mSilencioso(silencioso), mTerminal(terminal)
 {
@@ -35,3 +37,5 @@ void ProgressoErro::TerminaLinha()
     std::fflush(stderr);
     mLinhaAberta = false;
 }
+
+}  // namespace tessaly

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 
+namespace tessaly {
+
 class ProgressoErro {
 public:
     ProgressoErro(std::size_t total, bool silencioso, bool terminal);
@@ -27,3 +29,5 @@ private:
     bool mLinhaAberta = false;
     QString mUltima;
 };
+
+}  // namespace tessaly

@@ -9,6 +9,8 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+namespace tessaly {
+
 namespace {
 
 const QString kOrigem = QStringLiteral("tessaly-run");
@@ -144,3 +146,5 @@ RelatorioLido LeRelatorio(const QString& caminho)
     }
     return lido;
 }
+
+}  // namespace tessaly

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+namespace tessaly {
+
 // What a company's entry says of it.
 enum class Desfecho { Sucesso, Falha, NaoExecutada, Alcancavel, Inalcancavel };
 
@@ -53,3 +55,5 @@ RelatorioLido LeRelatorio(const QString& caminho);
 // "error", and the line of the text it names, if any.
 QString GravidadeDe(const QString& descricao);
 std::optional<int> LinhaDe(const QString& descricao);
+
+}  // namespace tessaly

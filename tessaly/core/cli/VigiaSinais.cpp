@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace tessaly {
+
 namespace {
 
 // The pipe's writing end for the handler; one watcher at a time.
@@ -66,3 +68,5 @@ void VigiaSinais::Vigia()
         if (pedidos >= 2 && mAoSegundo) mAoSegundo();
     }
 }
+
+}  // namespace tessaly

@@ -8,6 +8,8 @@
 #include <functional>
 #include <thread>
 
+namespace tessaly {
+
 class VigiaSinais {
 public:
     // `aoPrimeiro` and `aoSegundo` run on the watching thread.
@@ -28,3 +30,5 @@ private:
     int mTubo[2] = {-1, -1};
     std::thread mFio;
 };
+
+}  // namespace tessaly

@@ -11,6 +11,8 @@
 #include <system_error>
 #include <unistd.h>
 
+namespace tessaly {
+
 namespace TessalyLog {
 
 namespace {
@@ -112,3 +114,5 @@ void SubstituiFicheiro(const QString& caminho, const QByteArray& conteudo, const
 }
 
 }  // namespace TessalyLog
+
+}  // namespace tessaly

@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace tessaly {
+
 namespace TessalyLog {
 
 // Writes `conteudo` to a new file beside `caminho` (created exclusively, under
@@ -18,3 +20,5 @@ namespace TessalyLog {
 void SubstituiFicheiro(const QString& caminho, const QByteArray& conteudo, const QString& origem);
 
 }  // namespace TessalyLog
+
+}  // namespace tessaly

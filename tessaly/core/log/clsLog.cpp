@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QStringEncoder>
 
+using namespace tessaly;
+
 namespace {
 
 const QString kOrigem = QStringLiteral("clsLog");

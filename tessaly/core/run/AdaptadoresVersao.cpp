@@ -1,5 +1,7 @@
 #include "tessaly/core/run/AdaptadoresVersao.h"
 
+namespace tessaly {
+
 void AdaptadoresVersao::Cria()
 {
     std::apply(
@@ -30,3 +32,5 @@ void EntradaInvalida(int32_t entrada)
                  QStringLiteral("No release entry %1").arg(entrada));
 }
 }  // namespace detalhe
+
+}  // namespace tessaly

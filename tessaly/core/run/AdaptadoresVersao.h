@@ -14,6 +14,8 @@
 #include <type_traits>
 #include <utility>
 
+namespace tessaly {
+
 namespace detalhe {
 // One owning reference per row of a table, in its order.
 template <typename Tabela>
@@ -81,3 +83,5 @@ decltype(auto) AdaptadoresVersao::Com(int32_t entrada, F&& visita)
     if (entrada < 0 || static_cast<std::size_t>(entrada) >= kNumeroEntradas) detalhe::EntradaInvalida(entrada);
     return kSaltos[static_cast<std::size_t>(entrada)](*this, visita);
 }
+
+}  // namespace tessaly

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace tessaly {
+
 namespace {
 
 bool EControlo(QChar c)
@@ -26,3 +28,5 @@ QString SemCaracteresControlo(const QString& texto)
         if (EControlo(c)) c = QChar::ReplacementCharacter;
     return limpo;
 }
+
+}  // namespace tessaly

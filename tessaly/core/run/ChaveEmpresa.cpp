@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+namespace tessaly {
+
 namespace {
 const QString kOrigem = QStringLiteral("Tessaly");
 }
@@ -75,3 +77,5 @@ void LeEmpresas(const orv::Variante& colecao, bool terceiraLinha, const std::fun
         linha(std::move(l));
     });
 }
+
+}  // namespace tessaly

@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+namespace tessaly {
+
 // Third-line codes are exactly this long: the run reads the year from the
 // characters after them.
 inline constexpr int kTamanhoCodigoTerceiraLinha = 3;
@@ -40,3 +42,5 @@ EmpresaDaChave LeChaveEmpresa(const QString& chave, bool terceiraLinha);
 // not exactly three characters or whose year does not fit in 16 bits; the
 // rows handed over before stay handed over.
 void LeEmpresas(const orv::Variante& colecao, bool terceiraLinha, const std::function<void(LinhaEmpresa&&)>& linha);
+
+}  // namespace tessaly

@@ -1,5 +1,7 @@
 #include "tessaly/core/run/Espacos.h"
 
+namespace tessaly {
+
 QStringView SemEspacos(QStringView texto)
 {
     qsizetype inicio = 0, fim = texto.size();
@@ -7,3 +9,5 @@ QStringView SemEspacos(QStringView texto)
     while (fim > inicio && texto[fim - 1] == u' ') --fim;
     return texto.mid(inicio, fim - inicio);
 }
+
+}  // namespace tessaly

@@ -4,4 +4,8 @@
 
 #include <QStringView>
 
+namespace tessaly {
+
 QStringView SemEspacos(QStringView texto);
+
+}  // namespace tessaly

@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <optional>
 
+namespace tessaly {
+
 namespace {
 
 QString Texto(int32_t numero)
@@ -356,3 +358,5 @@ void EnsaiaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const std::vecto
     }
     orv::Chama(servico, QStringLiteral("FechaPlataforma"));
 }
+
+}  // namespace tessaly

@@ -15,6 +15,8 @@
 
 class clsLog;
 
+namespace tessaly {
+
 // A ticked row of the company list: its key and sub-item texts.
 struct EmpresaMarcada {
     QString chave;
@@ -104,3 +106,5 @@ QString DaTextoErro(const orv::Variante& ligacao);
 // The line that names a company in the progress and the log, from its row
 // and the company its key holds.
 QString LinhaDaEmpresa(const EmpresaMarcada& empresa, const EmpresaDaChave& chave);
+
+}  // namespace tessaly

@@ -8,6 +8,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+namespace tessaly {
+
 namespace {
 
 const QString kOrigem = QStringLiteral("Tessaly");
@@ -62,3 +64,5 @@ void GravaFicheiroTexto(const QString& caminho, const ConteudoFicheiro& conteudo
     if (!ficheiro.open(QIODevice::WriteOnly) || ficheiro.write(dados) != dados.size() || !ficheiro.commit())
         Falha(orv::CodigoErro::ErroAcessoFicheiro, QStringLiteral("Cannot write the file (%1)").arg(ficheiro.errorString()), caminho);
 }
+
+}  // namespace tessaly

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringConverter>
 
+namespace tessaly {
+
 // Scripts beyond this size are refused rather than loaded into the editor.
 inline constexpr qint64 kTamanhoMaximoScript = 64ll * 1024 * 1024;
 
@@ -30,3 +32,5 @@ ConteudoFicheiro LeDadosTexto(const QByteArray& dados, const QString& nome);
 // file). Raises when the text has characters the encoding cannot hold or
 // the file cannot be written.
 void GravaFicheiroTexto(const QString& caminho, const ConteudoFicheiro& conteudo);
+
+}  // namespace tessaly

@@ -2,6 +2,8 @@
 
 #include "tessaly/core/run/Espacos.h"
 
+namespace tessaly {
+
 QString NomeInstanciaDaLinhaComando(const QString& argumentos)
 {
     QString nome = QStringLiteral("DEFAULT");
@@ -27,3 +29,5 @@ ArgumentosArranque::ArgumentosArranque(int argc, char** argv)
     mArgvQt[0] = argv[0];
     mArgcQt = 1;
 }
+
+}  // namespace tessaly

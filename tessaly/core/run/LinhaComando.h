@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <array>
 
+namespace tessaly {
+
 // The instance name the command-line text asks for: "DEFAULT" unless an /I
 // option (any letter case) gives one; the last /I wins; its value runs to the
 // next "/" with the spaces at both ends removed.
@@ -37,3 +39,5 @@ private:
     int mArgcQt = 0;
     std::array<char*, 2> mArgvQt{};
 };
+
+}  // namespace tessaly

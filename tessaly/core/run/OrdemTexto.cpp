@@ -1,5 +1,7 @@
 #include "tessaly/core/run/OrdemTexto.h"
 
+namespace tessaly {
+
 QLocale LocaleDoIdioma(int32_t idioma)
 {
     switch (idioma) {
@@ -21,3 +23,5 @@ QCollator OrdemDoIdioma(int32_t idioma)
     ordem.setIgnorePunctuation(false);
     return ordem;
 }
+
+}  // namespace tessaly

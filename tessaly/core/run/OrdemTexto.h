@@ -7,9 +7,13 @@
 #include <QLocale>
 #include <cstdint>
 
+namespace tessaly {
+
 // The locale of one of the program's language codes (1033, 1036, 1046, 2057,
 // 2070, 3082); Portugal's for any other.
 QLocale LocaleDoIdioma(int32_t idioma);
 
 // The collator of that order for a language code.
 QCollator OrdemDoIdioma(int32_t idioma);
+
+}  // namespace tessaly

@@ -1,5 +1,7 @@
 #include "tessaly/core/run/TabelaVersoes.h"
 
+namespace tessaly {
+
 const EntradaVersao* EntradaDaPosicao(int posicao)
 {
     if (posicao < 0 || posicao >= static_cast<int>(kEntradasVersao.size())) return nullptr;
@@ -12,3 +14,5 @@ const EntradaVersao* EntradaDoNumero(int32_t entrada)
         if (e.entrada == entrada) return &e;
     return nullptr;
 }
+
+}  // namespace tessaly

@@ -15,6 +15,8 @@
 #include <tuple>
 #include <type_traits>
 
+namespace tessaly {
+
 // The product line of an entry whose adapter takes none.
 struct SemLinha {};
 
@@ -148,3 +150,5 @@ static_assert(kEntradaTerceiraLinha >= 0, "one entry, and one only, must list fi
 const EntradaVersao* EntradaDaPosicao(int posicao);
 // The entry with an entry number; nullptr outside 0 to 14.
 const EntradaVersao* EntradaDoNumero(int32_t entrada);
+
+}  // namespace tessaly

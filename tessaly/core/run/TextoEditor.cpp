@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace tessaly {
+
 namespace {
 
 constexpr char16_t kParagrafo = u'\u2029';
@@ -80,3 +82,5 @@ std::optional<PosicaoNulo> ProcuraNulo(QStringView texto)
     }
     return PosicaoNulo{posicao, linha};
 }
+
+}  // namespace tessaly

@@ -11,6 +11,8 @@
 #include <QStringView>
 #include <optional>
 
+namespace tessaly {
+
 class TextoEditor {
 public:
     // A file's text was put into the document; `textoDocumento` is the
@@ -51,3 +53,5 @@ struct PosicaoNulo {
     qsizetype linha;
 };
 std::optional<PosicaoNulo> ProcuraNulo(QStringView texto);
+
+}  // namespace tessaly

@@ -19,6 +19,8 @@
 #include <QTabWidget>
 #include <algorithm>
 
+using namespace tessaly;
+
 namespace {
 
 // A branding picture, or a null pixmap when the component gives none.

@@ -1,5 +1,7 @@
 #include "tessaly/gui/wizard/BarraFerramentas.h"
 
+namespace tessaly {
+
 BarraFerramentas::BarraFerramentas(QWidget* pai) : QWidget(pai)
 {
     setObjectName(QStringLiteral("ABar"));
@@ -28,3 +30,5 @@ void BarraFerramentas::AdicionaSeparador(QMenu* banda)
 {
     banda->addSeparator();
 }
+
+}  // namespace tessaly

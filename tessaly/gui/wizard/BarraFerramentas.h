@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QWidget>
 
+namespace tessaly {
+
 class BarraFerramentas : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString TypeName READ NomeTipo CONSTANT)
@@ -27,3 +29,5 @@ signals:
     // A tool of any band was chosen.
     void ToolClick(QAction* ferramenta);
 };
+
+}  // namespace tessaly

@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+using namespace tessaly;
+
 using Twips::Rect;
 
 namespace {

@@ -3,6 +3,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+namespace tessaly {
+
 namespace {
 
 std::optional<QString> DialogoDoSistema(QWidget* pai, TipoDialogo tipo, const DefinicoesDialogo& d)
@@ -68,3 +70,5 @@ QString ComExtensaoDefeito(const QString& caminho, const QString& extensao)
     if (extensao.isEmpty() || !QFileInfo(caminho).suffix().isEmpty()) return caminho;
     return caminho + QLatin1Char('.') + extensao;
 }
+
+}  // namespace tessaly

@@ -9,6 +9,8 @@
 class QFileDialog;
 class QWidget;
 
+namespace tessaly {
+
 enum class TipoDialogo { Abrir, Gravar };
 
 struct DefinicoesDialogo {
@@ -34,3 +36,5 @@ void ConfiguraDialogoFicheiro(QFileDialog& dialogo, TipoDialogo tipo, const Defi
 QStringList FiltrosQt(const QString& filtro);
 // The path with the default extension added when the name has none.
 QString ComExtensaoDefeito(const QString& caminho, const QString& extensao);
+
+}  // namespace tessaly

@@ -12,6 +12,8 @@
 #include <chrono>
 #include <exception>
 
+using namespace tessaly;
+
 namespace {
 // How often the window shows the run's latest figure: a screen's pace.
 constexpr std::chrono::milliseconds kIntervaloProgresso{15};

@@ -9,6 +9,8 @@
 #include <memory>
 #include <thread>
 
+namespace tessaly {
+
 namespace {
 
 // While it lives, a message asked for on another thread is shown by the
@@ -69,3 +71,5 @@ std::optional<std::pair<QString, int16_t>> ProgressoPendente::Toma()
     ultima.swap(mPendente);
     return ultima;
 }
+
+}  // namespace tessaly

@@ -9,6 +9,8 @@
 #include <optional>
 #include <utility>
 
+namespace tessaly {
+
 // Runs `trabalho` on a new thread while this thread's event loop goes on
 // (the caller keeps the window's input locked), and returns when it ends,
 // raising here what it raised there. Messages shown meanwhile (basSubs' seam)
@@ -29,3 +31,5 @@ private:
     std::mutex mFecho;
     std::optional<std::pair<QString, int16_t>> mPendente;
 };
+
+}  // namespace tessaly

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+namespace tessaly {
+
 namespace Icones {
 
 namespace {
@@ -72,3 +74,5 @@ QIcon Empresa()
 }
 
 }  // namespace Icones
+
+}  // namespace tessaly

@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <algorithm>
 
+namespace tessaly {
+
 // QLineEdit's own limit is used for typing and pasting, but it also cuts what
 // setText is given; so the limit rises to a longer text before the program
 // puts it in, and after every change it is the larger of the limit and the
@@ -21,3 +23,5 @@ void PoeTextoInteiro(QLineEdit* caixa, const QString& texto)
     caixa->setMaxLength(std::max(caixa->maxLength(), static_cast<int>(texto.size())));
     caixa->setText(texto);
 }
+
+}  // namespace tessaly

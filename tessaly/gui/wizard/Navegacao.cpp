@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+using namespace tessaly;
+
 void frmWizard2000::MostraPasso(int16_t passo)
 {
     for (QWidget* w : {Header, static_cast<QWidget*>(WelcomeWater), WelcomeBack, CompletionBack,

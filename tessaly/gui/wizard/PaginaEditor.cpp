@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
+using namespace tessaly;
+
 namespace {
 
 // The wait pointer while a file is read or written, restored on every path.

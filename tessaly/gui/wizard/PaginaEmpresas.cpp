@@ -14,6 +14,8 @@
 #include <array>
 #include <optional>
 
+using namespace tessaly;
+
 namespace {
 
 // A row of the company list. It sorts by collation keys, each made once, the

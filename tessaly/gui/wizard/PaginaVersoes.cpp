@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+using namespace tessaly;
+
 void frmWizard2000::CarregaVersoes()
 {
     cbVersao->clear();

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 
+namespace tessaly {
+
 int ExecutaPrograma(int argc, char** argv, const QString& versao)
 {
     // Read before the toolkit exists, so that it can take none of it.
@@ -27,3 +29,5 @@ int ExecutaPrograma(int argc, char** argv, const QString& versao)
         return 1;
     }
 }
+
+}  // namespace tessaly

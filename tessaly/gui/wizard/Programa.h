@@ -4,7 +4,11 @@
 
 #include <QString>
 
+namespace tessaly {
+
 // Reads the command line, starts the toolkit with the program's name alone,
 // shows the window and runs until it closes; returns the exit code. The
 // platform's components are registered before.
 int ExecutaPrograma(int argc, char** argv, const QString& versao);
+
+}  // namespace tessaly

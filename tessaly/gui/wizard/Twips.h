@@ -4,6 +4,8 @@
 
 #include <QRect>
 
+namespace tessaly {
+
 namespace Twips {
 
 constexpr int Px(int twips)
@@ -17,3 +19,5 @@ inline QRect Rect(int esquerda, int topo, int largura, int altura)
 }
 
 }  // namespace Twips
+
+}  // namespace tessaly

@@ -15,7 +15,9 @@
 #include <functional>
 #include <vector>
 
+namespace tessaly {
 class BarraFerramentas;
+}
 class QAction;
 class QComboBox;
 class QFrame;
@@ -92,7 +94,7 @@ public:
     std::array<QString, 5> DescricoesPassos;
     std::vector<int16_t> HistoricoPassos;
     int32_t VersaoSeleccionada = 0;
-    AdaptadoresVersao Versoes;
+    tessaly::AdaptadoresVersao Versoes;
     QString NomeInstancia = QStringLiteral("DEFAULT");
 
     // ---- Controls (named as designed)
@@ -107,7 +109,7 @@ public:
     QWidget* WelcomeBack = nullptr;
     QWidget* CompletionBack = nullptr;
     QTabWidget* TabWizard = nullptr;
-    BarraFerramentas* ABar = nullptr;
+    tessaly::BarraFerramentas* ABar = nullptr;
     QMenu* PopEmpresas = nullptr;
     QMenu* PopTXT = nullptr;
 
@@ -173,7 +175,7 @@ private:
     int mColunaOrdem = 0;
     bool mDescendente = false;
     // What the editor loaded, for the text that runs.
-    TextoEditor mTextoSQL;
+    tessaly::TextoEditor mTextoSQL;
     // When the run last let the window repaint.
 };
 
