@@ -5,6 +5,8 @@
 #include "tessaly/core/globalisation/StdGlobalizacao.h"
 
 #include <QComboBox>
+#include <QPushButton>
+#include <QTest>
 #include <iostream>
 #include <QTreeWidget>
 
@@ -77,9 +79,12 @@ void AssistenteTeste::EscolheVersao(int posicao)
 
 bool AssistenteTeste::AvancaAte(int16_t passo)
 {
+    // As a user goes: a click on Next, found by its name.
+    auto* seguinte = mJanela->findChild<QPushButton*>(QStringLiteral("Botao_1"));
+    if (!seguinte) return false;
     while (mJanela->PassoActual < passo) {
         const int16_t antes = mJanela->PassoActual;
-        mJanela->AvancaPasso();
+        QTest::mouseClick(seguinte, Qt::LeftButton);
         if (mJanela->PassoActual == antes) return false;
     }
     return mJanela->PassoActual == passo;

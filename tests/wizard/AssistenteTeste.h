@@ -28,7 +28,7 @@ protected:
     int PaginaVisivel() const;
     // Selects the list position of the release list.
     void EscolheVersao(int posicao);
-    // Next until the window reaches page `passo` (or stays); false when it stays.
+    // Clicks Next until the window reaches page `passo` (or stays); false when it stays.
     bool AvancaAte(int16_t passo);
     int LinhasMarcadas() const;
     QString TextoLinha(int linha, int coluna) const;
