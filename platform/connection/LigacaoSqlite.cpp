@@ -5,10 +5,15 @@
 #include "platform/connection/PosicaoTexto.h"
 
 #include <QFile>
-#include <QFileInfo>
+#include <QScopeGuard>
 
-#include <sqlite3.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <mutex>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace orv {
@@ -23,15 +28,29 @@ static_assert(sizeof kCabecalho == 16);
 
 // SQLite reads a file only when a statement needs it, and then under a lock
 // another program may hold for a while. The header, which never changes once
-// written, tells without any lock a file that is not a database. An empty
-// file is, to SQLite, an empty database.
+// written, tells without any lock a file that is not a database; the same
+// reading tells a missing database from one that cannot be opened. An empty
+// file is, to SQLite, an empty database. One open, one fstat and one read:
+// this runs for every company of a run.
 void ExigeCabecalho(const QString& ficheiro)
 {
-    QFile f(ficheiro);
-    if (!f.open(QIODevice::ReadOnly))
-        Levanta(ErroPlataforma::LigacaoFalhou, kOrigem, QStringLiteral("Cannot open %1: %2").arg(ficheiro, f.errorString()));
-    if (f.size() == 0) return;
-    if (f.read(sizeof kCabecalho) != QByteArrayView(kCabecalho, sizeof kCabecalho))
+    const QByteArray caminho = QFile::encodeName(ficheiro);
+    const int fd = ::open(caminho.constData(), O_RDONLY | O_CLOEXEC);
+    const auto fecha = qScopeGuard([fd] {
+        if (fd >= 0) ::close(fd);
+    });
+    struct stat estado {};
+    const bool aberto = fd >= 0 && ::fstat(fd, &estado) == 0;
+    if ((!aberto && (errno == ENOENT || errno == ENOTDIR)) || (aberto && !S_ISREG(estado.st_mode)))
+        Levanta(ErroPlataforma::BaseDadosInexistente, kOrigem,
+                QStringLiteral("The database file %1 does not exist").arg(ficheiro));
+    if (!aberto)
+        Levanta(ErroPlataforma::LigacaoFalhou, kOrigem,
+                QStringLiteral("Cannot open %1: %2").arg(ficheiro, QString::fromLocal8Bit(std::strerror(errno))));
+    if (estado.st_size == 0) return;
+    char cabecalho[sizeof kCabecalho];
+    if (::pread(fd, cabecalho, sizeof cabecalho, 0) != static_cast<ssize_t>(sizeof cabecalho) ||
+        std::memcmp(cabecalho, kCabecalho, sizeof cabecalho) != 0)
         Levanta(ErroPlataforma::LigacaoFalhou, kOrigem,
                 QStringLiteral("%1 is not a database: it does not begin with a SQLite database's header").arg(ficheiro));
 }
@@ -166,9 +185,6 @@ private:
 
 std::shared_ptr<Ligacao> AbreLigacaoSqlite(const QString& ficheiro, std::chrono::milliseconds espera)
 {
-    if (!QFileInfo(ficheiro).isFile())
-        Levanta(ErroPlataforma::BaseDadosInexistente, kOrigem,
-                QStringLiteral("The database file %1 does not exist").arg(ficheiro));
     ExigeCabecalho(ficheiro);
     return std::make_shared<LigacaoSqlite>(ficheiro, espera);
 }
