@@ -2,7 +2,6 @@
 #include "tessaly/gui/wizard/frmWizard2000.h"
 
 #include "tessaly/core/common/basSubs.h"
-#include "tessaly/core/run/Espacos.h"
 #include "tessaly/gui/wizard/LimiteEscrita.h"
 
 #include <QComboBox>
