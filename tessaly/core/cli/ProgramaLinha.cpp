@@ -5,7 +5,7 @@
 #include "tessaly/core/cli/OpcoesLinha.h"
 #include "tessaly/core/cli/PalavraChave.h"
 #include "tessaly/core/cli/ProgressoErro.h"
-#include "tessaly/core/cli/RelatorioJson.h"
+#include "tessaly/core/report/RelatorioJson.h"
 #include "tessaly/core/cli/VigiaSinais.h"
 #include "tessaly/core/common/basSubs.h"
 #include "tessaly/core/globalisation/StdGlobalizacao.h"

@@ -1,4 +1,4 @@
-#include "tessaly/core/cli/RelatorioJson.h"
+#include "tessaly/core/report/RelatorioJson.h"
 
 #include "contract/Erro.h"
 #include "tessaly/core/log/SubstituiFicheiro.h"
