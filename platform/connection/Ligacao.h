@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace orv {
@@ -19,9 +20,10 @@ struct ErroBd {
     QString descricao;
 };
 
-class Ligacao : public ObjectoComMembros {
+class Ligacao : public ObjectoComTabela<Ligacao> {
 public:
-    Ligacao();
+    // Execute, Close, Cancel and Errors: the same for every engine.
+    static std::span<const MembroDaClasse<Ligacao>> Membros();
     QString NomeClasse() const override { return QStringLiteral("ADODB.Connection"); }
 
     // Runs the text as one command and discards any result. Errors are

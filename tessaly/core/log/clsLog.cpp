@@ -58,6 +58,28 @@ void AcrescentaEntrada(const QString& entrada, Escreve&& escreve)
     escreve(QStringView(entrada).sliced(inicio));
 }
 
+// The common entry (a company's line, a rule, the outcome) is ASCII on one
+// line: its bytes are its characters in UTF-8 and in every 8-bit code page
+// alike, copied straight onto the end with the CR LF. False, with nothing
+// added, for an entry that holds a line break or anything beyond ASCII.
+bool AcrescentaAscii(QByteArray& conteudo, const QString& entrada)
+{
+    const qsizetype antes = conteudo.size();
+    conteudo.resize(antes + entrada.size() + 2);
+    char* destino = conteudo.data() + antes;
+    for (const QChar c : entrada) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 || u == u'\r' || u == u'\n') {
+            conteudo.truncate(antes);
+            return false;
+        }
+        *destino++ = static_cast<char>(u);
+    }
+    destino[0] = '\r';
+    destino[1] = '\n';
+    return true;
+}
+
 }  // namespace
 
 void clsLog::Inicializa()
@@ -69,6 +91,7 @@ void clsLog::Inicializa()
 
 void clsLog::AdicionaLinha(const QString& strLinha)
 {
+    if (AcrescentaAscii(mConteudo, strLinha)) return;
     // A character the encoding cannot hold becomes its replacement character
     // (U+FFFD in UTF-8, '?' in a code page): the report is still written.
     // The encoder keeps no state and no piece splits a character (pieces end
