@@ -41,11 +41,14 @@ void ExigeExistente(const QString& ficheiro)
                 QStringLiteral("The database file %1 does not exist").arg(ficheiro));
 }
 
-// The file opened read-write, never created.
+// The file opened read-write, never created. A connection is used by the
+// one thread that runs its texts (another thread only interrupts it, which
+// SQLite allows without the connection's mutex), so it takes no mutex of
+// its own on every call.
 BdSqlite AbreFicheiro(const QString& ficheiro)
 {
     try {
-        return BdSqlite(ficheiro, SQLITE_OPEN_READWRITE, kErros);
+        return BdSqlite(ficheiro, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, kErros);
     } catch (...) {
         ExigeExistente(ficheiro);
         throw;

@@ -65,18 +65,26 @@ void AcrescentaEntrada(const QString& entrada, Escreve&& escreve, Quebra&& quebr
 bool AcrescentaAscii(QByteArray& conteudo, const QString& entrada)
 {
     const qsizetype antes = conteudo.size();
-    conteudo.resize(antes + entrada.size() + 2);
+    const qsizetype n = entrada.size();
+    conteudo.resize(antes + n + 2);
     char* destino = conteudo.data() + antes;
-    for (const QChar c : entrada) {
-        const char16_t u = c.unicode();
-        if (u >= 0x80 || u == u'\r' || u == u'\n') {
-            conteudo.truncate(antes);
-            return false;
-        }
-        *destino++ = static_cast<char>(u);
+    const QChar* origem = entrada.constData();
+    // One pass with no branch, so that the compiler can do it in wide steps:
+    // every character copied, and whether any was beyond ASCII or a break.
+    char16_t bits = 0;
+    bool quebra = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = origem[i].unicode();
+        destino[i] = static_cast<char>(u);
+        bits |= u;
+        quebra |= (u == u'\r') | (u == u'\n');
     }
-    destino[0] = '\r';
-    destino[1] = '\n';
+    if (bits >= 0x80 || quebra) {
+        conteudo.truncate(antes);
+        return false;
+    }
+    destino[n] = '\r';
+    destino[n + 1] = '\n';
     return true;
 }
 
