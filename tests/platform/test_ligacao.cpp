@@ -6,6 +6,7 @@
 #include "LigacaoTeste.h"
 #include "contract/Registo.h"
 #include "platform/base/ErrosPlataforma.h"
+#include "platform/connection/BibliotecaCliente.h"
 #include "platform/components/ComponentesVersoes.h"
 #include "platform/connection/LigacaoPostgres.h"
 #include "platform/connection/LigacaoSqlite.h"
@@ -198,6 +199,22 @@ TEST(SqlState, ReadsAsABase36Number)
     EXPECT_EQ(NumeroSqlState("42P01"), 6844177);
     EXPECT_EQ(NumeroSqlState("ZZZZZ"), 60466175);
     for (const char* mau : {"", "4201", "42P011", "42p01", "42-01"}) EXPECT_EQ(NumeroSqlState(mau), 0) << mau;
+}
+
+// A client library is loaded at the first connection of its kind: one that
+// is missing, or lacks a function, is a connection's error naming it.
+TEST(BibliotecaCliente, AMissingLibraryOrFunctionIsAConnectionError)
+{
+    const Falha biblioteca = FalhaDe([] { BibliotecaCliente("libtessaly-nenhuma.so.7", "test client library"); });
+    EXPECT_EQ(biblioteca.numero, ErroPlataforma::LigacaoFalhou);
+    EXPECT_TRUE(biblioteca.descricao.contains("test client library (libtessaly-nenhuma.so.7) cannot be loaded"))
+        << biblioteca.descricao.toStdString();
+
+    const BibliotecaCliente libpq("libpq.so.5", "PostgreSQL client library");
+    EXPECT_NE(libpq.Simbolo("PQconnectdbParams"), nullptr);
+    const Falha funcao = FalhaDe([&] { libpq.Simbolo("PQnaoExiste"); });
+    EXPECT_EQ(funcao.numero, ErroPlataforma::LigacaoFalhou);
+    EXPECT_TRUE(funcao.descricao.contains("has no function PQnaoExiste")) << funcao.descricao.toStdString();
 }
 
 TEST(PostgresSemServidor, ServerThatIsDownFailsWithAClearError)

@@ -1,0 +1,164 @@
+// libpq's functions as the platform calls them, each passed to the library
+// loaded at the first connection to a PostgreSQL server.
+#include "platform/connection/BibliotecaCliente.h"
+
+#include <libpq-fe.h>
+
+namespace {
+
+// Every function the platform calls, looked up together when the library
+// loads: a cancel from a signal handler then finds its function without the
+// loader, which is not safe to enter there.
+#define ORV_FUNCOES_LIBPQ(X) \
+    X(PQcancel) \
+    X(PQclear) \
+    X(PQconnectdbParams) \
+    X(PQerrorMessage) \
+    X(PQexec) \
+    X(PQfinish) \
+    X(PQfreeCancel) \
+    X(PQfreemem) \
+    X(PQgetCancel) \
+    X(PQgetCopyData) \
+    X(PQgetResult) \
+    X(PQparameterStatus) \
+    X(PQputCopyEnd) \
+    X(PQresStatus) \
+    X(PQresultErrorField) \
+    X(PQresultErrorMessage) \
+    X(PQresultStatus) \
+    X(PQsendQuery) \
+    X(PQsetNoticeReceiver) \
+    X(PQsetSingleRowMode) \
+    X(PQstatus) \
+    X(PQtransactionStatus)
+
+struct Libpq {
+    orv::BibliotecaCliente biblioteca{"libpq.so.5", "PostgreSQL client library"};
+#define ORV_FUNCAO(nome) decltype(&::nome) nome = reinterpret_cast<decltype(&::nome)>(biblioteca.Simbolo(#nome));
+    ORV_FUNCOES_LIBPQ(ORV_FUNCAO)
+#undef ORV_FUNCAO
+};
+
+// Loaded by the first call; a failed load raises and is tried again by the next.
+const Libpq& Pq()
+{
+    static const Libpq funcoes;
+    return funcoes;
+}
+
+}  // namespace
+
+extern "C" {
+
+int PQcancel(PGcancel* cancel, char* errbuf, int errbufsize)
+{
+    return Pq().PQcancel(cancel, errbuf, errbufsize);
+}
+
+void PQclear(PGresult* res)
+{
+    Pq().PQclear(res);
+}
+
+PGconn* PQconnectdbParams(const char *const* keywords, const char *const* values, int expand_dbname)
+{
+    return Pq().PQconnectdbParams(keywords, values, expand_dbname);
+}
+
+char* PQerrorMessage(const PGconn* conn)
+{
+    return Pq().PQerrorMessage(conn);
+}
+
+PGresult* PQexec(PGconn* conn, const char* query)
+{
+    return Pq().PQexec(conn, query);
+}
+
+void PQfinish(PGconn* conn)
+{
+    Pq().PQfinish(conn);
+}
+
+void PQfreeCancel(PGcancel* cancel)
+{
+    Pq().PQfreeCancel(cancel);
+}
+
+void PQfreemem(void* ptr)
+{
+    Pq().PQfreemem(ptr);
+}
+
+PGcancel* PQgetCancel(PGconn* conn)
+{
+    return Pq().PQgetCancel(conn);
+}
+
+int PQgetCopyData(PGconn* conn, char** buffer, int async)
+{
+    return Pq().PQgetCopyData(conn, buffer, async);
+}
+
+PGresult* PQgetResult(PGconn* conn)
+{
+    return Pq().PQgetResult(conn);
+}
+
+const char* PQparameterStatus(const PGconn* conn, const char* paramName)
+{
+    return Pq().PQparameterStatus(conn, paramName);
+}
+
+int PQputCopyEnd(PGconn* conn, const char* errormsg)
+{
+    return Pq().PQputCopyEnd(conn, errormsg);
+}
+
+char* PQresStatus(ExecStatusType status)
+{
+    return Pq().PQresStatus(status);
+}
+
+char* PQresultErrorField(const PGresult* res, int fieldcode)
+{
+    return Pq().PQresultErrorField(res, fieldcode);
+}
+
+char* PQresultErrorMessage(const PGresult* res)
+{
+    return Pq().PQresultErrorMessage(res);
+}
+
+ExecStatusType PQresultStatus(const PGresult* res)
+{
+    return Pq().PQresultStatus(res);
+}
+
+int PQsendQuery(PGconn* conn, const char* query)
+{
+    return Pq().PQsendQuery(conn, query);
+}
+
+PQnoticeReceiver PQsetNoticeReceiver(PGconn* conn, PQnoticeReceiver proc, void* arg)
+{
+    return Pq().PQsetNoticeReceiver(conn, proc, arg);
+}
+
+int PQsetSingleRowMode(PGconn* conn)
+{
+    return Pq().PQsetSingleRowMode(conn);
+}
+
+ConnStatusType PQstatus(const PGconn* conn)
+{
+    return Pq().PQstatus(conn);
+}
+
+PGTransactionStatusType PQtransactionStatus(const PGconn* conn)
+{
+    return Pq().PQtransactionStatus(conn);
+}
+
+}  // extern "C"
