@@ -28,3 +28,22 @@ private:
 };
 
 }  // namespace orv
+
+// The functions of a client library the platform calls, as a table `Tipo`
+// read through `acesso()`: every function looked up together when the
+// library loads, so that a cancel from a signal handler then finds its
+// function without the loader, which is not safe to enter there. Loaded by
+// the first call; a failed load raises, and the next call tries again.
+// `LISTA(X)` names each function as X(name).
+#define ORV_TABELA_CLIENTE(Tipo, acesso, soname, descricao, LISTA)                                              \
+    struct Tipo {                                                                                               \
+        orv::BibliotecaCliente biblioteca{soname, descricao};                                                   \
+        LISTA(ORV_FUNCAO_CLIENTE)                                                                               \
+    };                                                                                                          \
+    const Tipo& acesso()                                                                                        \
+    {                                                                                                           \
+        static const Tipo funcoes;                                                                              \
+        return funcoes;                                                                                         \
+    }
+#define ORV_FUNCAO_CLIENTE(nome) \
+    decltype(&::nome) nome = reinterpret_cast<decltype(&::nome)>(biblioteca.Simbolo(#nome));

@@ -8,9 +8,6 @@
 
 namespace {
 
-// Every function the platform calls, looked up together when the library
-// loads: a cancel from a signal handler then finds its function without the
-// loader, which is not safe to enter there.
 #define ORV_FUNCOES_ODBC(X) \
     X(SQLAllocHandle) \
     X(SQLCancel) \
@@ -28,19 +25,7 @@ namespace {
     X(SQLSetConnectAttrW) \
     X(SQLSetEnvAttr)
 
-struct DriverOdbc {
-    orv::BibliotecaCliente biblioteca{"libodbc.so.2", "ODBC driver manager"};
-#define ORV_FUNCAO(nome) decltype(&::nome) nome = reinterpret_cast<decltype(&::nome)>(biblioteca.Simbolo(#nome));
-    ORV_FUNCOES_ODBC(ORV_FUNCAO)
-#undef ORV_FUNCAO
-};
-
-// Loaded by the first call; a failed load raises and is tried again by the next.
-const DriverOdbc& Odbc()
-{
-    static const DriverOdbc funcoes;
-    return funcoes;
-}
+ORV_TABELA_CLIENTE(DriverOdbc, Odbc, "libodbc.so.2", "ODBC driver manager", ORV_FUNCOES_ODBC)
 
 }  // namespace
 
@@ -61,9 +46,13 @@ SQLRETURN SQLDisconnect(SQLHDBC ConnectionHandle)
     return Odbc().SQLDisconnect(ConnectionHandle);
 }
 
-SQLRETURN SQLDriverConnectW(SQLHDBC hdbc, SQLHWND hwnd, SQLWCHAR* szConnStrIn, SQLSMALLINT cbConnStrIn, SQLWCHAR* szConnStrOut, SQLSMALLINT cbConnStrOutMax, SQLSMALLINT* pcbConnStrOut, SQLUSMALLINT fDriverCompletion)
+SQLRETURN SQLDriverConnectW(
+    SQLHDBC hdbc, SQLHWND hwnd, SQLWCHAR* szConnStrIn, SQLSMALLINT cbConnStrIn, SQLWCHAR* szConnStrOut,
+    SQLSMALLINT cbConnStrOutMax, SQLSMALLINT* pcbConnStrOut, SQLUSMALLINT fDriverCompletion)
 {
-    return Odbc().SQLDriverConnectW(hdbc, hwnd, szConnStrIn, cbConnStrIn, szConnStrOut, cbConnStrOutMax, pcbConnStrOut, fDriverCompletion);
+    return Odbc().SQLDriverConnectW(
+        hdbc, hwnd, szConnStrIn, cbConnStrIn, szConnStrOut, cbConnStrOutMax, pcbConnStrOut,
+        fDriverCompletion);
 }
 
 SQLRETURN SQLExecDirectW(SQLHSTMT hstmt, SQLWCHAR* szSqlStr, SQLINTEGER cbSqlStr)
@@ -81,22 +70,31 @@ SQLRETURN SQLFreeHandle(SQLSMALLINT HandleType, SQLHANDLE Handle)
     return Odbc().SQLFreeHandle(HandleType, Handle);
 }
 
-SQLRETURN SQLGetConnectAttrW(SQLHDBC hdbc, SQLINTEGER fAttribute, SQLPOINTER rgbValue, SQLINTEGER cbValueMax, SQLINTEGER* pcbValue)
+SQLRETURN SQLGetConnectAttrW(
+    SQLHDBC hdbc, SQLINTEGER fAttribute, SQLPOINTER rgbValue, SQLINTEGER cbValueMax, SQLINTEGER* pcbValue)
 {
     return Odbc().SQLGetConnectAttrW(hdbc, fAttribute, rgbValue, cbValueMax, pcbValue);
 }
 
-SQLRETURN SQLGetData(SQLHSTMT StatementHandle, SQLUSMALLINT ColumnNumber, SQLSMALLINT TargetType, SQLPOINTER TargetValue, SQLLEN BufferLength, SQLLEN* StrLen_or_Ind)
+SQLRETURN SQLGetData(
+    SQLHSTMT StatementHandle, SQLUSMALLINT ColumnNumber, SQLSMALLINT TargetType, SQLPOINTER TargetValue,
+    SQLLEN BufferLength, SQLLEN* StrLen_or_Ind)
 {
     return Odbc().SQLGetData(StatementHandle, ColumnNumber, TargetType, TargetValue, BufferLength, StrLen_or_Ind);
 }
 
-SQLRETURN SQLGetDiagRecW(SQLSMALLINT fHandleType, SQLHANDLE handle, SQLSMALLINT iRecord, SQLWCHAR* szSqlState, SQLINTEGER* pfNativeError, SQLWCHAR* szErrorMsg, SQLSMALLINT cbErrorMsgMax, SQLSMALLINT* pcbErrorMsg)
+SQLRETURN SQLGetDiagRecW(
+    SQLSMALLINT fHandleType, SQLHANDLE handle, SQLSMALLINT iRecord, SQLWCHAR* szSqlState, SQLINTEGER* pfNativeError,
+    SQLWCHAR* szErrorMsg, SQLSMALLINT cbErrorMsgMax, SQLSMALLINT* pcbErrorMsg)
 {
-    return Odbc().SQLGetDiagRecW(fHandleType, handle, iRecord, szSqlState, pfNativeError, szErrorMsg, cbErrorMsgMax, pcbErrorMsg);
+    return Odbc().SQLGetDiagRecW(
+        fHandleType, handle, iRecord, szSqlState, pfNativeError, szErrorMsg, cbErrorMsgMax,
+        pcbErrorMsg);
 }
 
-SQLRETURN SQLGetInfoW(SQLHDBC hdbc, SQLUSMALLINT fInfoType, SQLPOINTER rgbInfoValue, SQLSMALLINT cbInfoValueMax, SQLSMALLINT* pcbInfoValue)
+SQLRETURN SQLGetInfoW(
+    SQLHDBC hdbc, SQLUSMALLINT fInfoType, SQLPOINTER rgbInfoValue, SQLSMALLINT cbInfoValueMax,
+    SQLSMALLINT* pcbInfoValue)
 {
     return Odbc().SQLGetInfoW(hdbc, fInfoType, rgbInfoValue, cbInfoValueMax, pcbInfoValue);
 }

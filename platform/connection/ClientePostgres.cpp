@@ -6,9 +6,6 @@
 
 namespace {
 
-// Every function the platform calls, looked up together when the library
-// loads: a cancel from a signal handler then finds its function without the
-// loader, which is not safe to enter there.
 #define ORV_FUNCOES_LIBPQ(X) \
     X(PQcancel) \
     X(PQclear) \
@@ -33,19 +30,7 @@ namespace {
     X(PQstatus) \
     X(PQtransactionStatus)
 
-struct Libpq {
-    orv::BibliotecaCliente biblioteca{"libpq.so.5", "PostgreSQL client library"};
-#define ORV_FUNCAO(nome) decltype(&::nome) nome = reinterpret_cast<decltype(&::nome)>(biblioteca.Simbolo(#nome));
-    ORV_FUNCOES_LIBPQ(ORV_FUNCAO)
-#undef ORV_FUNCAO
-};
-
-// Loaded by the first call; a failed load raises and is tried again by the next.
-const Libpq& Pq()
-{
-    static const Libpq funcoes;
-    return funcoes;
-}
+ORV_TABELA_CLIENTE(Libpq, Pq, "libpq.so.5", "PostgreSQL client library", ORV_FUNCOES_LIBPQ)
 
 }  // namespace
 
