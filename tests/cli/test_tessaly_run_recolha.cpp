@@ -5,6 +5,8 @@
 #include "InstalacaoTeste.h"
 
 #include <QDir>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -192,4 +194,37 @@ TEST_F(RecolhaRun, ThirdLineRowsSayTheirYear)
     EXPECT_EQ(LeCsvPython(alvo), (std::vector<QStringList>{{"company_code", "company_year", "company_name", "v"},
                                                             {"001", "2024", "Alfa", "a"},
                                                             {"001", "2025", "Alfa", "b"}}));
+}
+
+// A file that cannot grow (a full disk, as a size limit on the program makes
+// it here) stops the run after the company whose rows it was taking: the log
+// says why, the report says the run stopped on that error, and the target
+// stays as it was.
+TEST_F(RecolhaRun, AFileThatCannotBeWrittenStopsTheRun)
+{
+    const QString alvo = Caminho("linhas.csv");
+    Escreve("linhas.csv", "anterior\n");
+    Escreve("texto.sql", "WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM g WHERE i < 50000)\n"
+                         "SELECT i, 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx' AS v FROM g;");
+    QProcess p;
+    Prepara(p);
+    p.setChildProcessModifier([] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limite{};
+        getrlimit(RLIMIT_FSIZE, &limite);
+        limite.rlim_cur = 128 * 1024;
+        setrlimit(RLIMIT_FSIZE, &limite);
+    });
+    p.start(TESSALY_RUN, Base(alvo) + QStringList{"--sql", Caminho("texto.sql"), "--company", "001", "--company", "002"});
+    ASSERT_TRUE(p.waitForStarted());
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitCode(), 2) << p.readAllStandardError().toStdString();
+    const QJsonObject rel = Relatorio();
+    EXPECT_EQ(rel["stopped"].toObject()["number"].toInt(), 61) << QJsonDocument(rel).toJson().toStdString();
+    EXPECT_EQ(Desfechos(rel), (std::map<QString, QString>{{"001", "failed"}, {"002", "not_run"}}));
+    const QString log = QString::fromUtf8(Le(Caminho("log.txt")));
+    EXPECT_TRUE(log.contains(alvo) && log.contains("61 - ")) << log.toStdString();
+    EXPECT_EQ(Le(alvo), "anterior\n");
+    EXPECT_EQ(Restos(alvo), QStringList());
 }

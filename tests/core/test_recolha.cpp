@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 using namespace tessaly;
 
@@ -154,4 +156,41 @@ TEST(RecolhaLinhas, FieldsAreWrittenAsTheirFormatsSay)
     EXPECT_EQ(FormatoDoNome("/x/LINHAS.JSONL"), FormatoRecolha::LinhasJson);
     EXPECT_EQ(FormatoDoNome("/x/linhas.json"), FormatoRecolha::Csv);
     EXPECT_EQ(FormatoDoNome("/x/linhas"), FormatoRecolha::Csv);
+}
+
+// A file that cannot grow (a full disk, as the size limit makes it here):
+// the receiver takes no more rows, the company is never taken for whole, and
+// the failure is raised, naming the file; nothing is left beside the target.
+TEST(RecolhaLinhas, AWriteFailureEndsTheGatheringAndIsRaised)
+{
+    QTemporaryDir pasta;
+    const QString alvo = pasta.filePath("linhas.csv");
+    rlimit antes{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &antes), 0);
+    const auto sinal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limite = antes;
+    limite.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+    int32_t numero = 0;
+    QString descricao;
+    bool recusou = false;
+    {
+        RecolhaLinhas recolha(alvo);
+        const orv::Variante receptor = recolha.ComecaEmpresa("001", std::nullopt, "Nome 001");
+        orv::Chama(receptor, "Columns", Lista({"a"}));
+        for (int i = 0; i < kMuitas && !recusou; ++i)
+            recusou = !orv::Chama(receptor, "Row", Lista({QString(40, u'v')})).Booleano();
+        try {
+            recolha.TerminaEmpresa(true);
+        } catch (const orv::Erro& e) {
+            numero = e.Numero();
+            descricao = e.Descricao();
+        }
+    }
+    setrlimit(RLIMIT_FSIZE, &antes);
+    std::signal(SIGXFSZ, sinal);
+    EXPECT_TRUE(recusou);
+    EXPECT_EQ(numero, orv::CodigoErro::DiscoCheio);
+    EXPECT_TRUE(descricao.contains(alvo)) << descricao.toStdString();
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }

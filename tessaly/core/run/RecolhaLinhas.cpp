@@ -40,7 +40,10 @@ private:
         try {
             accao();
             return orv::Variante(true);
-        } catch (const orv::Erro&) {
+        } catch (...) {
+            // Kept, so that the company's rows, now incomplete, are never
+            // taken for whole: TerminaEmpresa raises it.
+            mRecolha.GuardaFalha(orv::ErroDaExcepcao(std::current_exception()));
             return orv::Variante(false);
         }
     }
@@ -183,6 +186,11 @@ void RecolhaLinhas::Linha(const orv::Variante& valores)
     if (mPendente.size() >= kPedaco) Despeja();
 }
 
+void RecolhaLinhas::GuardaFalha(const orv::Erro& erro)
+{
+    if (!mFalha) mFalha = erro;
+}
+
 RecolhaEmpresa RecolhaLinhas::TerminaEmpresa(bool sucesso)
 {
     mEmEmpresa = false;
@@ -212,7 +220,7 @@ void RecolhaLinhas::Despeja()
     try {
         mFicheiro.Escreve(mPendente);
     } catch (const orv::Erro& erro) {
-        mFalha = erro;
+        GuardaFalha(erro);
         throw;
     }
     mEscritos += mPendente.size();
@@ -228,7 +236,7 @@ void RecolhaLinhas::CortaPara(qint64 posicao)
     try {
         mFicheiro.Corta(posicao);
     } catch (const orv::Erro& erro) {
-        mFalha = erro;
+        GuardaFalha(erro);
         throw;
     }
     mEscritos = posicao;

@@ -64,9 +64,11 @@ public:
     // the target's place. Raises a write failure met on the way.
     void Conclui();
 
-    // The receiver's members.
+    // The receiver's members, and the failure of one of them, which ends
+    // the gathering (the first one is kept).
     void Colunas(const QStringList& nomes);
     void Linha(const orv::Variante& valores);
+    void GuardaFalha(const orv::Erro& erro);
 
 private:
     void CortaPara(qint64 posicao);
