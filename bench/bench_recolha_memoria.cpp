@@ -160,17 +160,12 @@ bool Imprime(const char* nome, const Figura& f)
     return true;
 }
 
-bool Razao(const char* nome, double medida, double base, std::optional<double> objectivo)
+// A figure as the benchmarks' samples, one value each, for their ratios.
+Amostras Amostra(const QString& nome, double valor)
 {
-    const double razao = medida / base;
-    std::printf("  %-50s %.2f", nome, razao);
-    if (!objectivo) {
-        std::printf("\n");
-        return true;
-    }
-    const bool cumprido = razao <= *objectivo;
-    std::printf("   goal <= %.2f: %s\n", *objectivo, cumprido ? "met" : "MISSED");
-    return cumprido;
+    Amostras a(nome);
+    a.Junta(valor);
+    return a;
 }
 
 bool Motor(bool postgres, int linhas, const QTemporaryDir& pasta)
@@ -186,9 +181,11 @@ bool Motor(bool postgres, int linhas, const QTemporaryDir& pasta)
                         Imprime(("bare loop writing lines, " + n + " rows each").constData(), nu);
     if (!medido) return false;
     // Flat: ten times the rows, the same memory; near what the bare loop needs.
-    const bool plano = Razao("ratio of the peaks, 10x rows / 1x rows", nosso.picoKb, nossoPoucas.picoKb, 1.10);
-    const bool perto = Razao("ratio of the peaks, gathering / bare loop", nosso.picoKb, nu.picoKb, 1.5);
-    Razao("ratio of the times, gathering / bare loop", nosso.ms, nu.ms, std::nullopt);
+    const Amostras pico = Amostra("peak " + n, nosso.picoKb), picoPoucas = Amostra("peak " + p, nossoPoucas.picoKb),
+                   picoNu = Amostra("bare peak", nu.picoKb);
+    const bool plano = ImprimeRazao(pico, picoPoucas, 1.10);
+    const bool perto = ImprimeRazao(pico, picoNu, 1.5);
+    ImprimeRazao(Amostra("time", nosso.ms), Amostra("bare time", nu.ms), std::nullopt);
     return plano && perto;
 }
 
