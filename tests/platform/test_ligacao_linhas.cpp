@@ -25,8 +25,10 @@ struct Caso {
 };
 
 const Caso kCasos[] = {
-    // Values as text: NULL apart, commas, quotes, line breaks and non-ASCII unchanged.
-    {"SELECT 1 AS a, 'x,\"y\"' || chr(10) || 'z' AS b, NULL AS c, 'Ção €' AS d",
+    // Values as text: NULL apart, commas, quotes, line breaks and non-ASCII
+    // unchanged (the euro sign made by the engine: the SQLite ODBC driver
+    // mangles characters beyond U+07FF in the text it is sent).
+    {"SELECT 1 AS a, 'x,\"y\"' || chr(10) || 'z' AS b, NULL AS c, 'Ção ' || chr(8364) AS d",
      true,
      {{{"a", "b", "c", "d"}, {{"1", "x,\"y\"\nz", "NULL", "Ção €"}}}},
      "",
@@ -54,7 +56,7 @@ void ConfirmaCasos(const std::function<Variante()>& abre, const std::function<vo
         if (c.variasInstrucoes && !variasInstrucoes) continue;
         limpa();
         QString texto = QString::fromUtf8(c.texto);
-        if (!chr) texto.replace("chr(10)", "char(10)");
+        if (!chr) texto.replace("chr(", "char(");
         const Variante ligacao = abre();
         const auto receptor = std::make_shared<ReceptorTeste>();
         const Falha f = FalhaDe([&] { Chama(ligacao, "ExecuteRows", texto, Variante(receptor)); });
