@@ -185,7 +185,7 @@ protected:
         // there. SQL_NO_DATA from SQLExecDirect is a statement that touched
         // no rows, not the end of the results.
         for (;;) {
-            if (SQL_SUCCEEDED(r) && !DescartaLinhas(instrucao, erros)) correu = false;
+            if (SQL_SUCCEEDED(r) && !TomaLinhas(instrucao, erros)) correu = false;
             const size_t antes = erros.size();
             r = SQLMoreResults(instrucao.get());
             if (r == SQL_NO_DATA) break;
@@ -272,20 +272,69 @@ private:
         return true;
     }
 
-    // Fetches and drops the rows of the current result, if it has any;
-    // false when the driver fails while giving them.
-    static bool DescartaLinhas(const Punho& instrucao, std::vector<ErroBd>& erros)
+    // Fetches the rows of the current result, if it has any, handing them
+    // to the receiver or dropping them; false when the driver fails while
+    // giving them.
+    bool TomaLinhas(const Punho& instrucao, std::vector<ErroBd>& erros)
     {
         SQLSMALLINT colunas = 0;
         const SQLRETURN r = SQLNumResultCols(instrucao.get(), &colunas);
         if (!Toma(instrucao, r, erros)) return false;
         if (colunas == 0) return true;
+        const bool entrega = QuerLinhas();
+        if (entrega) ComecaResultado(NomesColunas(instrucao, colunas));
         for (;;) {
             const SQLRETURN f = SQLFetch(instrucao.get());
             if (f == SQL_NO_DATA) return true;
             if (!Toma(instrucao, f, erros)) return false;
             if (!SQL_SUCCEEDED(f)) return false;
+            if (!entrega || !QuerLinhas()) continue;
+            std::vector<Variante>& linha = Linha();
+            for (SQLSMALLINT c = 0; c < colunas; ++c)
+                if (!LeValor(instrucao, static_cast<SQLUSMALLINT>(c + 1), linha[static_cast<size_t>(c)], erros))
+                    return false;
+            EntregaLinha();
         }
+    }
+
+    static QStringList NomesColunas(const Punho& instrucao, SQLSMALLINT colunas)
+    {
+        QStringList nomes;
+        for (SQLUSMALLINT c = 1; c <= static_cast<SQLUSMALLINT>(colunas); ++c) {
+            SQLWCHAR nome[512] = {};
+            SQLSMALLINT bytes = 0;
+            SQLColAttributeW(instrucao.get(), c, SQL_DESC_LABEL, nome, sizeof nome, &bytes, nullptr);
+            nomes.append(DeLargo(nome, std::min<qsizetype>(bytes / 2, 511)));
+        }
+        return nomes;
+    }
+
+    // One value of the current row as text, read in pieces (the driver
+    // writes binary values in hexadecimal); false when the driver fails.
+    static bool LeValor(const Punho& instrucao, SQLUSMALLINT coluna, Variante& valor, std::vector<ErroBd>& erros)
+    {
+        QString texto;
+        SQLWCHAR pedaco[2048];
+        for (;;) {
+            SQLLEN indicador = 0;
+            const SQLRETURN r = SQLGetData(instrucao.get(), coluna, SQL_C_WCHAR, pedaco, sizeof pedaco, &indicador);
+            if (r == SQL_NO_DATA) break;
+            if (!SQL_SUCCEEDED(r)) {
+                Toma(instrucao, r, erros);
+                return false;
+            }
+            if (indicador == SQL_NULL_DATA) {
+                valor = Variante(Variante::Nulo{});
+                return true;
+            }
+            // A piece that fills the buffer (its end a NUL) is followed by more.
+            const qsizetype cabe = static_cast<qsizetype>(sizeof pedaco / sizeof pedaco[0]) - 1;
+            const qsizetype lidos = indicador == SQL_NO_TOTAL || indicador / 2 > cabe ? cabe : indicador / 2;
+            texto.append(DeLargo(pedaco, lidos));
+            if (r == SQL_SUCCESS) break;
+        }
+        valor = std::move(texto);
+        return true;
     }
 
     // Asks the server, in the way its engine allows, whether the text left

@@ -36,7 +36,41 @@ std::vector<Item> Erros(const Variante& ligacao)
 
 void Executa(const Variante& ligacao, const QString& texto)
 {
-    Chama(ligacao, "Execute", texto, Variante(), int32_t{-1});
+    static const bool comReceptor = qEnvironmentVariableIsSet("TESSALY_TESTE_EXECUTE_ROWS");
+    if (comReceptor)
+        Chama(ligacao, "ExecuteRows", texto, Variante(std::make_shared<ReceptorTeste>()));
+    else
+        Chama(ligacao, "Execute", texto, Variante(), int32_t{-1});
+}
+
+std::ostream& operator<<(std::ostream& os, const ResultadoRecebido& r)
+{
+    os << r.colunas.join(",").toStdString() << ":";
+    for (const QStringList& l : r.linhas) os << " [" << l.join("|").toStdString() << "]";
+    return os;
+}
+
+ReceptorTeste::ReceptorTeste(int limite, bool levanta)
+{
+    Membro("Columns", [this](Argumentos& a) {
+        a.ExigeConta(1);
+        ResultadoRecebido r;
+        ParaCada(a[0], [&](const Variante& v) { r.colunas.append(v.Texto()); });
+        resultados.push_back(r);
+        return Variante(true);
+    });
+    Membro("Row", [this, limite, levanta](Argumentos& a) {
+        a.ExigeConta(1);
+        if (limite >= 0 && linhas >= limite) {
+            if (levanta) Levanta(CodigoErro::DiscoCheio, "Test.Receiver", "no room for the rows");
+            return Variante(false);
+        }
+        QStringList valores;
+        ParaCada(a[0], [&](const Variante& v) { valores.append(v.ENulo() ? QStringLiteral("NULL") : v.Texto()); });
+        resultados.back().linhas.push_back(valores);
+        ++linhas;
+        return Variante(true);
+    });
 }
 
 void Confirma(const Variante& ligacao, const Desfecho& c, const std::function<QString()>& guardado)

@@ -30,34 +30,6 @@ Item ErroPg(const char* estado, const QString& mensagem, const char* onde = "exe
     return {kErroPsqlOdbc, QStringLiteral("SQLSTATE %1: ERROR: %2;\nError while %3").arg(estado, mensagem, onde)};
 }
 
-class OdbcPostgres : public Postgres {
-protected:
-    void SetUp() override
-    {
-        Postgres::SetUp();
-        if (IsSkipped()) return;
-        if (const QString falta = RegistaControladoresOdbc(); !falta.isEmpty()) GTEST_SKIP() << falta.toStdString();
-        Administra("CREATE TABLE t (n int PRIMARY KEY)", mBases[0]);
-    }
-    Variante AbreOdbc(const QString& base, const QString& mais = {})
-    {
-        return Variante(AbreLigacaoOdbc({LigacaoOdbcPostgres() + mais, base}));
-    }
-    QString Guardado() { return Consulta("SELECT string_agg(n::text, ',' ORDER BY n) FROM t", mBases[0]); }
-};
-
-class OdbcSqlite : public Sqlite {
-protected:
-    void SetUp() override
-    {
-        if (const QString falta = RegistaControladoresOdbc(); !falta.isEmpty()) GTEST_SKIP() << falta.toStdString();
-        Sqlite::SetUp();
-    }
-    static QString Ligacao() { return QStringLiteral("Driver={%1};NoCreat=1").arg(kControladorSqlite); }
-    Variante AbreOdbc() { return Variante(AbreLigacaoOdbc({Ligacao(), mFicheiro})); }
-    QString Guardado() { return ConsultaSqlite(mFicheiro, "SELECT group_concat(n) FROM (SELECT n FROM t ORDER BY n)"); }
-};
-
 }  // namespace
 
 TEST(TextoLigacaoOdbc, TheDatabaseIsQuotedByTheOdbcRules)

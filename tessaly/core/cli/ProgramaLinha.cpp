@@ -13,10 +13,12 @@
 #include "tessaly/core/run/ChaveEmpresa.h"
 #include "tessaly/core/run/ExecucaoEmMassa.h"
 #include "tessaly/core/run/FicheirosTexto.h"
+#include "tessaly/core/run/RecolhaLinhas.h"
 #include "tessaly/core/run/TabelaVersoes.h"
 
 #include <QFile>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <unistd.h>
 #include <utility>
@@ -182,6 +184,7 @@ private:
     std::optional<QString> mPalavraChave;
     AdaptadoresVersao mVersoes;
     Relatorio mRelatorio;
+    std::unique_ptr<RecolhaLinhas> mRecolha;  // --collect
 };
 
 void Programa::Inicializa(const EntradaVersao& entrada)
@@ -305,6 +308,17 @@ int Programa::Executa()
             textosPedidos.append(c.ano ? QStringLiteral("%1/%2").arg(c.codigo).arg(*c.ano) : c.codigo);
     }
 
+    // The gathered rows' new file, beside its name, before anything runs.
+    if (!o.recolha.isEmpty()) {
+        try {
+            mRecolha = std::make_unique<RecolhaLinhas>(o.recolha);
+        } catch (const orv::Erro&) {
+            const orv::Erro erro = orv::CapturaErro();
+            Sai(CodigoSaida::RunParado, QStringLiteral("--collect: %1 - %2").arg(erro.Numero()).arg(erro.Descricao()));
+        }
+        mRelatorio.recolha = o.recolha;
+    }
+
     mVersoes.Cria();
     Inicializa(entrada);
     mRelatorio.versao = VersaoDe(entrada);
@@ -329,7 +343,7 @@ int Programa::Corre(const EntradaVersao& entrada, const Empresas& empresas, cons
         mRelatorio.empresas.push_back({empresas.chaves[i].codigo, empresas.chaves[i].ano,
                                        entrada.entrada == kEntradaTerceiraLinha ? empresas.marcadas[i].sub2
                                                                                 : empresas.marcadas[i].sub1,
-                                       QString(), Desfecho::NaoExecutada, {}, 0});
+                                       QString(), Desfecho::NaoExecutada, {}, 0, std::nullopt});
 
     ProgressoErro progresso(empresas.marcadas.size(), o.silencioso, isatty(STDERR_FILENO) != 0);
     // Messages start on a line of their own, below the progress.
@@ -372,7 +386,17 @@ int Programa::Corre(const EntradaVersao& entrada, const Empresas& empresas, cons
         e.milissegundos = d.milissegundos;
         e.desfecho = o.ensaio ? (d.sucesso ? Desfecho::Alcancavel : Desfecho::Inalcancavel)
                               : (d.sucesso ? Desfecho::Sucesso : Desfecho::Falha);
+        e.outrasColunas = d.outrasColunas;
+        if (d.outrasColunas) {
+            // As the log says it, after the company's code and name.
+            progresso.TerminaLinha();
+            const orv::Variante colunas[] = {d.outrasColunas->join(QStringLiteral(", "))};
+            Escreve(QStringLiteral("%1 - %2: %3")
+                        .arg(e.ano ? QStringLiteral("%1/%2").arg(e.codigo).arg(*e.ano) : e.codigo, e.nome,
+                             StdGlobalizacao::FormataTexto(TextoSeguro(8146), colunas)));
+        }
     };
+    acompanhamento.recolha = mRecolha.get();
     acompanhamento.caminhoLog = o.log;
     acompanhamento.abreLog = o.abreLog;
 
@@ -407,7 +431,8 @@ int Programa::Corre(const EntradaVersao& entrada, const Empresas& empresas, cons
     progresso.TerminaLinha();
     if (codigo == CodigoSaida::Sucesso)
         for (const EmpresaRelatorio& e : mRelatorio.empresas)
-            if (e.desfecho != Desfecho::Sucesso && e.desfecho != Desfecho::Alcancavel) codigo = CodigoSaida::FalhaEmpresa;
+            if ((e.desfecho != Desfecho::Sucesso && e.desfecho != Desfecho::Alcancavel) || e.outrasColunas)
+                codigo = CodigoSaida::FalhaEmpresa;
     GravaRelatorioSePedido();
     return codigo;
 }

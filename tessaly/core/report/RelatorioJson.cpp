@@ -90,6 +90,18 @@ QByteArray RelatorioEmJson(const Relatorio& r)
         totais["succeeded"] = contas[static_cast<int>(Desfecho::Sucesso)];
         totais["failed"] = contas[static_cast<int>(Desfecho::Falha)];
     }
+    // The gathering: its file, and the companies left out of it.
+    QJsonValue recolha(QJsonValue::Null);
+    if (!r.recolha.isEmpty()) {
+        QJsonArray diferentes;
+        for (const EmpresaRelatorio& e : r.empresas)
+            if (e.outrasColunas)
+                diferentes.append(QJsonObject{{"code", e.codigo},
+                                              {"year", e.ano ? QJsonValue(*e.ano) : QJsonValue(QJsonValue::Null)},
+                                              {"name", e.nome},
+                                              {"columns", QJsonArray::fromStringList(*e.outrasColunas)}});
+        recolha = QJsonObject{{"file", r.recolha}, {"mismatches", diferentes}};
+    }
     QJsonValue paragem(QJsonValue::Null);
     if (r.paragem)
         paragem = QJsonObject{{"by", r.paradaUtilizador ? QStringLiteral("user") : QStringLiteral("error")},
@@ -106,6 +118,7 @@ QByteArray RelatorioEmJson(const Relatorio& r)
         {"stopped", paragem},
         {"companies", empresas},
         {"totals", totais},
+        {"collect", recolha},
     };
     return QJsonDocument(raiz).toJson(QJsonDocument::Indented);
 }

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct EmpresaRelatorio {
     Desfecho desfecho = Desfecho::NaoExecutada;
     std::vector<ErroEmpresa> erros;
     qint64 milissegundos = 0;
+    // Gathering rows: the columns of its result when they were not the first
+    // company's (its rows were left out).
+    std::optional<QStringList> outrasColunas;
 };
 
 struct Relatorio {
@@ -34,6 +38,7 @@ struct Relatorio {
     std::optional<ErroEmpresa> paragem;  // the error that stopped the run
     bool paradaUtilizador = false;
     std::vector<EmpresaRelatorio> empresas;  // in run order
+    QString recolha;                         // the file of the gathered rows; empty: none
 };
 
 QByteArray RelatorioEmJson(const Relatorio& relatorio);

@@ -5,6 +5,7 @@
 #include "tessaly/core/globalisation/StdGlobalizacao.h"
 #include "tessaly/core/log/clsLog.h"
 #include "tessaly/core/run/ChaveEmpresa.h"
+#include "tessaly/core/run/RecolhaLinhas.h"
 #include "tessaly/core/run/TabelaVersoes.h"
 #include "tessaly/core/system/AbreFicheiro.h"
 
@@ -44,6 +45,20 @@ struct TextosParagem {
     QString naoExecutadas; // 8133
     static TextosParagem DoIdioma() { return {Texto(8131), Texto(8132), Texto(8133)}; }
 };
+
+// The texts of gathering rows, fetched at the start as the others.
+struct TextosRecolha {
+    QString outrasColunas;  // 8146: "@1@" the company's columns
+    QString ficheiro;       // 8145: "@1@" the file
+    QString falhou;         // 8149: "@1@" the file
+    static TextosRecolha DoIdioma() { return {Texto(8146), Texto(8145), Texto(8149)}; }
+};
+
+QString Formata(const QString& texto, const QString& valor)
+{
+    const orv::Variante valores[] = {valor};
+    return StdGlobalizacao::FormataTexto(texto, valores);
+}
 
 }  // namespace
 
@@ -106,12 +121,16 @@ TextosResultado TextosResultado::DoIdioma()
 }
 
 bool ExecutaNaEmpresa(const orv::Variante& ligacao, const QString& texto, clsLog& log, const TextosResultado& textos,
-                      std::vector<ErroEmpresa>* erros)
+                      std::vector<ErroEmpresa>* erros, const orv::Variante* receptor)
 {
     try {
         // The whole text as one command; no records-affected output; the
-        // provider decides the command type (-1).
-        orv::Chama(ligacao, QStringLiteral("Execute"), texto, orv::Variante(), int32_t(-1));
+        // provider decides the command type (-1). Run alike with a receiver
+        // of its rows.
+        if (receptor)
+            orv::Chama(ligacao, QStringLiteral("ExecuteRows"), texto, *receptor);
+        else
+            orv::Chama(ligacao, QStringLiteral("Execute"), texto, orv::Variante(), int32_t(-1));
         log.AdicionaLinha(textos.sucesso);
         return true;
     } catch (...) {
@@ -231,6 +250,23 @@ bool PedidaParagem(const AcompanhamentoRun* acompanhamento)
     orv::Levanta(kErroParagemUtilizador, QStringLiteral("Tessaly"), QStringLiteral("The run was stopped by the user"));
 }
 
+// Puts the gathered rows' file in place and ends the log with the line
+// naming it, or with why it could not be written; the failure is returned.
+std::optional<orv::Erro> ConcluiRecolha(RecolhaLinhas& recolha, clsLog& log, const TextosRecolha& textos)
+{
+    try {
+        recolha.Conclui();
+        log.AdicionaEspaco();
+        log.AdicionaLinha(Formata(textos.ficheiro, recolha.Caminho()));
+        return std::nullopt;
+    } catch (...) {
+        const orv::Erro erro = orv::CapturaErro();
+        AdicionaTitulo(log, Formata(textos.falhou, recolha.Caminho()));
+        log.AdicionaLinha(DaTextoErro(orv::Variante()));
+        return erro;
+    }
+}
+
 // Tells the program without a window which connection is running a text.
 class LigacaoEmCurso {
 public:
@@ -270,6 +306,8 @@ void ExecutaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const QString& 
     log.Inicializa();
     const TextosResultado textos = TextosResultado::DoIdioma();
     const TextosParagem paragem = TextosParagem::DoIdioma();
+    RecolhaLinhas* const recolha = acompanhamento ? acompanhamento->recolha : nullptr;
+    const TextosRecolha textosRecolha = recolha ? TextosRecolha::DoIdioma() : TextosRecolha{};
 
     // Nothing has run when the platform cannot be opened: the error goes on.
     orv::Variante servico = AbrePlataformaDaEntrada(versoes, entrada);
@@ -299,7 +337,16 @@ void ExecutaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const QString& 
             ++feitas;
             {
                 const LigacaoEmCurso vigiada(acompanhamento, ligacao);
-                desfecho.sucesso = ExecutaNaEmpresa(ligacao, texto, log, textos, &desfecho.erros);
+                const orv::Variante receptor =
+                    recolha ? recolha->ComecaEmpresa(e.codigo, e.ano, terceira ? empresa.sub2 : empresa.sub1)
+                            : orv::Variante();
+                desfecho.sucesso =
+                    ExecutaNaEmpresa(ligacao, texto, log, textos, &desfecho.erros, recolha ? &receptor : nullptr);
+            }
+            if (recolha) {
+                desfecho.outrasColunas = recolha->TerminaEmpresa(desfecho.sucesso).outrasColunas;
+                if (desfecho.outrasColunas)
+                    log.AdicionaLinha(Formata(textosRecolha.outrasColunas, desfecho.outrasColunas->join(QStringLiteral(", "))));
             }
             orv::Chama(ligacao, QStringLiteral("Close"));
             ligacao = orv::Variante();
@@ -317,11 +364,16 @@ void ExecutaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const QString& 
         // recorded, with the companies it left out.
         if (feitas == 0 && !paradaPedida) throw erro;
         RegistaParagem(log, paragem, marcadas, terceira, emCurso, feitas);
+        // The companies the run finished keep their rows.
+        if (recolha) ConcluiRecolha(*recolha, log, textosRecolha);
         EntregaLog(log, false, acompanhamento);
         throw erro;
     }
     servico = orv::Variante();
+    const std::optional<orv::Erro> falhaRecolha =
+        recolha ? ConcluiRecolha(*recolha, log, textosRecolha) : std::nullopt;
     EntregaLog(log, true, acompanhamento);
+    if (falhaRecolha) throw *falhaRecolha;
 }
 
 void EnsaiaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const std::vector<EmpresaMarcada>& marcadas,

@@ -1,6 +1,7 @@
 // Page 6's run: the window gathers the ticked rows and the text, runs them
 // on a thread of its own, and shows the progress the run reports.
 #include "tessaly/core/run/ExecucaoEmMassa.h"
+#include "tessaly/core/run/RecolhaLinhas.h"
 #include "tessaly/gui/wizard/ExecucaoFundo.h"
 #include "tessaly/gui/wizard/frmWizard2000.h"
 
@@ -11,6 +12,7 @@
 #include <QTreeWidget>
 #include <chrono>
 #include <exception>
+#include <optional>
 
 using namespace tessaly;
 
@@ -19,7 +21,7 @@ namespace {
 constexpr std::chrono::milliseconds kIntervaloProgresso{15};
 }  // namespace
 
-void frmWizard2000::ExecutaInstrucoes(std::size_t& processadas)
+void frmWizard2000::ExecutaInstrucoes(std::size_t& processadas, const QString& ficheiroRecolha)
 {
     std::vector<EmpresaMarcada> marcadas;
     std::vector<QTreeWidgetItem*> linhas;
@@ -40,6 +42,11 @@ void frmWizard2000::ExecutaInstrucoes(std::size_t& processadas)
     // window shows the latest at a screen's pace, never holding the run up,
     // and the last one when the run ends.
     const QString texto = DaTextoSQL();
+    // The gathered rows' new file, beside its name, before anything runs.
+    std::optional<RecolhaLinhas> recolha;
+    if (!ficheiroRecolha.isEmpty()) recolha.emplace(ficheiroRecolha);
+    AcompanhamentoRun acompanhamento;
+    acompanhamento.recolha = recolha ? &*recolha : nullptr;
     ProgressoPendente progresso;
     const auto mostra = [&] {
         if (const auto ultima = progresso.Toma()) ActualizaProgresso(ultima->first, ultima->second);
@@ -51,7 +58,8 @@ void frmWizard2000::ExecutaInstrucoes(std::size_t& processadas)
     const auto fim = qScopeGuard(mostra);
     ExecutaEmFundo([&] {
         ExecutaEmMassa(Versoes, VersaoSeleccionada, texto, marcadas,
-                       [&](const QString& t, int16_t p) { progresso.Actualiza(t, p); }, &processadas);
+                       [&](const QString& t, int16_t p) { progresso.Actualiza(t, p); }, &processadas,
+                       &acompanhamento);
     });
 }
 

@@ -124,11 +124,13 @@ void frmWizard2000::MostraProgresso(bool visivel)
 
 bool frmWizard2000::Finaliza()
 {
+    const std::optional<QString> recolha = DaFicheiroRecolha();
+    if (!recolha) return false;
     MostraProgresso(true);
     mEmExecucao = true;
     std::size_t processadas = 0;
     try {
-        ExecutaInstrucoes(processadas);
+        ExecutaInstrucoes(processadas, *recolha);
     } catch (...) {
         mEmExecucao = false;
         orv::CapturaErro();

@@ -13,12 +13,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace tessaly {
 class BarraFerramentas;
 }
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -85,8 +87,16 @@ public:
     // ---- Bulk run
     // `processadas`: how many ticked companies the text reached, on return
     // and when the run raises alike (those are then unticked).
-    void ExecutaInstrucoes(std::size_t& processadas);
+    // `ficheiroRecolha`: where the rows the text returns are gathered; empty: nowhere.
+    void ExecutaInstrucoes(std::size_t& processadas, const QString& ficheiroRecolha = QString());
     void ActualizaProgresso(const QString& texto, int16_t percentagem);
+
+    // ---- Gathering the rows the text returns (page 6)
+    void EscolheFicheiroRecolha();
+    // Ticked, the file the rows go to, as an absolute path (a name alone is
+    // in the home folder); empty when unticked. Ticked without a name, says
+    // so and gives nothing.
+    std::optional<QString> DaFicheiroRecolha();
 
     // ---- Fields
     int16_t PassoActual = 0;
@@ -133,6 +143,9 @@ public:
     QGroupBox* fraProgresso = nullptr;
     QLabel* lblProgresso = nullptr;
     QProgressBar* pbarProgresso = nullptr;
+    QCheckBox* chkRecolha = nullptr;
+    QLineEdit* txtRecolha = nullptr;
+    QToolButton* cmdRecolha = nullptr;
 
     // How a pop-up menu opens: at the mouse pointer. Tests replace it.
     std::function<void(QMenu*)> AbreMenu;
