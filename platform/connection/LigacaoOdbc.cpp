@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -107,6 +108,42 @@ QString MensagensDe(const Punho& punho, SQLRETURN retorno)
     return textos.join(QStringLiteral("; "));
 }
 
+// For a driver that takes only narrow texts, the driver manager converts a
+// wide text by the locale's character set, and a character it cannot convert
+// is cut to its low byte: a euro sign becomes another character, and half of
+// a character beyond U+FFFF can become a NUL that ends the text early, so
+// that only its start runs and succeeds. SQLNativeSqlW takes the same way to
+// the driver and back: the text's own characters beyond ASCII, and a euro
+// sign (which no single-byte fallback keeps), must come back unchanged, or
+// the text is not sent. A text in ASCII passes every way unchanged.
+std::optional<QString> CaminhoQueAltera(SQLHDBC ligacao, const QString& texto)
+{
+    QString prova;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        if (texto[i].unicode() < 0x80) continue;
+        const qsizetype tamanho = texto[i].isHighSurrogate() && i + 1 < texto.size() ? 2 : 1;
+        const QStringView caracter = QStringView(texto).mid(i, tamanho);
+        if (!prova.contains(caracter)) prova += caracter;
+        i += tamanho - 1;
+    }
+    if (prova.isEmpty()) return std::nullopt;
+    prova.prepend(QChar(0x20AC));
+    std::vector<SQLWCHAR> volta(static_cast<size_t>(prova.size()) * 2 + 16);
+    SQLINTEGER tamanhoVolta = 0;  // not trusted, see below
+    const SQLRETURN r = SQLNativeSqlW(ligacao, const_cast<SQLWCHAR*>(Largo(prova)), static_cast<SQLINTEGER>(prova.size()),
+                                      volta.data(), static_cast<SQLINTEGER>(volta.size()), &tamanhoVolta);
+    // The length it gives back is, through some driver managers, the narrow
+    // text's in bytes: the answer is read to its terminating NUL instead.
+    const auto fim = std::find(volta.begin(), volta.end(), SQLWCHAR(0));
+    if (SQL_SUCCEEDED(r) && fim != volta.end() && DeLargo(volta.data(), fim - volta.begin()) == prova)
+        return std::nullopt;
+    return QStringLiteral("The text was not sent: it holds characters beyond ASCII, and the ODBC driver manager %1. "
+                          "Use the driver's Unicode version, or run in a UTF-8 locale for characters up to U+FFFF")
+        .arg(SQL_SUCCEEDED(r) ? QStringLiteral("would not pass them to the driver unchanged")
+                              : QStringLiteral("cannot show that it passes them to the driver unchanged "
+                                               "(SQLNativeSqlW, return code %1)").arg(r));
+}
+
 // What the server is, to know how to ask it whether a transaction is open.
 enum class Motor { Postgres, SqlServer, Sqlite, Outro };
 
@@ -161,6 +198,10 @@ protected:
         if (!mLigacao) {
             erros.push_back({0, QStringLiteral("The connection was closed after the last text, whose end it could not "
                                                "tell; nothing of this text was sent")});
+            return false;
+        }
+        if (const std::optional<QString> altera = CaminhoQueAltera(mLigacao->get(), texto)) {
+            erros.push_back({0, *altera});
             return false;
         }
         const Punho instrucao(SQL_HANDLE_STMT, mLigacao->get());
