@@ -9,8 +9,10 @@
 #include "tessaly/core/run/ChaveEmpresa.h"
 
 #include <QString>
+#include <atomic>
 #include <cstddef>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 class clsLog;
@@ -42,10 +44,11 @@ struct DesfechoEmpresa {
     qint64 milissegundos = 0;  // from naming the database to closing the connection
 };
 
-// What a program without a window adds to a run; the window passes none.
+// What a program adds to a run to follow it and stop it.
 struct AcompanhamentoRun {
     // Asked before each company: true stops the run there, as a user's stop
-    // (error 18), after closing the platform; the log is written all the same.
+    // (error 18), after closing the platform; the log is written all the same,
+    // ending with the companies not run.
     std::function<bool()> pedidaParagem;
     // The open connection while the text runs in it, then nullptr before it
     // is closed: another thread may call its Cancel between the two.
@@ -53,6 +56,30 @@ struct AcompanhamentoRun {
     std::function<void(const DesfechoEmpresa&)> desfecho;
     QString caminhoLog;    // empty: Tessaly.txt in the temporary folder
     bool abreLog = true;   // opened for the user once written
+    // The log's path once it is written, before it is opened.
+    std::function<void(const QString& caminho)> logEscrito;
+};
+
+// A user's stop, asked on another thread than the run's: the run stops before
+// the next company; asked again while a company's text runs, that text is
+// interrupted through its engine (the connection's Cancel), which is that
+// company's failure.
+class ParagemRun {
+public:
+    void Pede() { mPedida = true; }
+    bool Pedida() const { return mPedida; }
+    // True while a company's text runs.
+    bool TextoEmCurso() const;
+    // Cancels the text running now; false when none runs. A Cancel the
+    // engine refuses is let be: the run still stops after this company.
+    bool Interrompe();
+    // Hooks a run's pedidaParagem and ligacaoEmCurso to this stop.
+    void Acompanha(AcompanhamentoRun& acompanhamento);
+
+private:
+    std::atomic<bool> mPedida{false};
+    mutable std::mutex mFecho;
+    orv::Variante mEmCurso;  // the connection whose text runs, or nothing
 };
 
 // The error number of a run the user stopped.
