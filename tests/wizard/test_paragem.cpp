@@ -329,3 +329,19 @@ TEST_F(MenuFalhadas, InTheThirdLineACompanysYearIsPartOfWhatFailed)
             marcadas.push_back(TextoLinha(i, 0) + "/" + TextoLinha(i, 1));
     EXPECT_EQ(marcadas, std::vector<QString>{"ABC/2025"});
 }
+
+TEST_F(ParagemJanela, TheStopsTextsAreThereInEveryLanguage)
+{
+    const int32_t idioma = basSubs::lngIdioma;
+    for (const int32_t lcid : {1033, 2057, 1036, 1046, 2070, 3082}) {
+        SCOPED_TRACE(lcid);
+        basSubs::lngIdioma = lcid;
+        for (int32_t numero = 8134; numero <= 8142; ++numero) EXPECT_FALSE(Texto(numero).isEmpty()) << numero;
+        // Buttons and the menu command each carry one access key.
+        for (const int32_t numero : {8136, 8137, 8141}) EXPECT_EQ(Texto(numero).count('&'), 1) << numero;
+        const QString resumo = Formata(Texto(8139), {7, 3}) + Formata(Texto(8140), {5});
+        EXPECT_TRUE(resumo.contains('7') && resumo.contains('3') && resumo.contains('5') && !resumo.contains('@'))
+            << resumo.toStdString();
+    }
+    basSubs::lngIdioma = idioma;
+}
