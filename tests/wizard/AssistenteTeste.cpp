@@ -103,6 +103,14 @@ int AssistenteTeste::LinhasMarcadas() const
     return n;
 }
 
+std::vector<bool> AssistenteTeste::Marcas() const
+{
+    std::vector<bool> m;
+    for (int i = 0; i < mJanela->lvEmpresas->topLevelItemCount(); ++i)
+        m.push_back(mJanela->lvEmpresas->topLevelItem(i)->checkState(0) == Qt::Checked);
+    return m;
+}
+
 QString AssistenteTeste::TextoLinha(int linha, int coluna) const
 {
     return mJanela->lvEmpresas->topLevelItem(linha)->text(coluna);

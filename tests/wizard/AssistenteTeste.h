@@ -32,6 +32,8 @@ protected:
     // Clicks Next until the window reaches page `passo` (or stays); false when it stays.
     bool AvancaAte(int16_t passo);
     int LinhasMarcadas() const;
+    // Each row's tick, in list order.
+    std::vector<bool> Marcas() const;
     QString TextoLinha(int linha, int coluna) const;
     // Page 1 to page 6 of the entry at list position `posicao`, with these
     // ticks in list order and this text.

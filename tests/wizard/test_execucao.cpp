@@ -345,13 +345,6 @@ protected:
             n.push_back(QFile::exists(f) ? ConsultaSqlite(f, "SELECT n FROM contador") : QStringLiteral("(none)"));
         return n;
     }
-    std::vector<bool> Marcas() const
-    {
-        std::vector<bool> m;
-        for (int i = 0; i < mJanela->lvEmpresas->topLevelItemCount(); ++i)
-            m.push_back(mJanela->lvEmpresas->topLevelItem(i)->checkState(0) == Qt::Checked);
-        return m;
-    }
 
     static constexpr const char* kConta = "UPDATE contador SET n = n + 1;";
     std::shared_ptr<GanchosServico> mGanchos = std::make_shared<GanchosServico>();

@@ -87,13 +87,6 @@ protected:
         for (const QString& l : naoExecutadas) fim += L(l);
         return fim;
     }
-    std::vector<bool> Marcas() const
-    {
-        std::vector<bool> m;
-        for (int i = 0; i < mJanela->lvEmpresas->topLevelItemCount(); ++i)
-            m.push_back(mJanela->lvEmpresas->topLevelItem(i)->checkState(0) == Qt::Checked);
-        return m;
-    }
 
     static constexpr const char* kConta = "UPDATE contador SET n = n + 1;";
     std::vector<QString> mBd;
