@@ -158,11 +158,12 @@ TEST_F(ParagemJanela, NoLetsTheRunFinishAndAsksAgainNextTime)
 
 TEST_F(ParagemJanela, ASecondYesInterruptsTheSlowTextThroughSqlite)
 {
-    // Ends at once where lento is empty; never, where it holds a row.
+    // Ends at once where lento is empty; where it holds a row, after minutes:
+    // a text never interrupted fails the test rather than hanging it.
     ExecutaSqlite(mBd[1], "INSERT INTO lento VALUES (1);");
     ChegaAoFim({true, true, true},
-               QString(kConta) + "\nWITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE EXISTS "
-                                 "(SELECT 1 FROM lento))\nSELECT count(*) FROM c;");
+               QString(kConta) + "\nWITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 500000000 AND "
+                                 "EXISTS (SELECT 1 FROM lento))\nSELECT count(*) FROM c;");
     ASSERT_FALSE(HasFatalFailure());
     mResposta = [](const QString&) { return true; };
     CliquesCancelar cliques(mJanela->Botao[2]);
@@ -228,6 +229,24 @@ TEST_F(ParagemJanela, TheReportIsReplacedAsTheLogIsAndStaysWhenNoLogIsWritten)
     const QJsonObject r = RelatorioEscrito();
     EXPECT_EQ(Desfechos(r), (std::map<QString, QString>{{"P1", "succeeded"}, {"P2", "succeeded"}, {"P3", "not_run"}}));
     EXPECT_EQ(r["stopped"]["by"].toString(), "error");
+}
+
+TEST_F(ParagemJanela, ACompanyWhoseConnectionFailsToCloseIsNoSuccessInTheReport)
+{
+    // P2's text ran, but its outcome was never told: the report cannot call it a success.
+    mGanchos->close = [conta = std::make_shared<int>(0)] {
+        if (++*conta == 2) orv::Levanta(-2147217871, "Teste", "Close failed");
+    };
+    ChegaAoFim({true, true, true}, kConta);
+    ASSERT_FALSE(HasFatalFailure());
+    Termina();
+    EXPECT_TRUE(mJanela->isVisible());
+    const QJsonObject r = RelatorioEscrito();
+    EXPECT_EQ(Desfechos(r), (std::map<QString, QString>{{"P1", "succeeded"}, {"P2", "failed"}, {"P3", "not_run"}}));
+    EXPECT_EQ(r["companies"][1]["errors"][0]["description"].toString(), "Close failed");
+    EXPECT_EQ(r["stopped"]["by"].toString(), "error");
+    EXPECT_EQ(r["stopped"]["number"].toInt(), -2147217871);
+    EXPECT_EQ(Contadores(), (std::vector<QString>{"1", "1", "0"}));
 }
 
 TEST_F(ParagemJanela, AReportThatCannotBeWrittenIsSaidAndTheRunStillEnds)
