@@ -11,6 +11,7 @@
 #include <libpq-fe.h>
 #include <algorithm>
 #include <atomic>
+#include <clocale>
 #include <memory>
 #include <sqlite3.h>
 #include <thread>
@@ -84,6 +85,16 @@ void Confirma(const Variante& ligacao, const Desfecho& c, const std::function<QS
         EXPECT_TRUE(std::any_of(c.itens.begin(), c.itens.end(), [&](const Item& i) { return i.descricao == f.descricao; }))
             << f.descricao.toStdString();
     }
+}
+
+Localidade::Localidade(const char* nome) : mAntes(std::setlocale(LC_ALL, nullptr))
+{
+    if (!std::setlocale(LC_ALL, nome)) mAntes.clear();
+}
+
+Localidade::~Localidade()
+{
+    if (!mAntes.empty()) std::setlocale(LC_ALL, mAntes.c_str());
 }
 
 void Sqlite::SetUp()

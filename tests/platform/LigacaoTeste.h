@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -84,6 +85,20 @@ struct Desfecho {
 // Runs the case's text and checks the answer, the items and, read back by
 // `guardado`, what the database kept.
 void Confirma(const orv::Variante& ligacao, const Desfecho& c, const std::function<QString()>& guardado);
+
+// The process's locale (and so the ODBC driver manager's character set for
+// a driver that takes only narrow texts), as given, for the guard's life.
+class Localidade {
+public:
+    explicit Localidade(const char* nome);
+    ~Localidade();
+    bool Posta() const { return !mAntes.empty(); }
+    Localidade(const Localidade&) = delete;
+    Localidade& operator=(const Localidade&) = delete;
+
+private:
+    std::string mAntes;
+};
 
 // A company file EMP.db holding an empty table t (n INTEGER PRIMARY KEY).
 class Sqlite : public ::testing::Test {

@@ -26,11 +26,10 @@ struct Caso {
 
 const Caso kCasos[] = {
     // Values as text: NULL apart, commas, quotes, line breaks and non-ASCII
-    // unchanged (the euro sign made by the engine: the SQLite ODBC driver
-    // mangles characters beyond U+07FF in the text it is sent).
-    {"SELECT 1 AS a, 'x,\"y\"' || chr(10) || 'z' AS b, NULL AS c, 'Ção ' || chr(8364) AS d",
+    // unchanged, from the text and made by the engine.
+    {"SELECT 1 AS a, 'x,\"y\"' || chr(10) || 'z' AS b, NULL AS c, 'Ção € ' || chr(8364) AS d",
      true,
-     {{{"a", "b", "c", "d"}, {{"1", "x,\"y\"\nz", "NULL", "Ção €"}}}},
+     {{{"a", "b", "c", "d"}, {{"1", "x,\"y\"\nz", "NULL", "Ção € €"}}}},
      "",
      false},
     // A query with no rows is a result all the same: its columns alone.
@@ -168,6 +167,9 @@ TEST_F(OdbcPostgres, ExecuteRowsGoesOnWhenTheReceiverStopsTakingRows)
 
 TEST_F(OdbcSqlite, ExecuteRowsHandsOverEveryResultWithColumns)
 {
+    // The driver takes narrow texts: in UTF-8 they reach SQLite as it keeps them.
+    const Localidade utf8("C.UTF-8");
+    ASSERT_TRUE(utf8.Posta());
     ConfirmaCasos([&] { return AbreOdbc(); }, [&] { Executa(AbreOdbc(), "DELETE FROM t"); }, [&] { return Guardado(); },
                   false, false);
 }

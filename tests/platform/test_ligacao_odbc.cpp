@@ -13,8 +13,6 @@
 #include "platform/connection/LigacaoOdbc.h"
 
 #include <QFileInfo>
-#include <clocale>
-#include <string>
 
 #include <gtest/gtest.h>
 
@@ -205,26 +203,6 @@ TEST_F(OdbcPostgres, CancelFromAnotherThreadInterruptsTheRunningText)
 }
 
 namespace {
-
-// The process's character set for the driver manager's conversions, as
-// given, for the life of the guard.
-class Localidade {
-public:
-    explicit Localidade(const char* nome) : mAntes(std::setlocale(LC_ALL, nullptr))
-    {
-        if (!std::setlocale(LC_ALL, nome)) mAntes.clear();
-    }
-    ~Localidade()
-    {
-        if (!mAntes.empty()) std::setlocale(LC_ALL, mAntes.c_str());
-    }
-    bool Posta() const { return !mAntes.empty(); }
-    Localidade(const Localidade&) = delete;
-    Localidade& operator=(const Localidade&) = delete;
-
-private:
-    std::string mAntes;
-};
 
 const QString kNaoEnviado = QStringLiteral("The text was not sent: it holds characters beyond ASCII, and the ODBC "
                                            "driver manager would not pass them to the driver unchanged. Use the "

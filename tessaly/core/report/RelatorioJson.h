@@ -1,5 +1,5 @@
-// The report for programs of a run from a terminal: one JSON document, in
-// English snake_case, replaced as a whole (written beside, then renamed).
+// The report for programs of a run: one JSON document, in English
+// snake_case, replaced as a whole (written beside, then renamed).
 #pragma once
 
 #include "tessaly/core/run/ExecucaoEmMassa.h"
@@ -40,6 +40,9 @@ struct Relatorio {
     std::vector<EmpresaRelatorio> empresas;  // in run order
     QString recolha;                         // the file of the gathered rows; empty: none
 };
+
+// How many of the report's companies had this outcome.
+int ContaDesfecho(const Relatorio& relatorio, Desfecho desfecho);
 
 QByteArray RelatorioEmJson(const Relatorio& relatorio);
 // Replaces the file; raises as SubstituiFicheiro does.

@@ -43,7 +43,8 @@ struct TextosParagem {
     QString naEmpresa;     // 8131: "@1@" is the company line
     QString aoFechar;      // 8132: after the last company, closing the platform
     QString naoExecutadas; // 8133
-    static TextosParagem DoIdioma() { return {Texto(8131), Texto(8132), Texto(8133)}; }
+    QString peloUtilizador; // 8138: the user's stop, over the companies not run
+    static TextosParagem DoIdioma() { return {Texto(8131), Texto(8132), Texto(8133), Texto(8138)}; }
 };
 
 // The texts of gathering rows, fetched at the start as the others.
@@ -173,13 +174,26 @@ QString LinhaSegura(const EmpresaMarcada& empresa, bool terceira)
     }
 }
 
+// The companies from `feitas` on, which the text never reached, under `titulo`.
+void RegistaNaoExecutadas(clsLog& log, const QString& titulo, const std::vector<EmpresaMarcada>& marcadas,
+                          bool terceira, std::size_t feitas)
+{
+    if (feitas == marcadas.size()) return;
+    AdicionaTitulo(log, titulo);
+    for (std::size_t i = feitas; i < marcadas.size(); ++i) log.AdicionaLinha(LinhaSegura(marcadas[i], terceira));
+}
+
 // The end of a stopped run's log, with its error current: where the run
 // stopped (at company `emCurso`, or closing the platform after the last) and
 // on what error, then the companies from `feitas` on, which the text never
-// reached.
+// reached. The user's stop says only that, over the companies not run.
 void RegistaParagem(clsLog& log, const TextosParagem& textos, const std::vector<EmpresaMarcada>& marcadas,
-                    bool terceira, std::optional<std::size_t> emCurso, std::size_t feitas)
+                    bool terceira, std::optional<std::size_t> emCurso, std::size_t feitas, bool peloUtilizador)
 {
+    if (peloUtilizador) {
+        RegistaNaoExecutadas(log, textos.peloUtilizador, marcadas, terceira, feitas);
+        return;
+    }
     if (emCurso) {
         const orv::Variante empresa[] = {LinhaSegura(marcadas[*emCurso], terceira)};
         AdicionaTitulo(log, StdGlobalizacao::FormataTexto(textos.naEmpresa, empresa));
@@ -187,9 +201,7 @@ void RegistaParagem(clsLog& log, const TextosParagem& textos, const std::vector<
         AdicionaTitulo(log, textos.aoFechar);
     }
     log.AdicionaLinha(DaTextoErro(orv::Variante()));
-    if (feitas == marcadas.size()) return;
-    AdicionaTitulo(log, textos.naoExecutadas);
-    for (std::size_t i = feitas; i < marcadas.size(); ++i) log.AdicionaLinha(LinhaSegura(marcadas[i], terceira));
+    RegistaNaoExecutadas(log, textos.naoExecutadas, marcadas, terceira, feitas);
 }
 
 // Writes the log and shows it. At the end of a finished run, a log that could
@@ -201,6 +213,7 @@ void EntregaLog(clsLog& log, bool terminada, const AcompanhamentoRun* acompanham
         if (terminada) basSubs::MostraMensagem(Texto(8120));
         return;
     }
+    if (acompanhamento && acompanhamento->logEscrito) acompanhamento->logEscrito(caminho);
     if (acompanhamento && !acompanhamento->abreLog) return;
     QString razao;
     if (!tessaly::AbreFicheiroParaUtilizador(caminho, &razao)) {
@@ -288,6 +301,34 @@ private:
 
 }  // namespace
 
+bool ParagemRun::TextoEmCurso() const
+{
+    const std::lock_guard fecho(mFecho);
+    return mEmCurso.Tipo() == orv::TipoVariante::Objecto;
+}
+
+bool ParagemRun::Interrompe()
+{
+    const std::lock_guard fecho(mFecho);
+    if (mEmCurso.Tipo() != orv::TipoVariante::Objecto) return false;
+    try {
+        orv::Chama(mEmCurso, QStringLiteral("Cancel"));
+    } catch (...) {
+        // The engine cannot cancel. The current error belongs to the run's
+        // thread and is left alone.
+    }
+    return true;
+}
+
+void ParagemRun::Acompanha(AcompanhamentoRun& acompanhamento)
+{
+    acompanhamento.pedidaParagem = [this] { return Pedida(); };
+    acompanhamento.ligacaoEmCurso = [this](const orv::Variante* ligacao) {
+        const std::lock_guard fecho(mFecho);
+        mEmCurso = ligacao ? *ligacao : orv::Variante();
+    };
+}
+
 void ExecutaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const QString& texto,
                     const std::vector<EmpresaMarcada>& marcadas, const MostraProgressoRun& progresso,
                     std::size_t* processadas, const AcompanhamentoRun* acompanhamento)
@@ -361,12 +402,14 @@ void ExecutaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const QString& 
         const orv::Erro erro = orv::CapturaErro();
         servico = orv::Variante();
         // Nothing changed, nothing to record; but the user's stop is always
-        // recorded, with the companies it left out.
+        // recorded, with the companies it left out, and its log delivered as
+        // a finished run's.
         if (feitas == 0 && !paradaPedida) throw erro;
-        RegistaParagem(log, paragem, marcadas, terceira, emCurso, feitas);
+        const bool peloUtilizador = paradaPedida && erro.Numero() == kErroParagemUtilizador;
+        RegistaParagem(log, paragem, marcadas, terceira, emCurso, feitas, peloUtilizador);
         // The companies the run finished keep their rows.
         if (recolha) ConcluiRecolha(*recolha, log, textosRecolha);
-        EntregaLog(log, false, acompanhamento);
+        EntregaLog(log, peloUtilizador, acompanhamento);
         throw erro;
     }
     servico = orv::Variante();

@@ -10,8 +10,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <cstddef>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -49,10 +51,11 @@ struct DesfechoEmpresa {
     std::optional<QStringList> outrasColunas;
 };
 
-// What a program without a window adds to a run; the window passes none.
+// What a program adds to a run to follow it and stop it.
 struct AcompanhamentoRun {
     // Asked before each company: true stops the run there, as a user's stop
-    // (error 18), after closing the platform; the log is written all the same.
+    // (error 18), after closing the platform; the log is written all the same,
+    // ending with the companies not run.
     std::function<bool()> pedidaParagem;
     // The open connection while the text runs in it, then nullptr before it
     // is closed: another thread may call its Cancel between the two.
@@ -62,6 +65,30 @@ struct AcompanhamentoRun {
     bool abreLog = true;   // opened for the user once written
     // Where the rows the text returns are gathered; none: they are dropped.
     RecolhaLinhas* recolha = nullptr;
+    // The log's path once it is written, before it is opened.
+    std::function<void(const QString& caminho)> logEscrito;
+};
+
+// A user's stop, asked on another thread than the run's: the run stops before
+// the next company; asked again while a company's text runs, that text is
+// interrupted through its engine (the connection's Cancel), which is that
+// company's failure.
+class ParagemRun {
+public:
+    void Pede() { mPedida = true; }
+    bool Pedida() const { return mPedida; }
+    // True while a company's text runs.
+    bool TextoEmCurso() const;
+    // Cancels the text running now; false when none runs. A Cancel the
+    // engine refuses is let be: the run still stops after this company.
+    bool Interrompe();
+    // Hooks a run's pedidaParagem and ligacaoEmCurso to this stop.
+    void Acompanha(AcompanhamentoRun& acompanhamento);
+
+private:
+    std::atomic<bool> mPedida{false};
+    mutable std::mutex mFecho;
+    orv::Variante mEmCurso;  // the connection whose text runs, or nothing
 };
 
 // The error number of a run the user stopped.

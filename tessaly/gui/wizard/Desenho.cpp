@@ -299,6 +299,9 @@ void frmWizard2000::DesenhaMenus()
     PopEmpresas = ABar->AdicionaBanda(QStringLiteral("PopEmpresas"), QStringLiteral("Empresas"), 1916);
     ABar->AdicionaFerramenta(PopEmpresas, QStringLiteral("mnuSelectAll"), QStringLiteral("&Seleccionar Todas"), 2118);
     ABar->AdicionaFerramenta(PopEmpresas, QStringLiteral("mnuInvert"), QStringLiteral("Inverter Selecção"), 8069);
+    ABar->AdicionaSeparador(PopEmpresas);
+    ABar->AdicionaFerramenta(PopEmpresas, QStringLiteral("mnuSelectFailed"),
+                             QStringLiteral("Seleccionar &Falhadas e Não Executadas da Última Execução"), 8141);
 
     PopTXT = ABar->AdicionaBanda(QStringLiteral("PopTXT"), QStringLiteral("Texto"), 1286);
     ABar->AdicionaFerramenta(PopTXT, QStringLiteral("mnuTXTAbrir"), QStringLiteral("Abrir..."), 2831);

@@ -119,7 +119,8 @@ void frmWizard2000::MostraProgresso(bool visivel)
     // Finish with no company ticked would run nothing and replace the log
     // (a stopped run may have unticked them all).
     Botao[1]->setEnabled(Botao[0]->isEnabled() && ExisteEmpresaSeleccionada());
-    Botao[2]->setEnabled(Botao[0]->isEnabled());
+    // Cancel stays: during the run it asks to stop it.
+    Botao[2]->setEnabled(true);
 }
 
 bool frmWizard2000::Finaliza()
