@@ -65,6 +65,13 @@ TEST_F(RecolhaTeste, UntickedByDefaultTheNameAndBrowseFollowTheTick)
     j.chkRecolha->click();
     EXPECT_TRUE(j.txtRecolha->isEnabled());
     EXPECT_TRUE(j.cmdRecolha->isEnabled());
+    // While a run shows its progress the choice holds, and after it follows the tick again.
+    j.MostraProgresso(true);
+    for (QWidget* w : {static_cast<QWidget*>(j.chkRecolha), static_cast<QWidget*>(j.txtRecolha), static_cast<QWidget*>(j.cmdRecolha)})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    j.MostraProgresso(false);
+    for (QWidget* w : {static_cast<QWidget*>(j.chkRecolha), static_cast<QWidget*>(j.txtRecolha), static_cast<QWidget*>(j.cmdRecolha)})
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     // Browse: the save dialog, its title, and the default extension added.
     mResposta = mTemporaria.filePath("respostas");
     j.cmdRecolha->click();

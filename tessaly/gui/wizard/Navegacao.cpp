@@ -4,12 +4,14 @@
 #include "tessaly/core/common/basSubs.h"
 #include "tessaly/gui/wizard/LimiteEscrita.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace tessaly;
@@ -121,6 +123,10 @@ void frmWizard2000::MostraProgresso(bool visivel)
     Botao[1]->setEnabled(Botao[0]->isEnabled() && ExisteEmpresaSeleccionada());
     // Cancel stays: during the run it asks to stop it.
     Botao[2]->setEnabled(true);
+    // The run's choice of gathering rows is made: it holds until the run ends.
+    chkRecolha->setEnabled(!visivel);
+    txtRecolha->setEnabled(!visivel && chkRecolha->isChecked());
+    cmdRecolha->setEnabled(!visivel && chkRecolha->isChecked());
 }
 
 bool frmWizard2000::Finaliza()
