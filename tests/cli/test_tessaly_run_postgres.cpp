@@ -155,13 +155,7 @@ TEST_F(TessalyRunPostgres, SecondSigintCancelsTheRunningStatement)
 TEST_F(TessalyRunPostgres, CollectGathersWhatEveryDatabaseHolds)
 {
     if (const QString falta = RegistaControladoresOdbc(); !falta.isEmpty()) GTEST_SKIP() << falta.toStdString();
-    orv::Instancia odbc;
-    odbc.versao = "A6";
-    odbc.linha = 1;
-    odbc.nome = "ODBC";
-    odbc.tipo = orv::Instancia::Tipo::Odbc;
-    odbc.ligacaoOdbc = LigacaoOdbcPostgres();
-    const orv::Instancia instancia = mInstalacao.Catalogo().AdicionaInstancia(odbc);
+    const orv::Instancia instancia = mInstalacao.Catalogo().AdicionaInstancia(InstanciaOdbcPostgres("ODBC", 1));
     for (const auto& [codigo, base] : mBd)
         mInstalacao.Catalogo().AdicionaEmpresa(instancia, orv::Empresa{codigo, QStringLiteral("Empresa %1").arg(codigo), base, 0});
     mInstalacao.Fecha();
