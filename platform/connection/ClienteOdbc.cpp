@@ -11,6 +11,7 @@ namespace {
 #define ORV_FUNCOES_ODBC(X) \
     X(SQLAllocHandle) \
     X(SQLCancel) \
+    X(SQLColAttributeW) \
     X(SQLDisconnect) \
     X(SQLDriverConnectW) \
     X(SQLExecDirectW) \
@@ -21,6 +22,7 @@ namespace {
     X(SQLGetDiagRecW) \
     X(SQLGetInfoW) \
     X(SQLMoreResults) \
+    X(SQLNativeSqlW) \
     X(SQLNumResultCols) \
     X(SQLSetConnectAttrW) \
     X(SQLSetEnvAttr)
@@ -39,6 +41,13 @@ SQLRETURN SQLAllocHandle(SQLSMALLINT HandleType, SQLHANDLE InputHandle, SQLHANDL
 SQLRETURN SQLCancel(SQLHSTMT StatementHandle)
 {
     return Odbc().SQLCancel(StatementHandle);
+}
+
+SQLRETURN SQLColAttributeW(
+    SQLHSTMT hstmt, SQLUSMALLINT iCol, SQLUSMALLINT iField, SQLPOINTER pCharAttr, SQLSMALLINT cbCharAttrMax,
+    SQLSMALLINT* pcbCharAttr, SQLLEN* pNumAttr)
+{
+    return Odbc().SQLColAttributeW(hstmt, iCol, iField, pCharAttr, cbCharAttrMax, pcbCharAttr, pNumAttr);
 }
 
 SQLRETURN SQLDisconnect(SQLHDBC ConnectionHandle)
@@ -102,6 +111,13 @@ SQLRETURN SQLGetInfoW(
 SQLRETURN SQLMoreResults(SQLHSTMT hstmt)
 {
     return Odbc().SQLMoreResults(hstmt);
+}
+
+SQLRETURN SQLNativeSqlW(
+    SQLHDBC hdbc, SQLWCHAR* szSqlStrIn, SQLINTEGER cbSqlStrIn, SQLWCHAR* szSqlStr, SQLINTEGER cbSqlStrMax,
+    SQLINTEGER* pcbSqlStr)
+{
+    return Odbc().SQLNativeSqlW(hdbc, szSqlStrIn, cbSqlStrIn, szSqlStr, cbSqlStrMax, pcbSqlStr);
 }
 
 SQLRETURN SQLNumResultCols(SQLHSTMT StatementHandle, SQLSMALLINT* ColumnCount)

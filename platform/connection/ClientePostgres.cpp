@@ -13,11 +13,16 @@ namespace {
     X(PQerrorMessage) \
     X(PQexec) \
     X(PQfinish) \
+    X(PQfname) \
     X(PQfreeCancel) \
     X(PQfreemem) \
     X(PQgetCancel) \
     X(PQgetCopyData) \
     X(PQgetResult) \
+    X(PQgetisnull) \
+    X(PQgetlength) \
+    X(PQgetvalue) \
+    X(PQnfields) \
     X(PQparameterStatus) \
     X(PQputCopyEnd) \
     X(PQresStatus) \
@@ -66,6 +71,11 @@ void PQfinish(PGconn* conn)
     Pq().PQfinish(conn);
 }
 
+char* PQfname(const PGresult* res, int field_num)
+{
+    return Pq().PQfname(res, field_num);
+}
+
 void PQfreeCancel(PGcancel* cancel)
 {
     Pq().PQfreeCancel(cancel);
@@ -89,6 +99,26 @@ int PQgetCopyData(PGconn* conn, char** buffer, int async)
 PGresult* PQgetResult(PGconn* conn)
 {
     return Pq().PQgetResult(conn);
+}
+
+int PQgetisnull(const PGresult* res, int tup_num, int field_num)
+{
+    return Pq().PQgetisnull(res, tup_num, field_num);
+}
+
+int PQgetlength(const PGresult* res, int tup_num, int field_num)
+{
+    return Pq().PQgetlength(res, tup_num, field_num);
+}
+
+char* PQgetvalue(const PGresult* res, int tup_num, int field_num)
+{
+    return Pq().PQgetvalue(res, tup_num, field_num);
+}
+
+int PQnfields(const PGresult* res)
+{
+    return Pq().PQnfields(res);
 }
 
 const char* PQparameterStatus(const PGconn* conn, const char* paramName)

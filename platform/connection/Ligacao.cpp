@@ -29,10 +29,6 @@ private:
     ErroBd mErro;
 };
 
-}  // namespace
-
-namespace {
-
 // Execute(text, [records affected], [options]): the text by value or by
 // reference; the records-affected output is not filled and must be empty;
 // the options (a Long, -1 for "let the provider decide") do not change how
@@ -44,6 +40,19 @@ Variante Execute(Ligacao& ligacao, Argumentos& a)
     if (a.Conta() > 1) a.ExigeTipo(1, TipoVariante::Vazio);
     if (a.Conta() > 2) a.Inteiro32(2);
     ligacao.Executa(texto);
+    return Variante();
+}
+
+// ExecuteRows(text, receiver): as Execute, with the rows of its results
+// handed to the receiver.
+Variante ExecuteRows(Ligacao& ligacao, Argumentos& a)
+{
+    a.ExigeConta(2);
+    const QString texto = a.Texto(0);
+    a.ExigeTipo(1, TipoVariante::Objecto);
+    const Variante receptor = a[1].Valor();
+    if (!receptor.Objecto()) LevantaObjectoNaoDefinido(kOrigem);
+    ligacao.Executa(texto, &receptor);
     return Variante();
 }
 
@@ -74,6 +83,7 @@ Variante Errors(Ligacao& ligacao, Argumentos& a)
 
 constexpr MembroDaClasse<Ligacao> kMembros[] = {
     {u"Execute", Execute},
+    {u"ExecuteRows", ExecuteRows},
     {u"Close", Close},
     {u"Cancel", Cancel},
     {u"Errors", Errors},
@@ -86,9 +96,15 @@ std::span<const MembroDaClasse<Ligacao>> Ligacao::Membros()
     return kMembros;
 }
 
-void Ligacao::Executa(const QString& texto)
+void Ligacao::Executa(const QString& texto, const Variante* receptor)
 {
     mErros.clear();
+    // The receiver is the engines' only while this text runs.
+    mReceptor = nullptr;
+    struct Esquece {
+        const Variante*& receptor;
+        ~Esquece() { receptor = nullptr; }
+    } esquece{mReceptor};
     if (!mAberta)
         Levanta(ErroPlataforma::LigacaoFechada, kOrigem, QStringLiteral("The connection is closed"));
     // The engines read the text as a C string: whatever follows a NUL would
@@ -99,7 +115,9 @@ void Ligacao::Executa(const QString& texto)
                                  .arg(LinhaDe(texto, nul))});
         Levanta(ErroPlataforma::ExecucaoFalhou, kOrigem, mErros.back().descricao);
     }
+    mReceptor = receptor;
     const bool correu = ExecutaTexto(texto, mErros);
+    mReceptor = nullptr;
     if (!correu && mErros.empty()) mErros.push_back({0, QStringLiteral("The command failed without a message from the database")});
     // Warnings may come before the error; the error, last, is what stopped the text.
     std::optional<QString> causa;
@@ -109,6 +127,32 @@ void Ligacao::Executa(const QString& texto)
         if (!causa) causa = mErros.back().descricao;
     }
     if (causa) Levanta(ErroPlataforma::ExecucaoFalhou, kOrigem, *causa);
+}
+
+void Ligacao::ComecaResultado(const QStringList& colunas)
+{
+    if (!mReceptor) return;
+    std::vector<Variante> nomes(colunas.begin(), colunas.end());
+    mLinha->valores.assign(nomes.size(), Variante());
+    ChamaReceptor(QStringLiteral("Columns"),
+                  std::make_shared<ColecaoValores>(QStringLiteral("ADODB.Columns"), std::move(nomes), 0));
+}
+
+void Ligacao::EntregaLinha()
+{
+    if (mReceptor) ChamaReceptor(QStringLiteral("Row"), mLinha);
+}
+
+void Ligacao::ChamaReceptor(const QString& membro, Variante argumento)
+{
+    const EstadoErro antes = ErroActual();
+    try {
+        const Variante segue = orv::Chama(*mReceptor, membro, std::move(argumento));
+        if (segue.Tipo() == TipoVariante::Booleano && !segue.Booleano()) mReceptor = nullptr;
+    } catch (...) {
+        ErroActual() = antes;
+        mReceptor = nullptr;
+    }
 }
 
 ErroBd Ligacao::TransaccaoDeixada(const QString& falhaAoDesfazer)

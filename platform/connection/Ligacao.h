@@ -1,12 +1,29 @@
 // The database connection a data service hands out, as late binding sees it
 // (class "ADODB.Connection"): Execute runs a whole text as one command, Close
 // closes, Errors lists the database's messages of the last Execute.
+//
+// ExecuteRows(text, receiver) runs the text exactly as Execute does, and also
+// hands the caller's receiver object the rows of every result that has
+// columns, as the engine gives them, one at a time (nothing is held):
+//   receiver.Columns(names)  a result with columns begins: names is a
+//                            collection (numbered from 0) of texts; it
+//                            replaces whatever earlier result of the text the
+//                            receiver was given, so that what the receiver
+//                            keeps at the end is the last one's rows;
+//   receiver.Row(values)     one row of it: a collection (numbered from 0) of
+//                            the values as text, Null for NULL, refilled in
+//                            place for each row (read it during the call).
+//                            True goes on; False takes no more rows of this
+//                            text, which still runs to its end.
+// A receiver that raises gets no more rows; its error is not the text's.
 #pragma once
 
 #include "contract/Objecto.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -20,9 +37,19 @@ struct ErroBd {
     QString descricao;
 };
 
+// One row handed to a receiver: its values in place, refilled for each row.
+class LinhaResultado : public Colecao {
+public:
+    QString NomeClasse() const override { return QStringLiteral("ADODB.Fields"); }
+    int32_t Conta() const override { return static_cast<int32_t>(valores.size()); }
+    Variante Elemento(int32_t posicao) const override { return valores[static_cast<size_t>(posicao)]; }
+    int32_t PrimeiroIndice() const override { return 0; }
+    std::vector<Variante> valores;
+};
+
 class Ligacao : public ObjectoComTabela<Ligacao> {
 public:
-    // Execute, Close, Cancel and Errors: the same for every engine.
+    // Execute, ExecuteRows, Close, Cancel and Errors: the same for every engine.
     static std::span<const MembroDaClasse<Ligacao>> Membros();
     QString NomeClasse() const override { return QStringLiteral("ADODB.Connection"); }
 
@@ -35,7 +62,8 @@ public:
     // error, when it leaves a transaction open (rolled back here, never
     // committed), and, without being sent, when it holds a NUL character,
     // which every engine would take for its end.
-    void Executa(const QString& texto);
+    // With `receptor`, its Columns and Row are called as ExecuteRows says.
+    void Executa(const QString& texto, const Variante* receptor = nullptr);
     // Closes the connection; later calls of Executa raise LigacaoFechada.
     // Closing again does nothing.
     void Fecha();
@@ -62,8 +90,21 @@ protected:
     // connection then ends the transaction, keeping nothing of it either.
     static ErroBd TransaccaoDeixada(const QString& falhaAoDesfazer = {});
 
+    // For the engines, while a text runs: whether its receiver takes rows
+    // now; a result with these columns begins (the row is sized to them);
+    // the row to fill, then hand over.
+    bool QuerLinhas() const { return mReceptor != nullptr; }
+    void ComecaResultado(const QStringList& colunas);
+    std::vector<Variante>& Linha() { return mLinha->valores; }
+    void EntregaLinha();
+
 private:
+    // Calls the receiver; any refusal or error ends its rows.
+    void ChamaReceptor(const QString& membro, Variante argumento);
+
     std::vector<ErroBd> mErros;
+    const Variante* mReceptor = nullptr;  // while a text with a receiver runs and takes rows
+    std::shared_ptr<LinhaResultado> mLinha = std::make_shared<LinhaResultado>();
     bool mAberta = true;
 };
 

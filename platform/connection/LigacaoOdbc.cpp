@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -107,6 +108,42 @@ QString MensagensDe(const Punho& punho, SQLRETURN retorno)
     return textos.join(QStringLiteral("; "));
 }
 
+// For a driver that takes only narrow texts, the driver manager converts a
+// wide text by the locale's character set, and a character it cannot convert
+// is cut to its low byte: a euro sign becomes another character, and half of
+// a character beyond U+FFFF can become a NUL that ends the text early, so
+// that only its start runs and succeeds. SQLNativeSqlW takes the same way to
+// the driver and back: the text's own characters beyond ASCII, and a euro
+// sign (which no single-byte fallback keeps), must come back unchanged, or
+// the text is not sent. A text in ASCII passes every way unchanged.
+std::optional<QString> CaminhoQueAltera(SQLHDBC ligacao, const QString& texto)
+{
+    QString prova;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        if (texto[i].unicode() < 0x80) continue;
+        const qsizetype tamanho = texto[i].isHighSurrogate() && i + 1 < texto.size() ? 2 : 1;
+        const QStringView caracter = QStringView(texto).mid(i, tamanho);
+        if (!prova.contains(caracter)) prova += caracter;
+        i += tamanho - 1;
+    }
+    if (prova.isEmpty()) return std::nullopt;
+    prova.prepend(QChar(0x20AC));
+    std::vector<SQLWCHAR> volta(static_cast<size_t>(prova.size()) * 2 + 16);
+    SQLINTEGER tamanhoVolta = 0;  // not trusted, see below
+    const SQLRETURN r = SQLNativeSqlW(ligacao, const_cast<SQLWCHAR*>(Largo(prova)), static_cast<SQLINTEGER>(prova.size()),
+                                      volta.data(), static_cast<SQLINTEGER>(volta.size()), &tamanhoVolta);
+    // The length it gives back is, through some driver managers, the narrow
+    // text's in bytes: the answer is read to its terminating NUL instead.
+    const auto fim = std::find(volta.begin(), volta.end(), SQLWCHAR(0));
+    if (SQL_SUCCEEDED(r) && fim != volta.end() && DeLargo(volta.data(), fim - volta.begin()) == prova)
+        return std::nullopt;
+    return QStringLiteral("The text was not sent: it holds characters beyond ASCII, and the ODBC driver manager %1. "
+                          "Use the driver's Unicode version, or run in a UTF-8 locale for characters up to U+FFFF")
+        .arg(SQL_SUCCEEDED(r) ? QStringLiteral("would not pass them to the driver unchanged")
+                              : QStringLiteral("cannot show that it passes them to the driver unchanged "
+                                               "(SQLNativeSqlW, return code %1)").arg(r));
+}
+
 // What the server is, to know how to ask it whether a transaction is open.
 enum class Motor { Postgres, SqlServer, Sqlite, Outro };
 
@@ -163,6 +200,10 @@ protected:
                                                "tell; nothing of this text was sent")});
             return false;
         }
+        if (const std::optional<QString> altera = CaminhoQueAltera(mLigacao->get(), texto)) {
+            erros.push_back({0, *altera});
+            return false;
+        }
         const Punho instrucao(SQL_HANDLE_STMT, mLigacao->get());
         if (!instrucao.get()) {
             erros.push_back({0, MensagensDe(*mLigacao, SQL_ERROR)});
@@ -185,7 +226,7 @@ protected:
         // there. SQL_NO_DATA from SQLExecDirect is a statement that touched
         // no rows, not the end of the results.
         for (;;) {
-            if (SQL_SUCCEEDED(r) && !DescartaLinhas(instrucao, erros)) correu = false;
+            if (SQL_SUCCEEDED(r) && !TomaLinhas(instrucao, erros)) correu = false;
             const size_t antes = erros.size();
             r = SQLMoreResults(instrucao.get());
             if (r == SQL_NO_DATA) break;
@@ -272,20 +313,69 @@ private:
         return true;
     }
 
-    // Fetches and drops the rows of the current result, if it has any;
-    // false when the driver fails while giving them.
-    static bool DescartaLinhas(const Punho& instrucao, std::vector<ErroBd>& erros)
+    // Fetches the rows of the current result, if it has any, handing them
+    // to the receiver or dropping them; false when the driver fails while
+    // giving them.
+    bool TomaLinhas(const Punho& instrucao, std::vector<ErroBd>& erros)
     {
         SQLSMALLINT colunas = 0;
         const SQLRETURN r = SQLNumResultCols(instrucao.get(), &colunas);
         if (!Toma(instrucao, r, erros)) return false;
         if (colunas == 0) return true;
+        const bool entrega = QuerLinhas();
+        if (entrega) ComecaResultado(NomesColunas(instrucao, colunas));
         for (;;) {
             const SQLRETURN f = SQLFetch(instrucao.get());
             if (f == SQL_NO_DATA) return true;
             if (!Toma(instrucao, f, erros)) return false;
             if (!SQL_SUCCEEDED(f)) return false;
+            if (!entrega || !QuerLinhas()) continue;
+            std::vector<Variante>& linha = Linha();
+            for (SQLSMALLINT c = 0; c < colunas; ++c)
+                if (!LeValor(instrucao, static_cast<SQLUSMALLINT>(c + 1), linha[static_cast<size_t>(c)], erros))
+                    return false;
+            EntregaLinha();
         }
+    }
+
+    static QStringList NomesColunas(const Punho& instrucao, SQLSMALLINT colunas)
+    {
+        QStringList nomes;
+        for (SQLUSMALLINT c = 1; c <= static_cast<SQLUSMALLINT>(colunas); ++c) {
+            SQLWCHAR nome[512] = {};
+            SQLSMALLINT bytes = 0;
+            SQLColAttributeW(instrucao.get(), c, SQL_DESC_LABEL, nome, sizeof nome, &bytes, nullptr);
+            nomes.append(DeLargo(nome, std::min<qsizetype>(bytes / 2, 511)));
+        }
+        return nomes;
+    }
+
+    // One value of the current row as text, read in pieces (the driver
+    // writes binary values in hexadecimal); false when the driver fails.
+    static bool LeValor(const Punho& instrucao, SQLUSMALLINT coluna, Variante& valor, std::vector<ErroBd>& erros)
+    {
+        QString texto;
+        SQLWCHAR pedaco[2048];
+        for (;;) {
+            SQLLEN indicador = 0;
+            const SQLRETURN r = SQLGetData(instrucao.get(), coluna, SQL_C_WCHAR, pedaco, sizeof pedaco, &indicador);
+            if (r == SQL_NO_DATA) break;
+            if (!SQL_SUCCEEDED(r)) {
+                Toma(instrucao, r, erros);
+                return false;
+            }
+            if (indicador == SQL_NULL_DATA) {
+                valor = Variante(Variante::Nulo{});
+                return true;
+            }
+            // A piece that fills the buffer (its end a NUL) is followed by more.
+            const qsizetype cabe = static_cast<qsizetype>(sizeof pedaco / sizeof pedaco[0]) - 1;
+            const qsizetype lidos = indicador == SQL_NO_TOTAL || indicador / 2 > cabe ? cabe : indicador / 2;
+            texto.append(DeLargo(pedaco, lidos));
+            if (r == SQL_SUCCESS) break;
+        }
+        valor = std::move(texto);
+        return true;
     }
 
     // Asks the server, in the way its engine allows, whether the text left

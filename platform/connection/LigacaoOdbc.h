@@ -18,7 +18,7 @@
 // text (a transaction rolled back).
 //
 // The text is one SQLExecDirect; every result it gives is then walked to its
-// end (rows fetched and dropped), so that a statement whose error the server
+// end (rows fetched, and handed to ExecuteRows's receiver or dropped), so that a statement whose error the server
 // reports only with its own result is seen too.
 #pragma once
 

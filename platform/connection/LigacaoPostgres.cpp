@@ -8,6 +8,7 @@
 
 #include <libpq-fe.h>
 #include <optional>
+#include <utility>
 
 namespace orv {
 
@@ -156,9 +157,10 @@ protected:
             erros.push_back({0, MensagemLigacao()});
             return false;
         }
-        // Rows come one at a time and are dropped as they come, however many
-        // a statement returns.
+        // Rows come one at a time and are handed over or dropped as they
+        // come, however many a statement returns.
         PQsetSingleRowMode(mLigacao.get());
+        mNasLinhas = false;
         bool correu = true;
         while (const ResultadoPg resultado{PQgetResult(mLigacao.get())})
             if (!TomaResultado(resultado.get(), erros)) correu = false;
@@ -197,8 +199,16 @@ private:
         switch (const ExecStatusType estado = PQresultStatus(resultado)) {
         case PGRES_EMPTY_QUERY:   // nothing but blanks and comments
         case PGRES_COMMAND_OK:
-        case PGRES_TUPLES_OK:     // the end of a query's rows
-        case PGRES_SINGLE_TUPLE:  // one row, dropped
+            return true;
+        case PGRES_SINGLE_TUPLE:  // one row: to the receiver, or dropped
+            if (QuerLinhas()) {
+                if (!std::exchange(mNasLinhas, true)) ComecaResultado(Colunas(resultado));
+                EntregaLinha(resultado);
+            }
+            return true;
+        case PGRES_TUPLES_OK:     // the end of a query's rows, the whole of a query with none
+            if (QuerLinhas() && !mNasLinhas) ComecaResultado(Colunas(resultado));
+            mNasLinhas = false;
             return true;
         case PGRES_NONFATAL_ERROR:  // a notice as a result: a message, not the command's end
             erros.push_back(ErroDoResultado(resultado, mDestino->texto));
@@ -229,6 +239,27 @@ private:
             mLigacao.reset();
             return false;
         }
+    }
+
+    static QStringList Colunas(const PGresult* resultado)
+    {
+        QStringList nomes;
+        const int n = PQnfields(resultado);
+        nomes.reserve(n);
+        for (int c = 0; c < n; ++c) nomes.append(QString::fromUtf8(PQfname(resultado, c)));
+        return nomes;
+    }
+
+    // The row of a single-row result, as the server wrote its values.
+    void EntregaLinha(const PGresult* resultado)
+    {
+        std::vector<Variante>& linha = Linha();
+        for (int c = 0; c < static_cast<int>(linha.size()); ++c)
+            linha[static_cast<size_t>(c)] =
+                PQgetisnull(resultado, 0, c)
+                    ? Variante(Variante::Nulo{})
+                    : Variante(QString::fromUtf8(PQgetvalue(resultado, 0, c), PQgetlength(resultado, 0, c)));
+        Ligacao::EntregaLinha();
     }
 
     bool DescartaCopia(std::vector<ErroBd>& erros)
@@ -271,6 +302,7 @@ private:
     std::unique_ptr<PGconn, FechaPg> mLigacao;  // null once closed: libpq then answers "no connection"
     std::unique_ptr<PGcancel, LibertaCancelamento> mCancelamento;
     std::optional<Destino> mDestino;
+    bool mNasLinhas = false;  // within the rows of a result, its columns given
 };
 
 }  // namespace

@@ -101,6 +101,33 @@ const char* InicioInstrucao(const char* p, const char* fim)
     return p;
 }
 
+QStringList NomesColunas(sqlite3_stmt* instrucao, int colunas)
+{
+    QStringList nomes;
+    nomes.reserve(colunas);
+    for (int c = 0; c < colunas; ++c) nomes.append(QString::fromUtf8(sqlite3_column_name(instrucao, c)));
+    return nomes;
+}
+
+// A value of the current row as text: numbers as SQLite writes them, a blob
+// as "\x" and its bytes in hexadecimal (as PostgreSQL writes a bytea).
+Variante Valor(sqlite3_stmt* instrucao, int coluna)
+{
+    switch (sqlite3_column_type(instrucao, coluna)) {
+    case SQLITE_NULL:
+        return Variante(Variante::Nulo{});
+    case SQLITE_BLOB: {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(instrucao, coluna));
+        const int tamanho = sqlite3_column_bytes(instrucao, coluna);
+        return QStringLiteral("\\x") + QString::fromLatin1(QByteArray(bytes, tamanho).toHex());
+    }
+    default: {
+        const auto* texto = reinterpret_cast<const char*>(sqlite3_column_text(instrucao, coluna));
+        return QString::fromUtf8(texto, sqlite3_column_bytes(instrucao, coluna));
+    }
+    }
+}
+
 struct Finaliza {
     void operator()(sqlite3_stmt* instrucao) const { sqlite3_finalize(instrucao); }
 };
@@ -117,7 +144,8 @@ public:
 protected:
     // sqlite3_exec's loop, written out to know which statement failed and
     // whether a transaction was open before it: one statement after the
-    // other, rows dropped as they come, blanks and comments between them
+    // other, rows handed to the receiver or dropped as they come, blanks and
+    // comments between them
     // skipped; the first error stops the text, and the statements before it
     // stay done (or stay in the transaction they ran in).
     bool ExecutaTexto(const QString& texto, std::vector<ErroBd>& erros) override
@@ -137,8 +165,19 @@ protected:
                 if (desvio >= 0) posicao = (resto - inicio) + desvio;
             } else if (preparada) {
                 std::unique_ptr<sqlite3_stmt, Finaliza> instrucao(preparada);
-                do rc = sqlite3_step(preparada);
-                while (rc == SQLITE_ROW);
+                // A statement with columns is a result for the receiver,
+                // rows or none; each one replaces the one before it.
+                const int colunas = sqlite3_column_count(preparada);
+                const bool entrega = colunas > 0 && QuerLinhas();
+                if (entrega) ComecaResultado(NomesColunas(preparada, colunas));
+                do {
+                    rc = sqlite3_step(preparada);
+                    if (rc == SQLITE_ROW && entrega && QuerLinhas()) {
+                        std::vector<Variante>& linha = Linha();
+                        for (int c = 0; c < colunas; ++c) linha[static_cast<size_t>(c)] = Valor(preparada, c);
+                        EntregaLinha();
+                    }
+                } while (rc == SQLITE_ROW);
                 // Finalising gives the step's error again, or one of its own.
                 const int finalizacao = sqlite3_finalize(instrucao.release());
                 if (rc == SQLITE_DONE) rc = finalizacao;

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <map>
+#include <vector>
 
 inline const QString kPalavraChave = QStringLiteral("Segredo-7f3a-unico");
 
@@ -74,6 +75,31 @@ protected:
         for (const QJsonValue& v : relatorio["companies"].toArray())
             if (v["code"].toString() == codigo) return v["errors"].toArray().first().toObject();
         return {};
+    }
+
+    // A CSV file as Python's csv module reads it: its rows of fields.
+    static std::vector<QStringList> LeCsvPython(const QString& caminho)
+    {
+        QProcess p;
+        p.start("python3", {"-c",
+                            "import csv, json, sys\n"
+                            "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
+                            "    print(json.dumps(list(csv.reader(f, strict=True))))",
+                            caminho});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return LinhasJson(p.readAllStandardOutput());
+    }
+    // A JSON array of arrays of values as rows of texts (null as empty).
+    static std::vector<QStringList> LinhasJson(const QByteArray& json)
+    {
+        std::vector<QStringList> linhas;
+        for (const QJsonValue& l : QJsonDocument::fromJson(json).array()) {
+            QStringList campos;
+            for (const QJsonValue& v : l.toArray()) campos.append(v.toString());
+            linhas.push_back(campos);
+        }
+        return linhas;
     }
 
     QTemporaryDir mTemporaria;

@@ -3,6 +3,7 @@
 // bare library. Skipped without a server (scripts/pg-start.sh starts one).
 #include "ExecutavelTeste.h"
 #include "InstalacaoTeste.h"
+#include "OdbcTeste.h"
 #include "PostgresTeste.h"
 #include "platform/base/ErrosPlataforma.h"
 
@@ -146,6 +147,37 @@ TEST_F(TessalyRunPostgres, SecondSigintCancelsTheRunningStatement)
     const QByteArray log = Le(Caminho("log.txt"));
     EXPECT_TRUE(log.contains("canceling statement")) << log.toStdString();
     EXPECT_TRUE(log.contains("PG3 - Empresa PG3\r\n")) << log.toStdString();
+}
+
+// --collect: the rows of every company's query, read back with Python's csv
+// module, are what each database holds, directly and through psqlODBC; the
+// company whose text fails adds none.
+TEST_F(TessalyRunPostgres, CollectGathersWhatEveryDatabaseHolds)
+{
+    if (const QString falta = RegistaControladoresOdbc(); !falta.isEmpty()) GTEST_SKIP() << falta.toStdString();
+    const orv::Instancia instancia = mInstalacao.Catalogo().AdicionaInstancia(InstanciaOdbcPostgres("ODBC", 1));
+    for (const auto& [codigo, base] : mBd)
+        mInstalacao.Catalogo().AdicionaEmpresa(instancia, orv::Empresa{codigo, QStringLiteral("Empresa %1").arg(codigo), base, 0});
+    mInstalacao.Fecha();
+    mPg.Administra("INSERT INTO clientes(nome) VALUES ('vírgula, aspas \"duplas\"' || chr(10) || 'linha'), (NULL), ('日本 €')",
+                   mBd["PG1"]);
+    mPg.Administra("INSERT INTO clientes(nome) VALUES ('a' || chr(13) || chr(10) || 'b'), ('')", mBd["PG3"]);
+    Escreve("clientes.sql", "SELECT id, nome FROM clientes ORDER BY id;\n");
+    std::vector<QStringList> esperadas{{"company_code", "company_year", "company_name", "id", "nome"}};
+    for (const char* codigo : {"PG1", "PG3"})
+        for (const QStringList& l :
+             LinhasJson(mPg.Consulta("SELECT json_agg(json_build_array(id::text, nome) ORDER BY id) FROM clientes", mBd[codigo]).toUtf8()))
+            esperadas.push_back(QStringList{codigo, "", QStringLiteral("Empresa %1").arg(codigo)} + l);
+    ASSERT_EQ(esperadas.size(), 6u);
+    for (const char* nome : {"PG", "ODBC"}) {
+        const QString alvo = Caminho(QStringLiteral("%1.csv").arg(nome));
+        const Resultado r = Corre({"--release", "A6", "--line", "1", "--instance", nome, "--user", "ana", "--password-stdin",
+                                   "--report", Caminho("r.json"), "--sql", Caminho("clientes.sql"), "--collect", alvo});
+        EXPECT_EQ(r.codigo, 1) << nome << "\n" << r.erros.toStdString();
+        EXPECT_EQ(Desfechos(Relatorio()), (std::map<QString, QString>{{"PG1", "succeeded"}, {"PG2", "failed"}, {"PG3", "succeeded"}}))
+            << nome;
+        EXPECT_EQ(LeCsvPython(alvo), esperadas) << nome << "\n" << Le(alvo).toStdString();
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <libpq-fe.h>
 #include <algorithm>
 #include <atomic>
+#include <clocale>
 #include <memory>
 #include <sqlite3.h>
 #include <thread>
@@ -36,7 +37,41 @@ std::vector<Item> Erros(const Variante& ligacao)
 
 void Executa(const Variante& ligacao, const QString& texto)
 {
-    Chama(ligacao, "Execute", texto, Variante(), int32_t{-1});
+    static const bool comReceptor = qEnvironmentVariableIsSet("TESSALY_TESTE_EXECUTE_ROWS");
+    if (comReceptor)
+        Chama(ligacao, "ExecuteRows", texto, Variante(std::make_shared<ReceptorTeste>()));
+    else
+        Chama(ligacao, "Execute", texto, Variante(), int32_t{-1});
+}
+
+std::ostream& operator<<(std::ostream& os, const ResultadoRecebido& r)
+{
+    os << r.colunas.join(",").toStdString() << ":";
+    for (const QStringList& l : r.linhas) os << " [" << l.join("|").toStdString() << "]";
+    return os;
+}
+
+ReceptorTeste::ReceptorTeste(int limite, bool levanta)
+{
+    Membro("Columns", [this](Argumentos& a) {
+        a.ExigeConta(1);
+        ResultadoRecebido r;
+        ParaCada(a[0], [&](const Variante& v) { r.colunas.append(v.Texto()); });
+        resultados.push_back(r);
+        return Variante(true);
+    });
+    Membro("Row", [this, limite, levanta](Argumentos& a) {
+        a.ExigeConta(1);
+        if (limite >= 0 && linhas >= limite) {
+            if (levanta) Levanta(CodigoErro::DiscoCheio, "Test.Receiver", "no room for the rows");
+            return Variante(false);
+        }
+        QStringList valores;
+        ParaCada(a[0], [&](const Variante& v) { valores.append(v.ENulo() ? QStringLiteral("NULL") : v.Texto()); });
+        resultados.back().linhas.push_back(valores);
+        ++linhas;
+        return Variante(true);
+    });
 }
 
 void Confirma(const Variante& ligacao, const Desfecho& c, const std::function<QString()>& guardado)
@@ -50,6 +85,16 @@ void Confirma(const Variante& ligacao, const Desfecho& c, const std::function<QS
         EXPECT_TRUE(std::any_of(c.itens.begin(), c.itens.end(), [&](const Item& i) { return i.descricao == f.descricao; }))
             << f.descricao.toStdString();
     }
+}
+
+Localidade::Localidade(const char* nome) : mAntes(std::setlocale(LC_ALL, nullptr))
+{
+    if (!std::setlocale(LC_ALL, nome)) mAntes.clear();
+}
+
+Localidade::~Localidade()
+{
+    if (!mAntes.empty()) std::setlocale(LC_ALL, mAntes.c_str());
 }
 
 void Sqlite::SetUp()

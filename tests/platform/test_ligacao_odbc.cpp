@@ -30,34 +30,6 @@ Item ErroPg(const char* estado, const QString& mensagem, const char* onde = "exe
     return {kErroPsqlOdbc, QStringLiteral("SQLSTATE %1: ERROR: %2;\nError while %3").arg(estado, mensagem, onde)};
 }
 
-class OdbcPostgres : public Postgres {
-protected:
-    void SetUp() override
-    {
-        Postgres::SetUp();
-        if (IsSkipped()) return;
-        if (const QString falta = RegistaControladoresOdbc(); !falta.isEmpty()) GTEST_SKIP() << falta.toStdString();
-        Administra("CREATE TABLE t (n int PRIMARY KEY)", mBases[0]);
-    }
-    Variante AbreOdbc(const QString& base, const QString& mais = {})
-    {
-        return Variante(AbreLigacaoOdbc({LigacaoOdbcPostgres() + mais, base}));
-    }
-    QString Guardado() { return Consulta("SELECT string_agg(n::text, ',' ORDER BY n) FROM t", mBases[0]); }
-};
-
-class OdbcSqlite : public Sqlite {
-protected:
-    void SetUp() override
-    {
-        if (const QString falta = RegistaControladoresOdbc(); !falta.isEmpty()) GTEST_SKIP() << falta.toStdString();
-        Sqlite::SetUp();
-    }
-    static QString Ligacao() { return QStringLiteral("Driver={%1};NoCreat=1").arg(kControladorSqlite); }
-    Variante AbreOdbc() { return Variante(AbreLigacaoOdbc({Ligacao(), mFicheiro})); }
-    QString Guardado() { return ConsultaSqlite(mFicheiro, "SELECT group_concat(n) FROM (SELECT n FROM t ORDER BY n)"); }
-};
-
 }  // namespace
 
 TEST(TextoLigacaoOdbc, TheDatabaseIsQuotedByTheOdbcRules)
@@ -228,4 +200,59 @@ TEST_F(OdbcPostgres, CancelFromAnotherThreadInterruptsTheRunningText)
     EXPECT_TRUE(erros[0].descricao.contains("57014")) << erros[0].descricao.toStdString();  // query_canceled
     Executa(ligacao, "SELECT 1;");
     Chama(ligacao, "Close");
+}
+
+namespace {
+
+const QString kNaoEnviado = QStringLiteral("The text was not sent: it holds characters beyond ASCII, and the ODBC "
+                                           "driver manager would not pass them to the driver unchanged. Use the "
+                                           "driver's Unicode version, or run in a UTF-8 locale for characters up to U+FFFF");
+
+}  // namespace
+
+// The SQLite driver takes only narrow texts, so the driver manager converts
+// the wide text by the locale; where that would change a character, or cut
+// the text at a NUL made of half an emoji (only a comment would then run, as
+// a success), the text is not sent at all.
+TEST_F(OdbcSqlite, ATextTheDriverManagerWouldChangeIsNotSent)
+{
+    ExecutaSqlite(mFicheiro, "CREATE TABLE u (v TEXT)", false);
+    struct Caso {
+        const char* localidade;
+        QString texto;
+        bool enviado;
+        QString guardado;  // hex of what the table holds
+    };
+    const Caso casos[] = {
+        {"C.UTF-8", u"INSERT INTO u VALUES ('é€')"_qs, true, "C3A9E282AC"},
+        {"C.UTF-8", u"-- 😀\nINSERT INTO u VALUES ('x')"_qs, false, ""},
+        {"C", u"INSERT INTO u VALUES ('é')"_qs, false, ""},
+        {"C", u"INSERT INTO u VALUES ('plain')"_qs, true, "706C61696E"},
+    };
+    for (const Caso& c : casos) {
+        const Localidade local(c.localidade);
+        ASSERT_TRUE(local.Posta()) << c.localidade;
+        ExecutaSqlite(mFicheiro, "DELETE FROM u", false);
+        const Variante ligacao = AbreOdbc();
+        const Falha f = FalhaDe([&] { Executa(ligacao, c.texto); });
+        EXPECT_EQ(f.numero, c.enviado ? 0 : ErroPlataforma::ExecucaoFalhou) << c.texto.toStdString();
+        const std::vector<Item> esperados = c.enviado ? std::vector<Item>{} : std::vector<Item>{{0, kNaoEnviado}};
+        EXPECT_EQ(Erros(ligacao), esperados)
+            << c.localidade << " " << c.texto.toStdString();
+        EXPECT_EQ(ConsultaSqlite(mFicheiro, "SELECT group_concat(hex(v)) FROM u"), c.guardado) << c.texto.toStdString();
+    }
+}
+
+// psqlODBC's Unicode driver takes the wide text itself: every character
+// arrives, in any locale.
+TEST_F(OdbcPostgres, AUnicodeDriverGetsEveryCharacterInAnyLocale)
+{
+    for (const char* nome : {"C", "C.UTF-8"}) {
+        const Localidade local(nome);
+        ASSERT_TRUE(local.Posta()) << nome;
+        Administra("DELETE FROM t", mBases[0]);
+        const Variante ligacao = AbreOdbc(mBases[0]);
+        Executa(ligacao, u"-- 😀\nINSERT INTO t VALUES (length('é€😀') * 10 + octet_length('é€😀'))"_qs);
+        EXPECT_EQ(Guardado(), "39") << nome;
+    }
 }

@@ -42,3 +42,14 @@ QString LigacaoOdbcPostgres()
     if (servidor.isEmpty() || porta.isEmpty() || utilizador.isEmpty()) return {};
     return QStringLiteral("Driver={%1};Server=%2;Port=%3;UID=%4").arg(kControladorPostgres, servidor, porta, utilizador);
 }
+
+orv::Instancia InstanciaOdbcPostgres(const QString& nome, int32_t linha)
+{
+    orv::Instancia i;
+    i.versao = QStringLiteral("A6");
+    i.linha = linha;
+    i.nome = nome;
+    i.tipo = orv::Instancia::Tipo::Odbc;
+    i.ligacaoOdbc = LigacaoOdbcPostgres();
+    return i;
+}

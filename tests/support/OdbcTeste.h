@@ -3,6 +3,8 @@
 // beside it (ODBCINI): the machine's own ODBC files are never read or written.
 #pragma once
 
+#include "platform/catalog/Catalogo.h"
+
 #include <QString>
 
 // Registers the drivers once per process and points unixODBC at them.
@@ -16,3 +18,7 @@ inline const QString kControladorSqlite = QStringLiteral("Tessaly SQLite");
 // A connection string for the test server of TESSALY_PG_* through psqlODBC,
 // without the database; empty when the server is not set.
 QString LigacaoOdbcPostgres();
+
+// A release A6 instance of line `linha`, named `nome`, whose companies the
+// test server holds and psqlODBC reaches; not yet in any catalog.
+orv::Instancia InstanciaOdbcPostgres(const QString& nome, int32_t linha);

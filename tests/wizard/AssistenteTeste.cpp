@@ -33,6 +33,10 @@ void AssistenteTeste::SetUp()
         if (mLancadorFalha && razao) *razao = QStringLiteral("no viewer here");
         return !mLancadorFalha;
     });
+    mPerguntador.emplace([this](const QString& texto) {
+        mPerguntas.push_back(texto);
+        return mResposta && mResposta(texto);
+    });
 }
 
 void AssistenteTeste::TearDown()
@@ -43,6 +47,7 @@ void AssistenteTeste::TearDown()
     if (HasFailure() && orv::ErroActual().Numero)
         std::cerr << "current error: " << orv::ErroActual().Numero << " " << orv::ErroActual().Descricao.toStdString() << "\n";
     mJanela.reset();
+    mPerguntador.reset();
     mLancador.reset();
     mCaixas.reset();
     mInstalacao.reset();
@@ -98,7 +103,29 @@ int AssistenteTeste::LinhasMarcadas() const
     return n;
 }
 
+std::vector<bool> AssistenteTeste::Marcas() const
+{
+    std::vector<bool> m;
+    for (int i = 0; i < mJanela->lvEmpresas->topLevelItemCount(); ++i)
+        m.push_back(mJanela->lvEmpresas->topLevelItem(i)->checkState(0) == Qt::Checked);
+    return m;
+}
+
 QString AssistenteTeste::TextoLinha(int linha, int coluna) const
 {
     return mJanela->lvEmpresas->topLevelItem(linha)->text(coluna);
+}
+
+void AssistenteTeste::ChegaAoFim(const std::vector<bool>& marcas, const QString& sql, int posicao, const QString& linhaComando)
+{
+    frmWizard2000& j = Abre(linhaComando);
+    j.AvancaPasso();
+    EscolheVersao(posicao);
+    ASSERT_TRUE(AvancaAte(4));
+    ASSERT_EQ(j.lvEmpresas->topLevelItemCount(), static_cast<int>(marcas.size()));
+    for (size_t i = 0; i < marcas.size(); ++i)
+        j.lvEmpresas->topLevelItem(static_cast<int>(i))->setCheckState(0, marcas[i] ? Qt::Checked : Qt::Unchecked);
+    ASSERT_TRUE(AvancaAte(5));
+    j.txtQuerySQL->setPlainText(sql);
+    ASSERT_TRUE(AvancaAte(6));
 }

@@ -7,6 +7,7 @@
 #include "ImpressaoQt.h"
 #include "InstalacaoTeste.h"
 #include "tessaly/core/system/AbreFicheiro.h"
+#include "tessaly/gui/wizard/Pergunta.h"
 #include "tessaly/gui/wizard/frmWizard2000.h"
 
 #include <QTemporaryDir>
@@ -31,7 +32,13 @@ protected:
     // Clicks Next until the window reaches page `passo` (or stays); false when it stays.
     bool AvancaAte(int16_t passo);
     int LinhasMarcadas() const;
+    // Each row's tick, in list order.
+    std::vector<bool> Marcas() const;
     QString TextoLinha(int linha, int coluna) const;
+    // Page 1 to page 6 of the entry at list position `posicao`, with these
+    // ticks in list order and this text.
+    void ChegaAoFim(const std::vector<bool>& marcas, const QString& sql, int posicao = 1,
+                    const QString& linhaComando = QString());
 
     // The fixture's platform: instance DEFAULT of release A6 line 0 with an
     // administrator (the operating-system user, password "segredo") and
@@ -49,4 +56,9 @@ protected:
     std::vector<QStringList> mLancamentos;
     bool mLancadorFalha = false;
     std::optional<SubstituiCostura<tessaly::LancadorFicheiros, &tessaly::DefineLancador>> mLancador;
+    // The Yes/No questions asked (on the window's thread), in order, and how
+    // each is answered: No unless the test says otherwise.
+    std::vector<QString> mPerguntas;
+    std::function<bool(const QString&)> mResposta;
+    std::optional<SubstituiCostura<tessaly::Perguntador, &tessaly::DefinePerguntador>> mPerguntador;
 };

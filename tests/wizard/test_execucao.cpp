@@ -35,21 +35,7 @@ protected:
         for (const QString& f : {mP1, mP2, mP3}) ExecutaSqlite(f, "INSERT INTO clientes(nome) VALUES ('a');");
     }
 
-    // Page 1 to page 6 with the given ticks and text.
-    void ChegaAoFim(const std::vector<bool>& marcas, const QString& sql, int posicao = 1)
-    {
-        frmWizard2000& j = Abre();
-        j.AvancaPasso();
-        EscolheVersao(posicao);
-        ASSERT_TRUE(AvancaAte(4));
-        ASSERT_EQ(j.lvEmpresas->topLevelItemCount(), static_cast<int>(marcas.size()));
-        for (size_t i = 0; i < marcas.size(); ++i)
-            j.lvEmpresas->topLevelItem(static_cast<int>(i))->setCheckState(0, marcas[i] ? Qt::Checked : Qt::Unchecked);
-        ASSERT_TRUE(AvancaAte(5));
-        j.txtQuerySQL->setPlainText(sql);
-        ASSERT_TRUE(AvancaAte(6));
-    }
-    // The same, then Finish.
+    // Page 1 to page 6 with the given ticks and text, then Finish.
     void Executa(const std::vector<bool>& marcas, const QString& sql, int posicao = 1)
     {
         ChegaAoFim(marcas, sql, posicao);
@@ -358,13 +344,6 @@ protected:
         for (const QString& f : {mP1, mP2, mP3})
             n.push_back(QFile::exists(f) ? ConsultaSqlite(f, "SELECT n FROM contador") : QStringLiteral("(none)"));
         return n;
-    }
-    std::vector<bool> Marcas() const
-    {
-        std::vector<bool> m;
-        for (int i = 0; i < mJanela->lvEmpresas->topLevelItemCount(); ++i)
-            m.push_back(mJanela->lvEmpresas->topLevelItem(i)->checkState(0) == Qt::Checked);
-        return m;
     }
 
     static constexpr const char* kConta = "UPDATE contador SET n = n + 1;";

@@ -48,13 +48,7 @@ protected:
             Pg("postgres", QStringLiteral("CREATE DATABASE \"%1\"").arg(bd));
             Pg(bd, "CREATE TABLE clientes (id int PRIMARY KEY, nome text); INSERT INTO clientes VALUES (1, 'a')");
         }
-        orv::Instancia i;
-        i.versao = "A6";
-        i.linha = 1;
-        i.nome = "FONTE";
-        i.tipo = orv::Instancia::Tipo::Odbc;
-        i.ligacaoOdbc = LigacaoOdbcPostgres();
-        const orv::Instancia fonte = mInstalacao->Catalogo().AdicionaInstancia(i);
+        const orv::Instancia fonte = mInstalacao->Catalogo().AdicionaInstancia(InstanciaOdbcPostgres("FONTE", 1));
         for (int n = 0; n < 2; ++n) {
             const QString codigo = QStringLiteral("OD%1").arg(n + 1);
             mInstalacao->Catalogo().AdicionaEmpresa(fonte, orv::Empresa{codigo, "Empresa " + codigo, mBases[n], 0});

@@ -2,8 +2,10 @@
 // starts: two company databases on the server, one succeeding, one whose
 // text raises a warning and then an error.
 #include "AssistenteTeste.h"
+#include "ParagemJanela.h"
 #include "PostgresTeste.h"
 #include "RegistoEsperado.h"
+#include "ServicoVigiado.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -114,4 +116,35 @@ TEST_F(ExecucaoPostgres, AServerMessageOfSeveralLinesKeepsEveryLogLineInCrLf)
     EXPECT_EQ(Executa({true, false}, "DO $$ BEGIN RAISE EXCEPTION E'primeira\\nsegunda'; END $$;"),
               Cabecalho() + Bloco("PG1 - Empresa PG1") +
                   Falha(QString::number(NativoSqlstate("P0001")) + ": SQLSTATE P0001: primeira\r\nsegunda\r\n"));
+}
+
+TEST_F(ExecucaoPostgres, ASecondYesCancelsTheStatementOnTheServer)
+{
+    // PG1's text sleeps for ten minutes on the server: a statement never
+    // cancelled fails the test by its length.
+    auto ganchos = std::make_shared<GanchosServico>();
+    ServicoVigiado servico("DovraneA6.Dovrane", ganchos);
+    ChegaAoFim({true, true}, "INSERT INTO clientes(nome) VALUES ('x');\nSELECT pg_sleep(600);", 1, "/I SERVIDOR");
+    ASSERT_FALSE(HasFatalFailure());
+    mResposta = [](const QString&) { return true; };
+    CliquesCancelar cliques(mJanela->Botao[2]);
+    ganchos->execute = [&] { cliques.Arma(); };
+    QTest::mouseClick(mJanela->findChild<QPushButton*>("Botao_1"), Qt::LeftButton);
+    ASSERT_GE(mPerguntas.size(), 2u);
+    EXPECT_EQ(mPerguntas[0], Texto(8134));
+    EXPECT_EQ(mPerguntas.back(), Texto(8135));
+    EXPECT_FALSE(mJanela->isVisible());
+    QFile f(mTemporaria.filePath("Tessaly.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray log = f.readAll();
+    EXPECT_TRUE(log.startsWith(Cabecalho() + Bloco("PG1 - Empresa PG1") + L(Texto(8119)))) << log.toStdString();
+    EXPECT_TRUE(log.contains("canceling statement")) << log.toStdString();
+    EXPECT_TRUE(log.endsWith(Bloco(Texto(8138)) + L("PG2 - Empresa PG2"))) << log.toStdString();
+    // One implicit transaction: the insert before the sleep is undone.
+    EXPECT_EQ(Pg(mBases[0]).Exec("SELECT count(*) FROM clientes"), "1");
+    EXPECT_EQ(Pg(mBases[1]).Exec("SELECT count(*) FROM clientes"), "1");
+    const QJsonObject r = RelatorioJanela(mTemporaria.path());
+    EXPECT_EQ(Desfechos(r), (std::map<QString, QString>{{"PG1", "failed"}, {"PG2", "not_run"}}));
+    EXPECT_EQ(r["companies"][0]["errors"][0]["native"].toInt(), NativoSqlstate("57014"));
+    EXPECT_EQ(r["stopped"]["by"].toString(), "user");
 }

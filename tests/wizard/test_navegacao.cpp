@@ -157,7 +157,7 @@ TEST_F(AssistenteTeste, EscAndCancelCloseAtOnceOnAnyPage)
     }
 }
 
-TEST_F(AssistenteTeste, NothingClosesTheWindowWhileTheRunLasts)
+TEST_F(AssistenteTeste, WhileTheRunLastsCancelEscAndClosingAskToStopItAndNoGoesOn)
 {
     frmWizard2000& j = Abre();
     j.AvancaPasso();
@@ -168,19 +168,21 @@ TEST_F(AssistenteTeste, NothingClosesTheWindowWhileTheRunLasts)
 
     bool tentou = false, visivelDepois = false;
     EstadoBotoes durante{};
-    // Runs inside the run, when it lets the window process its messages.
+    // Runs inside the run, when it lets the window process its messages;
+    // every question is answered No.
     QTimer::singleShot(0, &j, [&] {
         tentou = true;
         durante = Botoes(j);
+        QTest::mouseClick(j.Botao[2], Qt::LeftButton);
         QTest::keyClick(&j, Qt::Key_Escape);
-        j.reject();
         j.close();
         visivelDepois = j.isVisible();
     });
     j.AvancaPasso();
     ASSERT_TRUE(tentou);
-    EXPECT_EQ(durante, (EstadoBotoes{false, false, false}));
+    EXPECT_EQ(durante, (EstadoBotoes{false, false, true})) << "Back and Next stay disabled, Cancel does not";
     EXPECT_TRUE(visivelDepois);
+    EXPECT_EQ(mPerguntas, std::vector<QString>(3, Texto(8134))) << "each way asks the same question";
     EXPECT_FALSE(j.isVisible()) << "the run ended without error: the window closes";
     EXPECT_EQ(j.result(), QDialog::Accepted);
 }

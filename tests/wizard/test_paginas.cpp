@@ -445,7 +445,9 @@ TEST_F(AssistenteTeste, TheRightButtonOpensTheCompanyMenu)
     QTest::mouseClick(area, Qt::RightButton, {}, QPoint(area->width() - 5, area->height() - 5));  // below the rows
     ASSERT_EQ(abertos.size(), 1u);
     EXPECT_EQ(abertos[0], j.PopEmpresas);
-    ASSERT_EQ(j.PopEmpresas->actions().size(), 2);
+    ASSERT_EQ(j.PopEmpresas->actions().size(), 4);
     EXPECT_EQ(j.PopEmpresas->actions()[0]->objectName(), "mnuSelectAll");
     EXPECT_EQ(j.PopEmpresas->actions()[1]->objectName(), "mnuInvert");
+    EXPECT_TRUE(j.PopEmpresas->actions()[2]->isSeparator());
+    EXPECT_EQ(j.PopEmpresas->actions()[3]->objectName(), "mnuSelectFailed");
 }

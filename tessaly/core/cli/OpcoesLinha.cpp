@@ -27,6 +27,7 @@ constexpr Opcao kOpcoes[] = {
     {"open-log", nullptr, "Open the log in the desktop's viewer at the end."},
     {"report", "FILE", "Write the report for programs (JSON) there."},
     {"only-failed", "REPORT", "Run only the companies that report lists as failed or not run."},
+    {"collect", "FILE", "Gather the rows of the text's last statement that returns rows, from every company, into FILE (CSV; JSON lines for a name ending in .jsonl)."},
     {"dry-run", nullptr, "Log in and open every company's database, run nothing."},
     {"quiet", nullptr, "No progress on standard error."},
 };
@@ -35,7 +36,8 @@ constexpr Opcao kOpcoes[] = {
 constexpr const char* kCodigos =
     "Exit codes:\n"
     "  0   every company succeeded (--dry-run: every company can be reached)\n"
-    "  1   at least one company failed (or cannot be reached) and the run went on\n"
+    "  1   at least one company failed (or cannot be reached, or with --collect\n"
+    "      returned other columns than the first company) and the run went on\n"
     "  2   the run stopped, or could not start (login refused, release or instance\n"
     "      not available, companies cannot be listed), with its message\n"
     "  3   stopped by the user (Ctrl-C or SIGTERM)\n"
@@ -104,6 +106,7 @@ LeituraOpcoes LeOpcoes(const QStringList& argumentos)
     o.abreLog = leitor.isSet("open-log");
     o.relatorio = leitor.value("report");
     o.soFalhadas = leitor.value("only-failed");
+    o.recolha = leitor.value("collect");
     o.ensaio = leitor.isSet("dry-run");
     o.silencioso = leitor.isSet("quiet");
 
@@ -115,6 +118,10 @@ LeituraOpcoes LeOpcoes(const QStringList& argumentos)
         r.erro = QStringLiteral("--instance needs a name");
     else if (o.sql.isEmpty() && !o.ensaio)
         r.erro = QStringLiteral("Give the SQL text with --sql FILE (or --sql - for standard input)");
+    else if (leitor.isSet("collect") && o.recolha.isEmpty())
+        r.erro = QStringLiteral("--collect needs a file name");
+    else if (!o.recolha.isEmpty() && o.ensaio)
+        r.erro = QStringLiteral("--collect gathers what a run returns: it does not go with --dry-run");
     else if (!o.soFalhadas.isEmpty() && (!o.empresas.isEmpty() || !o.ficheiroEmpresas.isEmpty()))
         r.erro = QStringLiteral("--only-failed chooses the companies: it goes with neither --company nor --companies-file");
     return r;
@@ -129,6 +136,7 @@ QString TextoAjuda()
     return texto + QStringLiteral("\nExamples:\n"
                                   "  tessaly-run --release A6 --line 0 --sql change.sql --report run.json\n"
                                   "  tessaly-run --release A6 --only-failed run.json --sql change.sql\n"
+                                  "  tessaly-run --release A6 --sql question.sql --collect answers.csv\n"
                                   "  tessaly-run --release A6 --dry-run\n\n") +
            QString::fromLatin1(kCodigos);
 }

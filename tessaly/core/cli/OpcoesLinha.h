@@ -12,7 +12,7 @@ namespace tessaly {
 // The program's exit codes.
 namespace CodigoSaida {
 constexpr int Sucesso = 0;         // every company succeeded (pre-flight: every one reachable)
-constexpr int FalhaEmpresa = 1;    // at least one failed (or cannot be reached) and the run went on
+constexpr int FalhaEmpresa = 1;    // at least one failed (or cannot be reached, or its rows had other columns) and the run went on
 constexpr int RunParado = 2;       // the run stopped, or could not start: login, platform, instance
 constexpr int ParadoUtilizador = 3;
 constexpr int Utilizacao = 64;     // the command line is wrong
@@ -33,6 +33,7 @@ struct OpcoesLinha {
     bool abreLog = false;          // --open-log
     QString relatorio;             // --report
     QString soFalhadas;            // --only-failed
+    QString recolha;               // --collect
     bool ensaio = false;           // --dry-run
     bool silencioso = false;       // --quiet
     bool ajuda = false, versaoPrograma = false;

@@ -5,19 +5,21 @@
 #include "tessaly/core/cli/OpcoesLinha.h"
 #include "tessaly/core/cli/PalavraChave.h"
 #include "tessaly/core/cli/ProgressoErro.h"
-#include "tessaly/core/report/RelatorioJson.h"
 #include "tessaly/core/cli/VigiaSinais.h"
 #include "tessaly/core/common/basSubs.h"
 #include "tessaly/core/globalisation/StdGlobalizacao.h"
+#include "tessaly/core/report/RelatorioDoRun.h"
+#include "tessaly/core/report/RelatorioJson.h"
 #include "tessaly/core/run/AdaptadoresVersao.h"
 #include "tessaly/core/run/ChaveEmpresa.h"
 #include "tessaly/core/run/ExecucaoEmMassa.h"
 #include "tessaly/core/run/FicheirosTexto.h"
+#include "tessaly/core/run/RecolhaLinhas.h"
 #include "tessaly/core/run/TabelaVersoes.h"
 
 #include <QFile>
 #include <cstdio>
-#include <mutex>
+#include <memory>
 #include <unistd.h>
 #include <utility>
 
@@ -59,17 +61,11 @@ struct Saida {
     throw Saida{codigo};
 }
 
-// The release code of an entry: its adapter class without "cls".
-QString VersaoDe(const EntradaVersao& e)
-{
-    return QString::fromLatin1(e.classe).mid(3);
-}
-
 QString DescreveEntradas()
 {
     QString lista;
     for (const EntradaVersao& e : kEntradasVersao) {
-        lista += QStringLiteral("\n  --release %1").arg(VersaoDe(e));
+        lista += QStringLiteral("\n  --release %1").arg(CodigoVersao(e));
         if (e.linha) lista += QStringLiteral(" --line %1").arg(*e.linha);
         lista += QStringLiteral("   --entry \"%1\"").arg(TextoSeguro(e.textoLista));
     }
@@ -83,7 +79,7 @@ const EntradaVersao& EscolheEntrada(const OpcoesLinha& o)
             if (TextoSeguro(e.textoLista).compare(o.entrada, Qt::CaseInsensitive) == 0) return e;
             continue;
         }
-        if (VersaoDe(e).compare(o.versao, Qt::CaseInsensitive) != 0) continue;
+        if (CodigoVersao(e).compare(o.versao, Qt::CaseInsensitive) != 0) continue;
         if (!e.linha && !o.linha) return e;
         if (e.linha && *e.linha == o.linha.value_or(0)) return e;
     }
@@ -124,7 +120,6 @@ EmpresaDaChave LeEmpresaPedida(const QString& texto, bool terceira)
 
 struct Empresas {
     std::vector<EmpresaMarcada> marcadas;
-    std::vector<EmpresaDaChave> chaves;
 };
 
 // The companies of the list, in list order, that `pedidas` names (all when
@@ -140,7 +135,7 @@ Empresas EscolheEmpresas(const std::vector<LinhaEmpresa>& linhas, bool terceira,
             const EmpresaDaChave& pedida = (*pedidas)[p];
             bool achada = false;
             for (std::size_t i = 0; i < linhas.size(); ++i)
-                if (chaves[i].codigo == pedida.codigo && (!pedida.ano || chaves[i].ano == pedida.ano))
+                if (NomeiaEmpresa(pedida, chaves[i]))
                     escolhida[i] = achada = true;
             if (!achada)
                 Sai(CodigoSaida::Utilizacao, QStringLiteral("Unknown company: %1").arg(p < static_cast<std::size_t>(textos.size())
@@ -150,10 +145,7 @@ Empresas EscolheEmpresas(const std::vector<LinhaEmpresa>& linhas, bool terceira,
     }
     Empresas e;
     for (std::size_t i = 0; i < linhas.size(); ++i)
-        if (escolhida[i]) {
-            e.marcadas.push_back({linhas[i].chave, linhas[i].sub1, linhas[i].sub2});
-            e.chaves.push_back(chaves[i]);
-        }
+        if (escolhida[i]) e.marcadas.push_back({linhas[i].chave, linhas[i].sub1, linhas[i].sub2});
     return e;
 }
 
@@ -173,7 +165,7 @@ private:
     void Inicializa(const EntradaVersao& entrada);
     void Autentica(const EntradaVersao& entrada);
     std::vector<LinhaEmpresa> ListaEmpresas(const EntradaVersao& entrada);
-    void GravaRelatorioSePedido();
+    void GravaRelatorioSePedido(RelatorioDoRun& relatorio);
 
     OpcoesLinha o;
     QString mVersao;
@@ -181,7 +173,7 @@ private:
     // anything else there (the text with --sql -); wiped once used.
     std::optional<QString> mPalavraChave;
     AdaptadoresVersao mVersoes;
-    Relatorio mRelatorio;
+    std::unique_ptr<RecolhaLinhas> mRecolha;  // --collect
 };
 
 void Programa::Inicializa(const EntradaVersao& entrada)
@@ -246,12 +238,11 @@ std::vector<LinhaEmpresa> Programa::ListaEmpresas(const EntradaVersao& entrada)
     return linhas;
 }
 
-void Programa::GravaRelatorioSePedido()
+void Programa::GravaRelatorioSePedido(RelatorioDoRun& relatorio)
 {
     if (o.relatorio.isEmpty()) return;
-    mRelatorio.fim = QDateTime::currentDateTime();
     try {
-        GravaRelatorio(o.relatorio, mRelatorio);
+        GravaRelatorio(o.relatorio, relatorio.Termina());
     } catch (...) {
         const orv::Erro erro = orv::CapturaErro();
         Escreve(QStringLiteral("The report was not written: %1 - %2").arg(erro.Numero()).arg(erro.Descricao()));
@@ -289,8 +280,7 @@ int Programa::Executa()
             const orv::Erro erro = orv::CapturaErro();
             Sai(CodigoSaida::FicheiroRecusado, QStringLiteral("--only-failed: %1").arg(erro.Descricao()));
         }
-        if (anterior.versao.compare(VersaoDe(entrada), Qt::CaseInsensitive) != 0 || anterior.linha != entrada.linha ||
-            anterior.instancia.compare(o.instancia, Qt::CaseInsensitive) != 0)
+        if (!RelatorioDaInstancia(anterior, entrada, o.instancia))
             Sai(CodigoSaida::FicheiroRecusado,
                 QStringLiteral("--only-failed: %1 is the report of release %2%3, instance %4, not of this run")
                     .arg(o.soFalhadas, anterior.versao,
@@ -305,13 +295,18 @@ int Programa::Executa()
             textosPedidos.append(c.ano ? QStringLiteral("%1/%2").arg(c.codigo).arg(*c.ano) : c.codigo);
     }
 
+    // The gathered rows' new file, beside its name, before anything runs.
+    if (!o.recolha.isEmpty()) {
+        try {
+            mRecolha = std::make_unique<RecolhaLinhas>(o.recolha);
+        } catch (const orv::Erro&) {
+            const orv::Erro erro = orv::CapturaErro();
+            Sai(CodigoSaida::RunParado, QStringLiteral("--collect: %1 - %2").arg(erro.Numero()).arg(erro.Descricao()));
+        }
+    }
+
     mVersoes.Cria();
     Inicializa(entrada);
-    mRelatorio.versao = VersaoDe(entrada);
-    mRelatorio.linha = entrada.linha;
-    mRelatorio.entrada = TextoSeguro(entrada.textoLista);
-    mRelatorio.instancia = mVersoes.Com(entrada.entrada, [](auto& a, auto) { return a.Instancia(); });
-    mRelatorio.ensaio = o.ensaio;
     Autentica(entrada);
     const Empresas empresas = EscolheEmpresas(ListaEmpresas(entrada), terceira, pedidas, textosPedidos);
     if (empresas.marcadas.empty()) {
@@ -325,12 +320,6 @@ int Programa::Executa()
 
 int Programa::Corre(const EntradaVersao& entrada, const Empresas& empresas, const QString& texto)
 {
-    for (std::size_t i = 0; i < empresas.marcadas.size(); ++i)
-        mRelatorio.empresas.push_back({empresas.chaves[i].codigo, empresas.chaves[i].ano,
-                                       entrada.entrada == kEntradaTerceiraLinha ? empresas.marcadas[i].sub2
-                                                                                : empresas.marcadas[i].sub1,
-                                       QString(), Desfecho::NaoExecutada, {}, 0});
-
     ProgressoErro progresso(empresas.marcadas.size(), o.silencioso, isatty(STDERR_FILENO) != 0);
     // Messages start on a line of their own, below the progress.
     const basSubs::MostradorCaixas anterior = basSubs::DefineMostradorCaixas({});
@@ -343,40 +332,37 @@ int Programa::Corre(const EntradaVersao& entrada, const Empresas& empresas, cons
         ~Repoe() { basSubs::DefineMostradorCaixas(m); }
     } repoe{anterior};
 
-    // The connection whose text runs now, for the second signal to cancel.
-    std::mutex exclusao;
-    orv::Variante emCurso;
+    // The first signal stops after the current company, the second cancels its text.
+    ParagemRun paragem;
     VigiaSinais sinais(
-        [] { Escreve(QStringLiteral("stopping after the current company (again to interrupt it)")); },
         [&] {
-            const std::lock_guard trinco(exclusao);
-            if (emCurso.Tipo() != orv::TipoVariante::Objecto) return;
-            Escreve(QStringLiteral("interrupting the current company's text"));
-            try {
-                orv::Chama(emCurso, QStringLiteral("Cancel"));
-            } catch (...) {
-                // The engine cannot cancel: the run still stops after this company.
-            }
+            paragem.Pede();
+            Escreve(QStringLiteral("stopping after the current company (again to interrupt it)"));
+        },
+        [&] {
+            if (paragem.Interrompe()) Escreve(QStringLiteral("interrupting the current company's text"));
         });
 
+    RelatorioDoRun relatorio(entrada, mVersoes.Com(entrada.entrada, [](auto& a, auto) { return a.Instancia(); }), o.ensaio,
+                             empresas.marcadas);
     AcompanhamentoRun acompanhamento;
-    acompanhamento.pedidaParagem = [&] { return sinais.PedidaParagem(); };
-    acompanhamento.ligacaoEmCurso = [&](const orv::Variante* ligacao) {
-        const std::lock_guard trinco(exclusao);
-        emCurso = ligacao ? *ligacao : orv::Variante();
-    };
+    paragem.Acompanha(acompanhamento);
     acompanhamento.desfecho = [&](const DesfechoEmpresa& d) {
-        EmpresaRelatorio& e = mRelatorio.empresas[d.indice];
-        e.baseDados = d.baseDados;
-        e.erros = d.erros;
-        e.milissegundos = d.milissegundos;
-        e.desfecho = o.ensaio ? (d.sucesso ? Desfecho::Alcancavel : Desfecho::Inalcancavel)
-                              : (d.sucesso ? Desfecho::Sucesso : Desfecho::Falha);
+        relatorio.Regista(d);
+        if (!d.outrasColunas) return;
+        // As the log says it, after the company's code and name.
+        const EmpresaRelatorio& e = relatorio.Dados().empresas.at(d.indice);
+        progresso.TerminaLinha();
+        const orv::Variante colunas[] = {d.outrasColunas->join(QStringLiteral(", "))};
+        Escreve(QStringLiteral("%1 - %2: %3")
+                    .arg(e.ano ? QStringLiteral("%1/%2").arg(e.codigo).arg(*e.ano) : e.codigo, e.nome,
+                         StdGlobalizacao::FormataTexto(TextoSeguro(8146), colunas)));
     };
+    acompanhamento.recolha = mRecolha.get();
+    if (mRecolha) relatorio.DefineRecolha(o.recolha);
     acompanhamento.caminhoLog = o.log;
     acompanhamento.abreLog = o.abreLog;
 
-    mRelatorio.inicio = QDateTime::currentDateTime();
     const auto mostra = [&](const QString& t, int16_t p) { progresso.Mostra(t, p); };
     std::size_t processadas = 0;
     int codigo = CodigoSaida::Sucesso;
@@ -388,15 +374,9 @@ int Programa::Corre(const EntradaVersao& entrada, const Empresas& empresas, cons
     } catch (...) {
         const orv::Erro erro = orv::CapturaErro();
         progresso.TerminaLinha();
-        mRelatorio.paragem = ErroEmpresa{erro.Numero(), erro.Descricao()};
-        mRelatorio.paradaUtilizador = erro.Numero() == kErroParagemUtilizador && sinais.PedidaParagem();
-        // A company the text reached whose outcome was never told (its
-        // connection failed to close): it cannot be called a success.
-        if (processadas > 0 && mRelatorio.empresas[processadas - 1].desfecho == Desfecho::NaoExecutada) {
-            mRelatorio.empresas[processadas - 1].desfecho = Desfecho::Falha;
-            mRelatorio.empresas[processadas - 1].erros = {*mRelatorio.paragem};
-        }
-        if (mRelatorio.paradaUtilizador) {
+        const bool peloUtilizador = erro.Numero() == kErroParagemUtilizador && paragem.Pedida();
+        relatorio.RegistaParagem(erro, peloUtilizador, processadas);
+        if (peloUtilizador) {
             codigo = CodigoSaida::ParadoUtilizador;
         } else {
             // As the window says it: 8130 when the text reached some company, 8121 when none.
@@ -406,9 +386,10 @@ int Programa::Corre(const EntradaVersao& entrada, const Empresas& empresas, cons
     }
     progresso.TerminaLinha();
     if (codigo == CodigoSaida::Sucesso)
-        for (const EmpresaRelatorio& e : mRelatorio.empresas)
-            if (e.desfecho != Desfecho::Sucesso && e.desfecho != Desfecho::Alcancavel) codigo = CodigoSaida::FalhaEmpresa;
-    GravaRelatorioSePedido();
+        for (const EmpresaRelatorio& e : relatorio.Dados().empresas)
+            if ((e.desfecho != Desfecho::Sucesso && e.desfecho != Desfecho::Alcancavel) || e.outrasColunas)
+                codigo = CodigoSaida::FalhaEmpresa;
+    GravaRelatorioSePedido(relatorio);
     return codigo;
 }
 

@@ -38,31 +38,33 @@ namespace {
     orv::Levanta(numero, origem, QStringLiteral("%1 %2: %3").arg(accao, caminho, razao));
 }
 
+}  // namespace
+
 // The new file while it is being written: closed on every path, and removed
 // unless it has taken the place of the old one.
-class FicheiroNovo {
+class FicheiroSubstituto::Novo {
 public:
-    explicit FicheiroNovo(QByteArray modelo) : mNome(std::move(modelo))
+    explicit Novo(QByteArray modelo) : mNome(std::move(modelo))
     {
         mDescritor = mkostemp(mNome.data(), O_CLOEXEC);
         if (mDescritor < 0) mErroCriacao = errno;
     }
-    ~FicheiroNovo()
+    ~Novo()
     {
         if (mDescritor >= 0) ::close(mDescritor);
         if (mDescritor != kSemFicheiro && !mColocado) ::unlink(mNome.constData());
     }
-    FicheiroNovo(const FicheiroNovo&) = delete;
-    FicheiroNovo& operator=(const FicheiroNovo&) = delete;
+    Novo(const Novo&) = delete;
+    Novo& operator=(const Novo&) = delete;
 
     // 0 or the errno of the failed creation.
     int ErroCriacao() const { return mErroCriacao; }
     const QByteArray& Nome() const { return mNome; }
 
     // 0 or the errno of the failure.
-    int Escreve(const QByteArray& conteudo)
+    int Escreve(QByteArrayView conteudo)
     {
-        const char* dados = conteudo.constData();
+        const char* dados = conteudo.data();
         qsizetype falta = conteudo.size();
         while (falta > 0) {
             const ssize_t escritos = ::write(mDescritor, dados, static_cast<size_t>(falta));
@@ -73,9 +75,15 @@ public:
             dados += escritos;
             falta -= escritos;
         }
-        // A full disk can show only when the data reaches it.
-        return ::fsync(mDescritor) == 0 ? 0 : errno;
+        return 0;
     }
+    int Corta(qint64 tamanho)
+    {
+        if (::ftruncate(mDescritor, static_cast<off_t>(tamanho)) != 0) return errno;
+        return ::lseek(mDescritor, static_cast<off_t>(tamanho), SEEK_SET) < 0 ? errno : 0;
+    }
+    // A full disk can show only when the data reaches it.
+    int Sincroniza() { return ::fsync(mDescritor) == 0 ? 0 : errno; }
     int Fecha()
     {
         const int descritor = mDescritor;
@@ -93,24 +101,46 @@ private:
     bool mColocado = false;
 };
 
-}  // namespace
-
-void SubstituiFicheiro(const QString& caminho, const QByteArray& conteudo, const QString& origem)
+FicheiroSubstituto::FicheiroSubstituto(const QString& caminho, const QString& origem)
+    : mCaminho(caminho), mOrigem(origem)
 {
     const QByteArray destino = QFile::encodeName(caminho);
     const qsizetype barra = destino.lastIndexOf('/');
     const QByteArray pasta = destino.left(barra + 1);
     const QByteArray nome = destino.mid(barra + 1);
-
     // O_EXCL under a fresh random name: nothing anyone planted is opened.
-    FicheiroNovo novo(pasta + '.' + nome + ".XXXXXX");
-    if (const int erro = novo.ErroCriacao()) Falha(erro, origem, QStringLiteral("Cannot create a file in the folder of"), caminho);
-    if (const int erro = novo.Escreve(conteudo)) Falha(erro, origem, QStringLiteral("Cannot write"), caminho);
-    if (const int erro = novo.Fecha()) Falha(erro, origem, QStringLiteral("Cannot write"), caminho);
+    mNovo = std::make_unique<Novo>(pasta + '.' + nome + ".XXXXXX");
+    if (const int erro = mNovo->ErroCriacao())
+        Falha(erro, origem, QStringLiteral("Cannot create a file in the folder of"), caminho);
+}
+
+FicheiroSubstituto::~FicheiroSubstituto() = default;
+
+void FicheiroSubstituto::Escreve(QByteArrayView dados)
+{
+    if (const int erro = mNovo->Escreve(dados)) Falha(erro, mOrigem, QStringLiteral("Cannot write"), mCaminho);
+}
+
+void FicheiroSubstituto::Corta(qint64 tamanho)
+{
+    if (const int erro = mNovo->Corta(tamanho)) Falha(erro, mOrigem, QStringLiteral("Cannot write"), mCaminho);
+}
+
+void FicheiroSubstituto::Coloca()
+{
+    if (const int erro = mNovo->Sincroniza()) Falha(erro, mOrigem, QStringLiteral("Cannot write"), mCaminho);
+    if (const int erro = mNovo->Fecha()) Falha(erro, mOrigem, QStringLiteral("Cannot write"), mCaminho);
     // rename replaces the name itself: a link there is replaced, not followed.
-    if (::rename(novo.Nome().constData(), destino.constData()) != 0)
-        Falha(errno, origem, QStringLiteral("Cannot replace"), caminho);
-    novo.Colocado();
+    if (::rename(mNovo->Nome().constData(), QFile::encodeName(mCaminho).constData()) != 0)
+        Falha(errno, mOrigem, QStringLiteral("Cannot replace"), mCaminho);
+    mNovo->Colocado();
+}
+
+void SubstituiFicheiro(const QString& caminho, const QByteArray& conteudo, const QString& origem)
+{
+    FicheiroSubstituto novo(caminho, origem);
+    novo.Escreve(conteudo);
+    novo.Coloca();
 }
 
 }  // namespace TessalyLog

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <memory>
 
 namespace tessaly {
 
@@ -18,6 +20,33 @@ namespace TessalyLog {
 // naming the path and the system's reason: 70 permission denied, 61 disk
 // full, 75 any other failure.
 void SubstituiFicheiro(const QString& caminho, const QByteArray& conteudo, const QString& origem);
+
+// The same replacement for content written piece by piece: the new file
+// beside `caminho` is created at once, written (and cut back) as the content
+// comes, and takes the place of `caminho` only on Coloca. Destroyed before,
+// it is removed and `caminho` stays as it was. Every failure raises as
+// SubstituiFicheiro does.
+class FicheiroSubstituto {
+public:
+    FicheiroSubstituto(const QString& caminho, const QString& origem);
+    ~FicheiroSubstituto();
+    FicheiroSubstituto(const FicheiroSubstituto&) = delete;
+    FicheiroSubstituto& operator=(const FicheiroSubstituto&) = delete;
+
+    // Appends at the end.
+    void Escreve(QByteArrayView dados);
+    // Cuts the file back to its first `tamanho` bytes; what follows is
+    // written from there.
+    void Corta(qint64 tamanho);
+    // Flushes to disk, closes, and renames over the path.
+    void Coloca();
+
+private:
+    class Novo;
+    std::unique_ptr<Novo> mNovo;
+    QString mCaminho;
+    QString mOrigem;
+};
 
 }  // namespace TessalyLog
 

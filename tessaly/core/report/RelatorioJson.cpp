@@ -63,14 +63,19 @@ std::optional<int> LinhaDe(const QString& descricao)
     return linha;
 }
 
+int ContaDesfecho(const Relatorio& r, Desfecho desfecho)
+{
+    int conta = 0;
+    for (const EmpresaRelatorio& e : r.empresas) conta += e.desfecho == desfecho;
+    return conta;
+}
+
 QByteArray RelatorioEmJson(const Relatorio& r)
 {
     QJsonArray empresas;
-    int contas[5] = {};
     for (const EmpresaRelatorio& e : r.empresas) {
         QJsonArray erros;
         for (const ErroEmpresa& erro : e.erros) erros.append(Erro(erro));
-        ++contas[static_cast<int>(e.desfecho)];
         empresas.append(QJsonObject{
             {"code", e.codigo},
             {"year", e.ano ? QJsonValue(*e.ano) : QJsonValue(QJsonValue::Null)},
@@ -82,13 +87,25 @@ QByteArray RelatorioEmJson(const Relatorio& r)
         });
     }
     QJsonObject totais{{"companies", static_cast<int>(r.empresas.size())},
-                       {"not_run", contas[static_cast<int>(Desfecho::NaoExecutada)]}};
+                       {"not_run", ContaDesfecho(r, Desfecho::NaoExecutada)}};
     if (r.ensaio) {
-        totais["reachable"] = contas[static_cast<int>(Desfecho::Alcancavel)];
-        totais["unreachable"] = contas[static_cast<int>(Desfecho::Inalcancavel)];
+        totais["reachable"] = ContaDesfecho(r, Desfecho::Alcancavel);
+        totais["unreachable"] = ContaDesfecho(r, Desfecho::Inalcancavel);
     } else {
-        totais["succeeded"] = contas[static_cast<int>(Desfecho::Sucesso)];
-        totais["failed"] = contas[static_cast<int>(Desfecho::Falha)];
+        totais["succeeded"] = ContaDesfecho(r, Desfecho::Sucesso);
+        totais["failed"] = ContaDesfecho(r, Desfecho::Falha);
+    }
+    // The gathering: its file, and the companies left out of it.
+    QJsonValue recolha(QJsonValue::Null);
+    if (!r.recolha.isEmpty()) {
+        QJsonArray diferentes;
+        for (const EmpresaRelatorio& e : r.empresas)
+            if (e.outrasColunas)
+                diferentes.append(QJsonObject{{"code", e.codigo},
+                                              {"year", e.ano ? QJsonValue(*e.ano) : QJsonValue(QJsonValue::Null)},
+                                              {"name", e.nome},
+                                              {"columns", QJsonArray::fromStringList(*e.outrasColunas)}});
+        recolha = QJsonObject{{"file", r.recolha}, {"mismatches", diferentes}};
     }
     QJsonValue paragem(QJsonValue::Null);
     if (r.paragem)
@@ -106,6 +123,7 @@ QByteArray RelatorioEmJson(const Relatorio& r)
         {"stopped", paragem},
         {"companies", empresas},
         {"totals", totais},
+        {"collect", recolha},
     };
     return QJsonDocument(raiz).toJson(QJsonDocument::Indented);
 }

@@ -1,11 +1,12 @@
-// The report for programs of a run from a terminal: one JSON document, in
-// English snake_case, replaced as a whole (written beside, then renamed).
+// The report for programs of a run: one JSON document, in English
+// snake_case, replaced as a whole (written beside, then renamed).
 #pragma once
 
 #include "tessaly/core/run/ExecucaoEmMassa.h"
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct EmpresaRelatorio {
     Desfecho desfecho = Desfecho::NaoExecutada;
     std::vector<ErroEmpresa> erros;
     qint64 milissegundos = 0;
+    // Gathering rows: the columns of its result when they were not the first
+    // company's (its rows were left out).
+    std::optional<QStringList> outrasColunas;
 };
 
 struct Relatorio {
@@ -34,7 +38,11 @@ struct Relatorio {
     std::optional<ErroEmpresa> paragem;  // the error that stopped the run
     bool paradaUtilizador = false;
     std::vector<EmpresaRelatorio> empresas;  // in run order
+    QString recolha;                         // the file of the gathered rows; empty: none
 };
+
+// How many of the report's companies had this outcome.
+int ContaDesfecho(const Relatorio& relatorio, Desfecho desfecho);
 
 QByteArray RelatorioEmJson(const Relatorio& relatorio);
 // Replaces the file; raises as SubstituiFicheiro does.

@@ -5,6 +5,7 @@
 #include "tessaly/core/globalisation/StdGlobalizacao.h"
 #include "tessaly/core/log/clsLog.h"
 #include "tessaly/core/run/ChaveEmpresa.h"
+#include "tessaly/core/run/RecolhaLinhas.h"
 #include "tessaly/core/run/TabelaVersoes.h"
 #include "tessaly/core/system/AbreFicheiro.h"
 
@@ -42,8 +43,23 @@ struct TextosParagem {
     QString naEmpresa;     // 8131: "@1@" is the company line
     QString aoFechar;      // 8132: after the last company, closing the platform
     QString naoExecutadas; // 8133
-    static TextosParagem DoIdioma() { return {Texto(8131), Texto(8132), Texto(8133)}; }
+    QString peloUtilizador; // 8138: the user's stop, over the companies not run
+    static TextosParagem DoIdioma() { return {Texto(8131), Texto(8132), Texto(8133), Texto(8138)}; }
 };
+
+// The texts of gathering rows, fetched at the start as the others.
+struct TextosRecolha {
+    QString outrasColunas;  // 8146: "@1@" the company's columns
+    QString ficheiro;       // 8145: "@1@" the file
+    QString falhou;         // 8149: "@1@" the file
+    static TextosRecolha DoIdioma() { return {Texto(8146), Texto(8145), Texto(8149)}; }
+};
+
+QString Formata(const QString& texto, const QString& valor)
+{
+    const orv::Variante valores[] = {valor};
+    return StdGlobalizacao::FormataTexto(texto, valores);
+}
 
 }  // namespace
 
@@ -106,12 +122,16 @@ TextosResultado TextosResultado::DoIdioma()
 }
 
 bool ExecutaNaEmpresa(const orv::Variante& ligacao, const QString& texto, clsLog& log, const TextosResultado& textos,
-                      std::vector<ErroEmpresa>* erros)
+                      std::vector<ErroEmpresa>* erros, const orv::Variante* receptor)
 {
     try {
         // The whole text as one command; no records-affected output; the
-        // provider decides the command type (-1).
-        orv::Chama(ligacao, QStringLiteral("Execute"), texto, orv::Variante(), int32_t(-1));
+        // provider decides the command type (-1). Run alike with a receiver
+        // of its rows.
+        if (receptor)
+            orv::Chama(ligacao, QStringLiteral("ExecuteRows"), texto, *receptor);
+        else
+            orv::Chama(ligacao, QStringLiteral("Execute"), texto, orv::Variante(), int32_t(-1));
         log.AdicionaLinha(textos.sucesso);
         return true;
     } catch (...) {
@@ -154,13 +174,26 @@ QString LinhaSegura(const EmpresaMarcada& empresa, bool terceira)
     }
 }
 
+// The companies from `feitas` on, which the text never reached, under `titulo`.
+void RegistaNaoExecutadas(clsLog& log, const QString& titulo, const std::vector<EmpresaMarcada>& marcadas,
+                          bool terceira, std::size_t feitas)
+{
+    if (feitas == marcadas.size()) return;
+    AdicionaTitulo(log, titulo);
+    for (std::size_t i = feitas; i < marcadas.size(); ++i) log.AdicionaLinha(LinhaSegura(marcadas[i], terceira));
+}
+
 // The end of a stopped run's log, with its error current: where the run
 // stopped (at company `emCurso`, or closing the platform after the last) and
 // on what error, then the companies from `feitas` on, which the text never
-// reached.
+// reached. The user's stop says only that, over the companies not run.
 void RegistaParagem(clsLog& log, const TextosParagem& textos, const std::vector<EmpresaMarcada>& marcadas,
-                    bool terceira, std::optional<std::size_t> emCurso, std::size_t feitas)
+                    bool terceira, std::optional<std::size_t> emCurso, std::size_t feitas, bool peloUtilizador)
 {
+    if (peloUtilizador) {
+        RegistaNaoExecutadas(log, textos.peloUtilizador, marcadas, terceira, feitas);
+        return;
+    }
     if (emCurso) {
         const orv::Variante empresa[] = {LinhaSegura(marcadas[*emCurso], terceira)};
         AdicionaTitulo(log, StdGlobalizacao::FormataTexto(textos.naEmpresa, empresa));
@@ -168,9 +201,7 @@ void RegistaParagem(clsLog& log, const TextosParagem& textos, const std::vector<
         AdicionaTitulo(log, textos.aoFechar);
     }
     log.AdicionaLinha(DaTextoErro(orv::Variante()));
-    if (feitas == marcadas.size()) return;
-    AdicionaTitulo(log, textos.naoExecutadas);
-    for (std::size_t i = feitas; i < marcadas.size(); ++i) log.AdicionaLinha(LinhaSegura(marcadas[i], terceira));
+    RegistaNaoExecutadas(log, textos.naoExecutadas, marcadas, terceira, feitas);
 }
 
 // Writes the log and shows it. At the end of a finished run, a log that could
@@ -182,6 +213,7 @@ void EntregaLog(clsLog& log, bool terminada, const AcompanhamentoRun* acompanham
         if (terminada) basSubs::MostraMensagem(Texto(8120));
         return;
     }
+    if (acompanhamento && acompanhamento->logEscrito) acompanhamento->logEscrito(caminho);
     if (acompanhamento && !acompanhamento->abreLog) return;
     QString razao;
     if (!tessaly::AbreFicheiroParaUtilizador(caminho, &razao)) {
@@ -231,6 +263,23 @@ bool PedidaParagem(const AcompanhamentoRun* acompanhamento)
     orv::Levanta(kErroParagemUtilizador, QStringLiteral("Tessaly"), QStringLiteral("The run was stopped by the user"));
 }
 
+// Puts the gathered rows' file in place and ends the log with the line
+// naming it, or with why it could not be written; the failure is returned.
+std::optional<orv::Erro> ConcluiRecolha(RecolhaLinhas& recolha, clsLog& log, const TextosRecolha& textos)
+{
+    try {
+        recolha.Conclui();
+        log.AdicionaEspaco();
+        log.AdicionaLinha(Formata(textos.ficheiro, recolha.Caminho()));
+        return std::nullopt;
+    } catch (...) {
+        const orv::Erro erro = orv::CapturaErro();
+        AdicionaTitulo(log, Formata(textos.falhou, recolha.Caminho()));
+        log.AdicionaLinha(DaTextoErro(orv::Variante()));
+        return erro;
+    }
+}
+
 // Tells the program without a window which connection is running a text.
 class LigacaoEmCurso {
 public:
@@ -252,6 +301,34 @@ private:
 
 }  // namespace
 
+bool ParagemRun::TextoEmCurso() const
+{
+    const std::lock_guard fecho(mFecho);
+    return mEmCurso.Tipo() == orv::TipoVariante::Objecto;
+}
+
+bool ParagemRun::Interrompe()
+{
+    const std::lock_guard fecho(mFecho);
+    if (mEmCurso.Tipo() != orv::TipoVariante::Objecto) return false;
+    try {
+        orv::Chama(mEmCurso, QStringLiteral("Cancel"));
+    } catch (...) {
+        // The engine cannot cancel. The current error belongs to the run's
+        // thread and is left alone.
+    }
+    return true;
+}
+
+void ParagemRun::Acompanha(AcompanhamentoRun& acompanhamento)
+{
+    acompanhamento.pedidaParagem = [this] { return Pedida(); };
+    acompanhamento.ligacaoEmCurso = [this](const orv::Variante* ligacao) {
+        const std::lock_guard fecho(mFecho);
+        mEmCurso = ligacao ? *ligacao : orv::Variante();
+    };
+}
+
 void ExecutaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const QString& texto,
                     const std::vector<EmpresaMarcada>& marcadas, const MostraProgressoRun& progresso,
                     std::size_t* processadas, const AcompanhamentoRun* acompanhamento)
@@ -270,6 +347,8 @@ void ExecutaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const QString& 
     log.Inicializa();
     const TextosResultado textos = TextosResultado::DoIdioma();
     const TextosParagem paragem = TextosParagem::DoIdioma();
+    RecolhaLinhas* const recolha = acompanhamento ? acompanhamento->recolha : nullptr;
+    const TextosRecolha textosRecolha = recolha ? TextosRecolha::DoIdioma() : TextosRecolha{};
 
     // Nothing has run when the platform cannot be opened: the error goes on.
     orv::Variante servico = AbrePlataformaDaEntrada(versoes, entrada);
@@ -299,7 +378,16 @@ void ExecutaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const QString& 
             ++feitas;
             {
                 const LigacaoEmCurso vigiada(acompanhamento, ligacao);
-                desfecho.sucesso = ExecutaNaEmpresa(ligacao, texto, log, textos, &desfecho.erros);
+                const orv::Variante receptor =
+                    recolha ? recolha->ComecaEmpresa(e.codigo, e.ano, terceira ? empresa.sub2 : empresa.sub1)
+                            : orv::Variante();
+                desfecho.sucesso =
+                    ExecutaNaEmpresa(ligacao, texto, log, textos, &desfecho.erros, recolha ? &receptor : nullptr);
+            }
+            if (recolha) {
+                desfecho.outrasColunas = recolha->TerminaEmpresa(desfecho.sucesso).outrasColunas;
+                if (desfecho.outrasColunas)
+                    log.AdicionaLinha(Formata(textosRecolha.outrasColunas, desfecho.outrasColunas->join(QStringLiteral(", "))));
             }
             orv::Chama(ligacao, QStringLiteral("Close"));
             ligacao = orv::Variante();
@@ -314,14 +402,21 @@ void ExecutaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const QString& 
         const orv::Erro erro = orv::CapturaErro();
         servico = orv::Variante();
         // Nothing changed, nothing to record; but the user's stop is always
-        // recorded, with the companies it left out.
+        // recorded, with the companies it left out, and its log delivered as
+        // a finished run's.
         if (feitas == 0 && !paradaPedida) throw erro;
-        RegistaParagem(log, paragem, marcadas, terceira, emCurso, feitas);
-        EntregaLog(log, false, acompanhamento);
+        const bool peloUtilizador = paradaPedida && erro.Numero() == kErroParagemUtilizador;
+        RegistaParagem(log, paragem, marcadas, terceira, emCurso, feitas, peloUtilizador);
+        // The companies the run finished keep their rows.
+        if (recolha) ConcluiRecolha(*recolha, log, textosRecolha);
+        EntregaLog(log, peloUtilizador, acompanhamento);
         throw erro;
     }
     servico = orv::Variante();
+    const std::optional<orv::Erro> falhaRecolha =
+        recolha ? ConcluiRecolha(*recolha, log, textosRecolha) : std::nullopt;
     EntregaLog(log, true, acompanhamento);
+    if (falhaRecolha) throw *falhaRecolha;
 }
 
 void EnsaiaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const std::vector<EmpresaMarcada>& marcadas,

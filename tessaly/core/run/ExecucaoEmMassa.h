@@ -9,13 +9,19 @@
 #include "tessaly/core/run/ChaveEmpresa.h"
 
 #include <QString>
+#include <QStringList>
+#include <atomic>
 #include <cstddef>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 class clsLog;
 
 namespace tessaly {
+
+class RecolhaLinhas;
 
 // A ticked row of the company list: its key and sub-item texts.
 struct EmpresaMarcada {
@@ -40,12 +46,16 @@ struct DesfechoEmpresa {
     bool sucesso = false;    // the text completed (or, in a pre-flight, the database opened)
     std::vector<ErroEmpresa> erros;
     qint64 milissegundos = 0;  // from naming the database to closing the connection
+    // Gathering rows: the columns of its last result when they were not the
+    // first company's, so that its rows were left out.
+    std::optional<QStringList> outrasColunas;
 };
 
-// What a program without a window adds to a run; the window passes none.
+// What a program adds to a run to follow it and stop it.
 struct AcompanhamentoRun {
     // Asked before each company: true stops the run there, as a user's stop
-    // (error 18), after closing the platform; the log is written all the same.
+    // (error 18), after closing the platform; the log is written all the same,
+    // ending with the companies not run.
     std::function<bool()> pedidaParagem;
     // The open connection while the text runs in it, then nullptr before it
     // is closed: another thread may call its Cancel between the two.
@@ -53,6 +63,32 @@ struct AcompanhamentoRun {
     std::function<void(const DesfechoEmpresa&)> desfecho;
     QString caminhoLog;    // empty: Tessaly.txt in the temporary folder
     bool abreLog = true;   // opened for the user once written
+    // Where the rows the text returns are gathered; none: they are dropped.
+    RecolhaLinhas* recolha = nullptr;
+    // The log's path once it is written, before it is opened.
+    std::function<void(const QString& caminho)> logEscrito;
+};
+
+// A user's stop, asked on another thread than the run's: the run stops before
+// the next company; asked again while a company's text runs, that text is
+// interrupted through its engine (the connection's Cancel), which is that
+// company's failure.
+class ParagemRun {
+public:
+    void Pede() { mPedida = true; }
+    bool Pedida() const { return mPedida; }
+    // True while a company's text runs.
+    bool TextoEmCurso() const;
+    // Cancels the text running now; false when none runs. A Cancel the
+    // engine refuses is let be: the run still stops after this company.
+    bool Interrompe();
+    // Hooks a run's pedidaParagem and ligacaoEmCurso to this stop.
+    void Acompanha(AcompanhamentoRun& acompanhamento);
+
+private:
+    std::atomic<bool> mPedida{false};
+    mutable std::mutex mFecho;
+    orv::Variante mEmCurso;  // the connection whose text runs, or nothing
 };
 
 // The error number of a run the user stopped.
@@ -66,7 +102,10 @@ inline constexpr int32_t kErroParagemUtilizador = 18;
 // then, the log is still written and opened first: every company the text
 // reached with its outcome, where the run stopped and on what error, and the
 // companies it never reached; when it had reached none, nothing changed and
-// no log is written. `processadas`, when given, holds on return and when the
+// no log is written. With a gathering of rows (`acompanhamento->recolha`),
+// its file is put in place at the end (a stopped run's too, with the
+// companies it finished) and the log ends with a line naming it; a failure to
+// write it stops the run (after the log is written). `processadas`, when given, holds on return and when the
 // run raises alike how many of `marcadas`, from the first, the text reached.
 void ExecutaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const QString& texto,
                     const std::vector<EmpresaMarcada>& marcadas, const MostraProgressoRun& progresso,
@@ -89,10 +128,11 @@ struct TextosResultado {
 
 // Executes the text on one open connection and appends the outcome to the
 // log; a failure of the text never leaves it. True when the text completed;
-// `erros`, when given, receives the failure's messages (ErrosDaFalha).
+// `erros`, when given, receives the failure's messages (ErrosDaFalha). With
+// `receptor`, the rows of the text's results go to it (ExecuteRows).
 bool ExecutaNaEmpresa(const orv::Variante& ligacao, const QString& texto, clsLog& log,
                       const TextosResultado& textos = TextosResultado::DoIdioma(),
-                      std::vector<ErroEmpresa>* erros = nullptr);
+                      std::vector<ErroEmpresa>* erros = nullptr, const orv::Variante* receptor = nullptr);
 
 // The messages of a failure: the connection's errors in order, or, without a
 // connection or without errors, the current error alone.

@@ -6,6 +6,7 @@
 #include "tessaly/gui/wizard/Twips.h"
 #include "tessaly/gui/wizard/frmWizard2000.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -205,6 +206,20 @@ void frmWizard2000::DesenhaPagina1e6()
     pbarProgresso = Controlo<QProgressBar>(fraProgresso, QStringLiteral("pbarProgresso"), Rect(180, 600, 4095, 220), -1);
     pbarProgresso->setRange(0, 100);
     pbarProgresso->setTextVisible(false);
+
+    // Gathering the rows the text returns: off by default, the file name
+    // and its browse button usable only when ticked.
+    chkRecolha = Controlo<QCheckBox>(CompletionBack, QStringLiteral("chkRecolha"), Rect(180, 3450, 4455, 255), 8144);
+    chkRecolha->setText(QStringLiteral("Reunir as linhas que o texto devolve"));
+    txtRecolha = Controlo<QLineEdit>(CompletionBack, QStringLiteral("txtRecolha"), Rect(450, 3765, 3795, 315), -1);
+    cmdRecolha = Controlo<QToolButton>(CompletionBack, QStringLiteral("cmdRecolha"), Rect(4290, 3750, 345, 345), -1);
+    cmdRecolha->setText(QStringLiteral("..."));
+    cmdRecolha->setProperty("TypeName", QStringLiteral("PictureButton"));
+    for (QWidget* w : {static_cast<QWidget*>(txtRecolha), static_cast<QWidget*>(cmdRecolha)}) {
+        w->setEnabled(false);
+        connect(chkRecolha, &QCheckBox::toggled, w, &QWidget::setEnabled);
+    }
+    connect(cmdRecolha, &QToolButton::clicked, this, [this] { Protegido([&] { EscolheFicheiroRecolha(); }); });
 }
 
 void frmWizard2000::DesenhaPaginaVersoes()
@@ -284,6 +299,9 @@ void frmWizard2000::DesenhaMenus()
     PopEmpresas = ABar->AdicionaBanda(QStringLiteral("PopEmpresas"), QStringLiteral("Empresas"), 1916);
     ABar->AdicionaFerramenta(PopEmpresas, QStringLiteral("mnuSelectAll"), QStringLiteral("&Seleccionar Todas"), 2118);
     ABar->AdicionaFerramenta(PopEmpresas, QStringLiteral("mnuInvert"), QStringLiteral("Inverter Selecção"), 8069);
+    ABar->AdicionaSeparador(PopEmpresas);
+    ABar->AdicionaFerramenta(PopEmpresas, QStringLiteral("mnuSelectFailed"),
+                             QStringLiteral("Seleccionar &Falhadas e Não Executadas da Última Execução"), 8141);
 
     PopTXT = ABar->AdicionaBanda(QStringLiteral("PopTXT"), QStringLiteral("Texto"), 1286);
     ABar->AdicionaFerramenta(PopTXT, QStringLiteral("mnuTXTAbrir"), QStringLiteral("Abrir..."), 2831);

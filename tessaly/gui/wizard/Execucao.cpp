@@ -1,7 +1,16 @@
 // Page 6's run: the window gathers the ticked rows and the text, runs them
-// on a thread of its own, and shows the progress the run reports.
+// on a thread of its own, and shows the progress the run reports; Cancel,
+// Esc or closing the window meanwhile asks to stop it.
+#include "contract/Erro.h"
+#include "tessaly/core/common/basSubs.h"
+#include "tessaly/core/globalisation/StdGlobalizacao.h"
+#include "tessaly/core/report/RelatorioDoRun.h"
 #include "tessaly/core/run/ExecucaoEmMassa.h"
+#include "tessaly/core/run/RecolhaLinhas.h"
+#include "tessaly/core/run/TabelaVersoes.h"
 #include "tessaly/gui/wizard/ExecucaoFundo.h"
+#include "tessaly/gui/wizard/Pergunta.h"
+#include "tessaly/gui/wizard/RelatorioJanela.h"
 #include "tessaly/gui/wizard/frmWizard2000.h"
 
 #include <QLabel>
@@ -11,6 +20,7 @@
 #include <QTreeWidget>
 #include <chrono>
 #include <exception>
+#include <optional>
 
 using namespace tessaly;
 
@@ -19,7 +29,7 @@ namespace {
 constexpr std::chrono::milliseconds kIntervaloProgresso{15};
 }  // namespace
 
-void frmWizard2000::ExecutaInstrucoes(std::size_t& processadas)
+void frmWizard2000::ExecutaInstrucoes(std::size_t& processadas, const QString& ficheiroRecolha)
 {
     std::vector<EmpresaMarcada> marcadas;
     std::vector<QTreeWidgetItem*> linhas;
@@ -36,6 +46,25 @@ void frmWizard2000::ExecutaInstrucoes(std::size_t& processadas)
         if (std::uncaught_exceptions() > excepcoes)
             for (std::size_t i = 0; i < processadas; ++i) linhas[i]->setCheckState(0, Qt::Unchecked);
     });
+    // Every company's outcome goes into the run's report, written beside the
+    // log whenever the log is; the user's stop comes from the window's thread.
+    RelatorioDoRun relatorio(*EntradaDoNumero(VersaoSeleccionada),
+                             Versoes.Com(VersaoSeleccionada, [](auto& adaptador, auto) { return adaptador.Instancia(); }),
+                             false, marcadas);
+    // The gathered rows' new file, beside its name, before anything runs.
+    std::optional<RecolhaLinhas> recolha;
+    if (!ficheiroRecolha.isEmpty()) recolha.emplace(ficheiroRecolha);
+    ParagemRun paragem;
+    AcompanhamentoRun acompanhamento;
+    acompanhamento.recolha = recolha ? &*recolha : nullptr;
+    if (recolha) relatorio.DefineRecolha(ficheiroRecolha);
+    paragem.Acompanha(acompanhamento);
+    acompanhamento.desfecho = [&](const DesfechoEmpresa& d) { relatorio.Regista(d); };
+    QString caminhoLog;
+    acompanhamento.logEscrito = [&](const QString& caminho) { caminhoLog = caminho; };
+    mParagem = &paragem;
+    const auto semParagem = qScopeGuard([this] { mParagem = nullptr; });
+
     // The run goes on its own thread and only leaves its figures behind; the
     // window shows the latest at a screen's pace, never holding the run up,
     // and the last one when the run ends.
@@ -49,10 +78,51 @@ void frmWizard2000::ExecutaInstrucoes(std::size_t& processadas)
     QObject::connect(&relogio, &QTimer::timeout, this, mostra);
     relogio.start();
     const auto fim = qScopeGuard(mostra);
-    ExecutaEmFundo([&] {
-        ExecutaEmMassa(Versoes, VersaoSeleccionada, texto, marcadas,
-                       [&](const QString& t, int16_t p) { progresso.Actualiza(t, p); }, &processadas);
-    });
+    try {
+        ExecutaEmFundo([&] {
+            ExecutaEmMassa(Versoes, VersaoSeleccionada, texto, marcadas,
+                           [&](const QString& t, int16_t p) { progresso.Actualiza(t, p); }, &processadas,
+                           &acompanhamento);
+        });
+    } catch (...) {
+        // A stop the user asked for ends the run as a finished one; any
+        // other stop goes on to the window's warning.
+        const orv::Erro erro = orv::CapturaErro();
+        const bool peloUtilizador = erro.Numero() == kErroParagemUtilizador && paragem.Pedida();
+        relatorio.RegistaParagem(erro, peloUtilizador, processadas);
+        if (!caminhoLog.isEmpty()) GravaRelatorioJanela(caminhoLog, relatorio.Termina());
+        if (!peloUtilizador) throw erro;
+        MostraResumo(relatorio.Dados());
+        return;
+    }
+    if (!caminhoLog.isEmpty()) GravaRelatorioJanela(caminhoLog, relatorio.Termina());
+    MostraResumo(relatorio.Dados());
+}
+
+void frmWizard2000::MostraResumo(const Relatorio& relatorio)
+{
+    // Only a run with failures says its counts: one look, however long the log.
+    const int falhas = ContaDesfecho(relatorio, Desfecho::Falha);
+    if (falhas == 0) return;
+    const orv::Variante contas[] = {int32_t(ContaDesfecho(relatorio, Desfecho::Sucesso)), int32_t(falhas)};
+    QString resumo = StdGlobalizacao::FormataTexto(TextoSeguro(8139), contas);
+    if (const int naoExecutadas = ContaDesfecho(relatorio, Desfecho::NaoExecutada); naoExecutadas > 0) {
+        const orv::Variante conta[] = {int32_t(naoExecutadas)};
+        resumo += QStringLiteral("\r\n") + StdGlobalizacao::FormataTexto(TextoSeguro(8140), conta);
+    }
+    basSubs::MostraMensagem(resumo);
+}
+
+void frmWizard2000::PedeParagem()
+{
+    // The first request stops after the current company; once asked, a
+    // request while a company's text runs offers to interrupt it.
+    if (!mParagem) return;
+    if (!mParagem->Pedida()) {
+        if (PerguntaSimNao(Texto(8134))) mParagem->Pede();
+        return;
+    }
+    if (mParagem->TextoEmCurso() && PerguntaSimNao(Texto(8135))) mParagem->Interrompe();
 }
 
 void frmWizard2000::ActualizaProgresso(const QString& texto, int16_t percentagem)

@@ -4,12 +4,14 @@
 #include "tessaly/core/common/basSubs.h"
 #include "tessaly/gui/wizard/LimiteEscrita.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace tessaly;
@@ -119,16 +121,23 @@ void frmWizard2000::MostraProgresso(bool visivel)
     // Finish with no company ticked would run nothing and replace the log
     // (a stopped run may have unticked them all).
     Botao[1]->setEnabled(Botao[0]->isEnabled() && ExisteEmpresaSeleccionada());
-    Botao[2]->setEnabled(Botao[0]->isEnabled());
+    // Cancel stays: during the run it asks to stop it.
+    Botao[2]->setEnabled(true);
+    // The run's choice of gathering rows is made: it holds until the run ends.
+    chkRecolha->setEnabled(!visivel);
+    txtRecolha->setEnabled(!visivel && chkRecolha->isChecked());
+    cmdRecolha->setEnabled(!visivel && chkRecolha->isChecked());
 }
 
 bool frmWizard2000::Finaliza()
 {
+    const std::optional<QString> recolha = DaFicheiroRecolha();
+    if (!recolha) return false;
     MostraProgresso(true);
     mEmExecucao = true;
     std::size_t processadas = 0;
     try {
-        ExecutaInstrucoes(processadas);
+        ExecutaInstrucoes(processadas, *recolha);
     } catch (...) {
         mEmExecucao = false;
         orv::CapturaErro();

@@ -4,12 +4,15 @@
 #include "tessaly/core/common/basSubs.h"
 #include "tessaly/core/run/ChaveEmpresa.h"
 #include "tessaly/core/run/OrdemTexto.h"
+#include "tessaly/core/report/RelatorioDoRun.h"
 #include "tessaly/core/run/TabelaVersoes.h"
 #include "tessaly/gui/wizard/Icones.h"
+#include "tessaly/gui/wizard/RelatorioJanela.h"
 #include "tessaly/gui/wizard/Twips.h"
 #include "tessaly/gui/wizard/frmWizard2000.h"
 
 #include <QHeaderView>
+#include <QMenu>
 #include <QTreeWidget>
 #include <array>
 #include <optional>
@@ -139,6 +142,45 @@ void frmWizard2000::InverteSeleccaoEmpresas()
     }
 }
 
+namespace {
+
+// What the last run of the window's entry and instance left undone.
+std::optional<std::vector<EmpresaDaChave>> PorExecutarDaJanela(frmWizard2000& janela)
+{
+    const EntradaVersao* entrada = EntradaDoNumero(janela.VersaoSeleccionada);
+    if (!entrada) return std::nullopt;
+    try {
+        const QString instancia =
+            janela.Versoes.Com(janela.VersaoSeleccionada, [](auto& adaptador, auto) { return adaptador.Instancia(); });
+        return PorExecutarUltimoRun(*entrada, instancia);
+    } catch (...) {
+        // No adapter to name the instance: nothing to pick up.
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+void frmWizard2000::MarcaFalhadasUltimoRun()
+{
+    const auto porExecutar = PorExecutarDaJanela(*this);
+    if (!porExecutar) return;
+    const bool terceira = VersaoSeleccionada == kEntradaTerceiraLinha;
+    for (int i = 0; i < lvEmpresas->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = lvEmpresas->topLevelItem(i);
+        const EmpresaDaChave empresa = LeChaveEmpresa(item->data(0, Qt::UserRole).toString(), terceira);
+        const bool marcar = std::any_of(porExecutar->begin(), porExecutar->end(),
+                                        [&](const EmpresaDaChave& pedida) { return NomeiaEmpresa(pedida, empresa); });
+        item->setCheckState(0, marcar ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void frmWizard2000::ActualizaMenuEmpresas()
+{
+    if (QAction* comando = PopEmpresas->findChild<QAction*>(QStringLiteral("mnuSelectFailed")))
+        comando->setEnabled(PorExecutarDaJanela(*this).has_value());
+}
+
 int16_t frmWizard2000::ContaEmpresasSeleccionadas()
 {
     int conta = 0;
@@ -161,6 +203,7 @@ void frmWizard2000::ABar_ToolClick(const QString& nome)
     // Tool names are compared exactly, letter case included.
     if (nome == QLatin1String("mnuSelectAll")) SeleccionaTodasEmpresas();
     else if (nome == QLatin1String("mnuInvert")) InverteSeleccaoEmpresas();
+    else if (nome == QLatin1String("mnuSelectFailed")) MarcaFalhadasUltimoRun();
     else if (nome == QLatin1String("mnuTXTAbrir")) AbreFicheiroSQL();
     else if (nome == QLatin1String("mnuTXTGravar")) GravaFicheiroSQL();
     else if (nome == QLatin1String("mnuTXTCortar")) ExecutaEdicao(0);

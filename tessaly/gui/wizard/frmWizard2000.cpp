@@ -1,5 +1,5 @@
 // The window's life: construction runs its Load, closing drops the adapters,
-// and nothing closes it while a run lasts.
+// and while a run lasts, Cancel, Esc and closing ask to stop the run instead.
 #include "tessaly/gui/wizard/frmWizard2000.h"
 
 #include "tessaly/core/common/basSubs.h"
@@ -70,8 +70,11 @@ void frmWizard2000::done(int resultado)
 
 void frmWizard2000::reject()
 {
-    // Esc and Cancel: refused while a run lasts.
-    if (mEmExecucao) return;
+    // Esc and Cancel: while a run lasts, a request to stop it.
+    if (mEmExecucao) {
+        Protegido([&] { PedeParagem(); });
+        return;
+    }
     QDialog::reject();
 }
 
@@ -79,6 +82,7 @@ void frmWizard2000::closeEvent(QCloseEvent* evento)
 {
     if (mEmExecucao) {
         evento->ignore();
+        Protegido([&] { PedeParagem(); });
         return;
     }
     LibertaVersoes();
@@ -90,6 +94,7 @@ bool frmWizard2000::eventFilter(QObject* objecto, QEvent* evento)
     // The company list's menu opens on a right-button release anywhere over the list.
     if (objecto == lvEmpresas->viewport() && evento->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(evento)->button() == Qt::RightButton) {
+        ActualizaMenuEmpresas();
         AbreMenu(PopEmpresas);
         return true;
     }

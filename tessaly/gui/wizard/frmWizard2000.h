@@ -13,12 +13,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace tessaly {
 class BarraFerramentas;
+class ParagemRun;
+struct Relatorio;
 }
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -53,7 +57,7 @@ public:
     bool ExisteEmpresaSeleccionada();
     void LibertaVersoes();
     void Botao_Click(int indice);
-    // True while a run lasts: the window refuses to close.
+    // True while a run lasts: Cancel, Esc and closing ask to stop it instead.
     bool EmExecucao() const { return mEmExecucao; }
 
     // ---- Start-up
@@ -71,6 +75,10 @@ public:
     void CarregaEmpresas();
     void SeleccionaTodasEmpresas();
     void InverteSeleccaoEmpresas();
+    // Ticks exactly the companies the last run of this entry and instance
+    // left failed or not run (its report); greys the command without one.
+    void MarcaFalhadasUltimoRun();
+    void ActualizaMenuEmpresas();
     int16_t ContaEmpresasSeleccionadas();
     void lvEmpresas_ColumnClick(int coluna);
     void ABar_ToolClick(const QString& nomeFerramenta);
@@ -85,8 +93,21 @@ public:
     // ---- Bulk run
     // `processadas`: how many ticked companies the text reached, on return
     // and when the run raises alike (those are then unticked).
-    void ExecutaInstrucoes(std::size_t& processadas);
+    // `ficheiroRecolha`: where the rows the text returns are gathered; empty: nowhere.
+    void ExecutaInstrucoes(std::size_t& processadas, const QString& ficheiroRecolha = QString());
     void ActualizaProgresso(const QString& texto, int16_t percentagem);
+    // During a run: asks whether to stop after the current company, or, once
+    // asked, whether to interrupt the text running now.
+    void PedeParagem();
+    // After a run with failures: how many companies succeeded, failed and were not run.
+    void MostraResumo(const tessaly::Relatorio& relatorio);
+
+    // ---- Gathering the rows the text returns (page 6)
+    void EscolheFicheiroRecolha();
+    // Ticked, the file the rows go to, as an absolute path (a name alone is
+    // in the home folder); empty when unticked. Ticked without a name, says
+    // so and gives nothing.
+    std::optional<QString> DaFicheiroRecolha();
 
     // ---- Fields
     int16_t PassoActual = 0;
@@ -133,6 +154,9 @@ public:
     QGroupBox* fraProgresso = nullptr;
     QLabel* lblProgresso = nullptr;
     QProgressBar* pbarProgresso = nullptr;
+    QCheckBox* chkRecolha = nullptr;
+    QLineEdit* txtRecolha = nullptr;
+    QToolButton* cmdRecolha = nullptr;
 
     // How a pop-up menu opens: at the mouse pointer. Tests replace it.
     std::function<void(QMenu*)> AbreMenu;
@@ -170,6 +194,8 @@ private:
     QString mTag = QStringLiteral("-1");
     QString mLinhaComando;
     bool mEmExecucao = false;
+    // The stop of the run under way; nullptr outside a run.
+    tessaly::ParagemRun* mParagem = nullptr;
     // The company list's sort state: on or off, key column, direction.
     bool mOrdenado = false;
     int mColunaOrdem = 0;

@@ -1,0 +1,98 @@
+#include "tessaly/core/report/RelatorioDoRun.h"
+
+#include "contract/Erro.h"
+#include "tessaly/core/common/basSubs.h"
+#include "tessaly/core/globalisation/StdGlobalizacao.h"
+
+namespace tessaly {
+
+namespace {
+
+// The entry's name in the release list; empty when the text cannot be had,
+// the current error as it was.
+QString NomeEntrada(const EntradaVersao& entrada)
+{
+    const orv::EstadoErro antes = orv::ErroActual();
+    try {
+        return StdGlobalizacao::DaTextoRecurso(QStringLiteral("ADM"), entrada.textoLista, basSubs::lngIdioma);
+    } catch (...) {
+        orv::ErroActual() = antes;
+        return QString();
+    }
+}
+
+// A row's company; a key that cannot be read is its code as it stands.
+EmpresaDaChave ChaveSegura(const EmpresaMarcada& empresa, bool terceira)
+{
+    try {
+        return LeChaveEmpresa(empresa.chave, terceira);
+    } catch (...) {
+        return {empresa.chave.mid(1), std::nullopt};
+    }
+}
+
+}  // namespace
+
+QString CodigoVersao(const EntradaVersao& entrada)
+{
+    return QString::fromLatin1(entrada.classe).mid(3);
+}
+
+bool RelatorioDaInstancia(const RelatorioLido& lido, const EntradaVersao& entrada, const QString& instancia)
+{
+    return lido.versao.compare(CodigoVersao(entrada), Qt::CaseInsensitive) == 0 && lido.linha == entrada.linha &&
+           lido.instancia.compare(instancia, Qt::CaseInsensitive) == 0;
+}
+
+bool NomeiaEmpresa(const EmpresaDaChave& pedida, const EmpresaDaChave& empresa)
+{
+    return empresa.codigo == pedida.codigo && (!pedida.ano || empresa.ano == pedida.ano);
+}
+
+RelatorioDoRun::RelatorioDoRun(const EntradaVersao& entrada, const QString& instancia, bool ensaio,
+                               const std::vector<EmpresaMarcada>& marcadas)
+{
+    const bool terceira = entrada.entrada == kEntradaTerceiraLinha;
+    mRelatorio.versao = CodigoVersao(entrada);
+    mRelatorio.linha = entrada.linha;
+    mRelatorio.entrada = NomeEntrada(entrada);
+    mRelatorio.instancia = instancia;
+    mRelatorio.ensaio = ensaio;
+    mRelatorio.empresas.reserve(marcadas.size());
+    for (const EmpresaMarcada& m : marcadas) {
+        const EmpresaDaChave chave = ChaveSegura(m, terceira);
+        mRelatorio.empresas.push_back(
+            {chave.codigo, chave.ano, terceira ? m.sub2 : m.sub1, QString(), Desfecho::NaoExecutada, {}, 0, std::nullopt});
+    }
+    mRelatorio.inicio = QDateTime::currentDateTime();
+}
+
+void RelatorioDoRun::Regista(const DesfechoEmpresa& d)
+{
+    EmpresaRelatorio& e = mRelatorio.empresas.at(d.indice);
+    e.baseDados = d.baseDados;
+    e.erros = d.erros;
+    e.milissegundos = d.milissegundos;
+    e.outrasColunas = d.outrasColunas;
+    e.desfecho = mRelatorio.ensaio ? (d.sucesso ? Desfecho::Alcancavel : Desfecho::Inalcancavel)
+                                   : (d.sucesso ? Desfecho::Sucesso : Desfecho::Falha);
+}
+
+void RelatorioDoRun::RegistaParagem(const orv::Erro& erro, bool peloUtilizador, std::size_t processadas)
+{
+    mRelatorio.paragem = ErroEmpresa{erro.Numero(), erro.Descricao()};
+    mRelatorio.paradaUtilizador = peloUtilizador;
+    if (processadas == 0 || processadas > mRelatorio.empresas.size()) return;
+    EmpresaRelatorio& ultima = mRelatorio.empresas[processadas - 1];
+    if (ultima.desfecho != Desfecho::NaoExecutada) return;
+    ultima.desfecho = Desfecho::Falha;
+    ultima.erros = {*mRelatorio.paragem};
+}
+
+const Relatorio& RelatorioDoRun::Termina()
+{
+    mRelatorio.fim = QDateTime::currentDateTime();
+    return mRelatorio;
+}
+
+}  // namespace tessaly

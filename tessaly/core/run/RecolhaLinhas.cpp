@@ -1,0 +1,246 @@
+#include "tessaly/core/run/RecolhaLinhas.h"
+
+#include "contract/Objecto.h"
+
+#include <memory>
+
+namespace tessaly {
+
+namespace {
+
+const QString kOrigem = QStringLiteral("Tessaly");
+
+// Written to the file whenever this much is pending.
+constexpr qsizetype kPedaco = 256 * 1024;
+
+// The object ExecuteRows calls: Columns and Row, passed on to the gathering.
+// A failure to write is kept there and ends the rows (False); it never
+// reaches the connection.
+class ReceptorLinhas : public orv::ObjectoComMembros {
+public:
+    explicit ReceptorLinhas(RecolhaLinhas& recolha) : mRecolha(recolha)
+    {
+        Membro(QStringLiteral("Columns"), [this](orv::Argumentos& a) {
+            a.ExigeConta(1);
+            QStringList nomes;
+            orv::ParaCada(a[0], [&](const orv::Variante& nome) { nomes.append(nome.ComoTexto()); });
+            return Entrega([&] { mRecolha.Colunas(nomes); });
+        });
+        Membro(QStringLiteral("Row"), [this](orv::Argumentos& a) {
+            a.ExigeConta(1);
+            return Entrega([&] { mRecolha.Linha(a[0]); });
+        });
+    }
+    QString NomeClasse() const override { return QStringLiteral("Tessaly.RowReceiver"); }
+
+private:
+    template <typename F>
+    orv::Variante Entrega(F&& accao)
+    {
+        try {
+            accao();
+            return orv::Variante(true);
+        } catch (...) {
+            // Kept, so that the company's rows, now incomplete, are never
+            // taken for whole: TerminaEmpresa raises it.
+            mRecolha.GuardaFalha(orv::ErroDaExcepcao(std::current_exception()));
+            return orv::Variante(false);
+        }
+    }
+
+    RecolhaLinhas& mRecolha;
+};
+
+QByteArray CampoJson(const orv::Variante& valor)
+{
+    return valor.ENulo() ? QByteArrayLiteral("null") : TextoJson(valor.ComoTexto());
+}
+
+QByteArray CampoCsvDe(const orv::Variante& valor)
+{
+    return valor.ENulo() ? QByteArray() : CampoCsv(valor.ComoTexto());
+}
+
+}  // namespace
+
+FormatoRecolha FormatoDoNome(const QString& caminho)
+{
+    return caminho.endsWith(QLatin1String(".jsonl"), Qt::CaseInsensitive) ? FormatoRecolha::LinhasJson
+                                                                          : FormatoRecolha::Csv;
+}
+
+QByteArray CampoCsv(const QString& valor)
+{
+    const QByteArray utf8 = valor.toUtf8();
+    bool cita = false;
+    for (const char c : utf8)
+        if (c == ',' || c == '"' || c == '\r' || c == '\n') {
+            cita = true;
+            break;
+        }
+    if (!cita) return utf8;
+    QByteArray citado;
+    citado.reserve(utf8.size() + 2);
+    citado += '"';
+    for (const char c : utf8) {
+        if (c == '"') citado += '"';
+        citado += c;
+    }
+    citado += '"';
+    return citado;
+}
+
+QByteArray TextoJson(const QString& valor)
+{
+    const QByteArray utf8 = valor.toUtf8();
+    QByteArray texto;
+    texto.reserve(utf8.size() + 2);
+    texto += '"';
+    for (const char c : utf8) {
+        switch (c) {
+        case '"': texto += "\\\""; break;
+        case '\\': texto += "\\\\"; break;
+        case '\n': texto += "\\n"; break;
+        case '\r': texto += "\\r"; break;
+        case '\t': texto += "\\t"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                static constexpr char kHex[] = "0123456789abcdef";
+                texto += "\\u00";
+                texto += kHex[(c >> 4) & 0xF];
+                texto += kHex[c & 0xF];
+            } else {
+                texto += c;
+            }
+        }
+    }
+    texto += '"';
+    return texto;
+}
+
+RecolhaLinhas::RecolhaLinhas(const QString& caminho)
+    : mCaminho(caminho), mFormato(FormatoDoNome(caminho)), mFicheiro(caminho, kOrigem)
+{
+    mPendente.reserve(kPedaco + kPedaco / 4);
+}
+
+RecolhaLinhas::~RecolhaLinhas() = default;
+
+orv::Variante RecolhaLinhas::ComecaEmpresa(const QString& codigo, std::optional<int16_t> ano, const QString& nome)
+{
+    mEmEmpresa = true;
+    mInicio = Posicao();
+    mColunas.reset();
+    mDiferente = false;
+    mLinhas = 0;
+    const QString anoTexto = ano ? QString::number(*ano) : QString();
+    if (mFormato == FormatoRecolha::Csv) {
+        mCabeca = CampoCsv(codigo) + ',' + anoTexto.toLatin1() + ',' + CampoCsv(nome);
+    } else {
+        mCabeca = "{\"company_code\":" + TextoJson(codigo) +
+                  ",\"company_year\":" + (ano ? anoTexto.toLatin1() : QByteArrayLiteral("null")) +
+                  ",\"company_name\":" + TextoJson(nome) + ",\"row\":{";
+    }
+    return orv::Variante(std::make_shared<ReceptorLinhas>(*this));
+}
+
+void RecolhaLinhas::EscreveCabecalho(const QStringList& nomes)
+{
+    if (mFormato != FormatoRecolha::Csv) return;
+    mPendente += "company_code,company_year,company_name";
+    for (const QString& n : nomes) mPendente += ',' + CampoCsv(n);
+    mPendente += "\r\n";
+}
+
+void RecolhaLinhas::Colunas(const QStringList& nomes)
+{
+    if (mFalha) throw *mFalha;
+    // A later result replaces the earlier one's rows.
+    CortaPara(mInicio);
+    mColunas = nomes;
+    mLinhas = 0;
+    mDiferente = mReferencia && *mReferencia != nomes;
+    // Until a company keeps a result, the header is part of the segment.
+    if (!mReferencia) EscreveCabecalho(nomes);
+}
+
+void RecolhaLinhas::Linha(const orv::Variante& valores)
+{
+    if (mFalha) throw *mFalha;
+    if (mDiferente || !mColunas) return;
+    const orv::Colecao& linha = orv::ComoColecao(valores);
+    const int32_t conta = linha.Conta();
+    mPendente += mCabeca;
+    if (mFormato == FormatoRecolha::Csv) {
+        for (int32_t i = 0; i < conta; ++i) mPendente += ',' + CampoCsvDe(linha.Elemento(i));
+        mPendente += "\r\n";
+    } else {
+        for (int32_t i = 0; i < conta; ++i) {
+            if (i > 0) mPendente += ',';
+            const QString nome = i < mColunas->size() ? (*mColunas)[i] : QString();
+            mPendente += TextoJson(nome) + ':' + CampoJson(linha.Elemento(i));
+        }
+        mPendente += "}}\n";
+    }
+    ++mLinhas;
+    if (mPendente.size() >= kPedaco) Despeja();
+}
+
+void RecolhaLinhas::GuardaFalha(const orv::Erro& erro)
+{
+    if (!mFalha) mFalha = erro;
+}
+
+RecolhaEmpresa RecolhaLinhas::TerminaEmpresa(bool sucesso)
+{
+    mEmEmpresa = false;
+    if (mFalha) throw *mFalha;
+    RecolhaEmpresa r;
+    if (!sucesso || !mColunas || mDiferente) {
+        CortaPara(mInicio);
+        if (sucesso && mColunas) r.outrasColunas = mColunas;
+        return r;
+    }
+    if (!mReferencia) mReferencia = mColunas;
+    r.linhas = mLinhas;
+    return r;
+}
+
+void RecolhaLinhas::Conclui()
+{
+    if (mFalha) throw *mFalha;
+    if (mEmEmpresa) CortaPara(mInicio);
+    mEmEmpresa = false;
+    Despeja();
+    mFicheiro.Coloca();
+}
+
+void RecolhaLinhas::Despeja()
+{
+    try {
+        mFicheiro.Escreve(mPendente);
+    } catch (const orv::Erro& erro) {
+        GuardaFalha(erro);
+        throw;
+    }
+    mEscritos += mPendente.size();
+    mPendente.resize(0);  // keeps its room
+}
+
+void RecolhaLinhas::CortaPara(qint64 posicao)
+{
+    if (posicao >= mEscritos) {
+        mPendente.truncate(posicao - mEscritos);
+        return;
+    }
+    try {
+        mFicheiro.Corta(posicao);
+    } catch (const orv::Erro& erro) {
+        GuardaFalha(erro);
+        throw;
+    }
+    mEscritos = posicao;
+    mPendente.resize(0);  // keeps its room
+}
+
+}  // namespace tessaly

@@ -1,0 +1,96 @@
+// The rows a text returns in every company, gathered into one file: the
+// rows of each company's last result that has columns (ExecuteRows hands
+// them over one at a time), each led by the company's code, year (third
+// line) and name; CSV (RFC 4180, UTF-8, the header once) or, for a name
+// ending in ".jsonl", JSON lines.
+//
+// The rows stream to a new file beside the target as they come, so memory
+// stays flat whatever their number. A company's rows are its segment at the
+// end of that file: a later result of its text cuts the segment back to its
+// start, and so does a failure of its text, or a result whose columns are
+// not the first company's; a company that succeeds keeps its segment. The
+// file takes the target's place only on Conclui, whole.
+#pragma once
+
+#include "contract/Erro.h"
+#include "contract/Variante.h"
+#include "tessaly/core/log/SubstituiFicheiro.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+namespace tessaly {
+
+enum class FormatoRecolha { Csv, LinhasJson };
+
+// JSON lines for a name ending in ".jsonl" (any letter case), else CSV.
+FormatoRecolha FormatoDoNome(const QString& caminho);
+
+// One field as RFC 4180 writes it: in double quotes, each doubled, when it
+// holds a comma, a quote or a line break.
+QByteArray CampoCsv(const QString& valor);
+// A JSON string, quotes included: UTF-8, control characters escaped.
+QByteArray TextoJson(const QString& valor);
+
+// How one company's rows ended.
+struct RecolhaEmpresa {
+    // The columns of its last result when they are not the first company's
+    // (another count or other names): its rows were left out.
+    std::optional<QStringList> outrasColunas;
+    qint64 linhas = 0;  // rows gathered
+};
+
+class RecolhaLinhas {
+public:
+    // Creates the new file beside `caminho`; raises as SubstituiFicheiro does.
+    explicit RecolhaLinhas(const QString& caminho);
+    ~RecolhaLinhas();
+    RecolhaLinhas(const RecolhaLinhas&) = delete;
+    RecolhaLinhas& operator=(const RecolhaLinhas&) = delete;
+
+    const QString& Caminho() const { return mCaminho; }
+
+    // A company's text is about to run: the receiver to hand ExecuteRows
+    // with it (valid while this object lives).
+    orv::Variante ComecaEmpresa(const QString& codigo, std::optional<int16_t> ano, const QString& nome);
+    // Its text ended: its rows are kept when it succeeded and its last result
+    // has the first company's columns (the first company to keep a result
+    // sets them). Raises the write failure met while its rows came.
+    RecolhaEmpresa TerminaEmpresa(bool sucesso);
+    // Leaves out the company whose text was running, and puts the file in
+    // the target's place. Raises a write failure met on the way.
+    void Conclui();
+
+    // The receiver's members, and the failure of one of them, which ends
+    // the gathering (the first one is kept).
+    void Colunas(const QStringList& nomes);
+    void Linha(const orv::Variante& valores);
+    void GuardaFalha(const orv::Erro& erro);
+
+private:
+    void CortaPara(qint64 posicao);
+    void Despeja();
+    qint64 Posicao() const { return mEscritos + mPendente.size(); }
+    void EscreveCabecalho(const QStringList& nomes);
+
+    QString mCaminho;
+    FormatoRecolha mFormato;
+    TessalyLog::FicheiroSubstituto mFicheiro;
+    QByteArray mPendente;  // written to the file in large pieces
+    qint64 mEscritos = 0;  // bytes in the file
+    std::optional<QStringList> mReferencia;  // the first company's columns, once one kept a result
+    std::optional<orv::Erro> mFalha;         // a write failure met while rows came
+
+    // The company whose text runs.
+    bool mEmEmpresa = false;
+    qint64 mInicio = 0;                 // where its segment begins
+    QByteArray mCabeca;                 // its leading fields, as the format writes them
+    std::optional<QStringList> mColunas;  // of its latest result
+    bool mDiferente = false;            // those are not the first company's
+    qint64 mLinhas = 0;
+};
+
+}  // namespace tessaly
