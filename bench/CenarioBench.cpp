@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 
 void Aborta(const QString& mensagem)
@@ -17,6 +18,17 @@ void Aborta(const QString& mensagem)
 void PlataformaOffscreen()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+void PlataformaDoEcra()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) PlataformaOffscreen();
+}
+
+QString NomeDoEcra()
+{
+    const QString plataforma = QGuiApplication::platformName();
+    return plataforma == QLatin1String("xcb") ? QStringLiteral("X display") : plataforma;
 }
 
 QString PastaBase()

@@ -74,3 +74,10 @@ void ConduzJanela(frmWizard2000& janela, int posicao, int16_t passo, const QStri
 
 // Sets QT_QPA_PLATFORM to offscreen unless the caller chose a platform.
 void PlataformaOffscreen();
+// The window on the X display DISPLAY names when it is set (painting there
+// costs several times more), else offscreen; a platform the caller chose
+// stays.
+void PlataformaDoEcra();
+// What the window is shown on, for the figures: "X display" or "offscreen"
+// (or the platform the caller chose). Asked once the application exists.
+QString NomeDoEcra();

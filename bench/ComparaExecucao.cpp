@@ -34,7 +34,7 @@ bool ComparaExecucao(CenarioBench& cenario, frmWizard2000& janela, const EnsaioE
 
     Amostras directo(ensaio.nomeBase);
     Amostras semJanela(QStringLiteral("ExecutaEmMassa (no widget)"));
-    Amostras comJanela(QStringLiteral("window run (Finaliza, offscreen)"));
+    Amostras comJanela(QStringLiteral("window run (Finaliza, %1)").arg(NomeDoEcra()));
     // Each figure writes its own value; after its first round every database
     // is read back, untimed: the figures measure work that was done.
     const int lancamentos = cenario.Lancamentos();

@@ -18,7 +18,7 @@ int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int repeticoes = Contagem(argc, argv, 1, "TESSALY_BENCH_REPS", 21);
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) PlataformaOffscreen();
+    PlataformaDoEcra();
     QCoreApplication aplicacao(argc, argv);
     try {
         // An installation for the program to find its releases in; the

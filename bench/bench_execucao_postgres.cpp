@@ -169,7 +169,7 @@ bool Mede(const ServidorPg& servidor, int n, int repeticoes)
     EnsaioExecucao ensaio;
     ensaio.titulo = QStringLiteral("the run over %1 PostgreSQL databases (an UPDATE of one row in each)").arg(n);
     ensaio.nomeBase = QStringLiteral("bare libpq loop");
-    ensaio.objectivo = 1.15;
+    ensaio.objectivo = 1.02;
     ensaio.repeticoes = repeticoes;
     ensaio.instrucao = Actualizacao;
     ensaio.directo = [&](const QString& valor) {
@@ -204,7 +204,7 @@ int main(int argc, char** argv)
     const int repeticoes = Contagem(argc, argv, 2, "TESSALY_BENCH_REPS", 5);
     const std::optional<ServidorPg> servidor = ServidorDoAmbiente("bench_execucao_postgres");
     if (!servidor) return 0;
-    PlataformaOffscreen();
+    PlataformaDoEcra();
     QApplication aplicacao(argc, argv);
     try {
         return Mede(*servidor, n, repeticoes) ? 0 : 3;

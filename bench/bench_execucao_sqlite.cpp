@@ -45,7 +45,7 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int n = Contagem(argc, argv, 1, "TESSALY_BENCH_N", 2000);
     const int repeticoes = Contagem(argc, argv, 2, "TESSALY_BENCH_REPS", 3);
-    PlataformaOffscreen();
+    PlataformaDoEcra();
     QApplication aplicacao(argc, argv);
     try {
         CenarioBench cenario;
@@ -71,7 +71,7 @@ int main(int argc, char** argv)
         EnsaioExecucao ensaio;
         ensaio.titulo = QStringLiteral("the run over %1 SQLite companies (an UPDATE of one row in each)").arg(n);
         ensaio.nomeBase = QStringLiteral("bare sqlite3 loop");
-        ensaio.objectivo = 1.25;
+        ensaio.objectivo = 1.05;
         ensaio.repeticoes = repeticoes;
         ensaio.instrucao = Actualizacao;
         ensaio.directo = [&](const QString& valor) { CicloDirecto(ficheiros, Actualizacao(valor).toUtf8()); };

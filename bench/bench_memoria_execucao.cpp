@@ -106,7 +106,7 @@ long Mediana(std::vector<long> v)
 int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) PlataformaOffscreen();
+    PlataformaDoEcra();
     QApplication aplicacao(argc, argv);
     try {
         if (argc >= 3 && std::strcmp(argv[1], "--nosso") == 0) return Nosso(std::atoi(argv[2]));
@@ -133,7 +133,7 @@ int main(int argc, char** argv)
         const QString catalogo = cenario.Instalacao().FicheiroCatalogo();
         cenario.Instalacao().Fecha();
         std::printf("bench_memoria_execucao: peak memory, the run over %d SQLite companies, %s, %d rounds\n", n,
-                    qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ? "X display" : "offscreen", repeticoes);
+                    qPrintable(NomeDoEcra()), repeticoes);
 
         const QStringList nosso{QStringLiteral("--nosso"), QString::number(n)};
         const QStringList bare{QStringLiteral("--bare"), catalogo, QString::number(instancia.id), lista.fileName(),

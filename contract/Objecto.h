@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace orv {
@@ -98,6 +99,29 @@ private:
 
     Tabela<Metodo> mMetodos;
     Tabela<Escritor> mEscritores;
+};
+
+// An object whose members are one table for its whole class, written once
+// in the program: making an object registers nothing, which counts where
+// thousands are made and dropped (a connection per company of a run). The
+// class gives `static std::span<const MembroDaClasse<Classe>> Membros()`; a
+// name is matched without regard to case, the first entry of that name
+// answering.
+template <typename Classe>
+struct MembroDaClasse {
+    std::u16string_view nome;
+    Variante (*metodo)(Classe& objecto, Argumentos& args);
+};
+
+template <typename Classe>
+class ObjectoComTabela : public Objecto {
+public:
+    Variante Chama(const QString& membro, Argumentos& args) override
+    {
+        for (const MembroDaClasse<Classe>& m : Classe::Membros())
+            if (MesmoNome(m.nome, membro)) return m.metodo(static_cast<Classe&>(*this), args);
+        return Objecto::Chama(membro, args);
+    }
 };
 
 // A collection: Count and Item by name, and enumeration from C++.

@@ -142,8 +142,13 @@ int64_t Instrucao::Inteiro(int coluna) const
 
 QByteArray Instrucao::Blob(int coluna) const
 {
+    return Bytes(coluna).toByteArray();
+}
+
+QByteArrayView Instrucao::Bytes(int coluna) const
+{
     auto dados = static_cast<const char*>(sqlite3_column_blob(mInstrucao.get(), coluna));
-    return QByteArray(dados, sqlite3_column_bytes(mInstrucao.get(), coluna));
+    return QByteArrayView(dados, sqlite3_column_bytes(mInstrucao.get(), coluna));
 }
 
 bool Instrucao::ENulo(int coluna) const

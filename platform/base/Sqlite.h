@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -88,6 +89,9 @@ public:
     QString Texto(int coluna) const;
     int64_t Inteiro(int coluna) const;
     QByteArray Blob(int coluna) const;
+    // The column's bytes where SQLite holds them, copied nowhere: valid until
+    // the next step, reset or read of another type of the same column.
+    QByteArrayView Bytes(int coluna) const;
     bool ENulo(int coluna) const;
 
 private:

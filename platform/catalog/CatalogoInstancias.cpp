@@ -340,9 +340,12 @@ std::unordered_map<QString, QStringList> Catalogo::BasesDadosDasEmpresas(const Q
     const Versao* v = VersaoPorCodigo(versao);
     // The third line's databases are its fiscal years', none of a company's own.
     if (!v || v->exercicios) return {};
+    // Read in the catalog's own order, with no sort: a code names one
+    // database, save where the instances disagree, and only such a code's
+    // list is sorted, for the message that names them all.
     Instrucao i(mBd, "SELECT c.code, c.name, c.database, c.instance_id FROM companies c "
                      "JOIN instances n ON n.id = c.instance_id "
-                     "WHERE n.release = ?1 AND n.line = ?2 ORDER BY c.code, c.database");
+                     "WHERE n.release = ?1 AND n.line = ?2");
     i.Liga(1, v->codigo).Liga(2, int64_t{linha});
     std::unordered_map<QString, QStringList> bases;
     while (i.Passo()) {
@@ -350,8 +353,10 @@ std::unordered_map<QString, QStringList> Catalogo::BasesDadosDasEmpresas(const Q
         const Empresa e{l.Texto(0, "code"), l.Texto(1, "name"), l.Texto(2, "database")};
         l.Verifica([&] { VerificaEmpresa(*v, e); });
         QStringList& daEmpresa = bases[e.codigo];
-        if (daEmpresa.isEmpty() || daEmpresa.back() != e.baseDados) daEmpresa << e.baseDados;
+        if (!daEmpresa.contains(e.baseDados)) daEmpresa << e.baseDados;
     }
+    for (auto& [codigo, daEmpresa] : bases)
+        if (daEmpresa.size() > 1) daEmpresa.sort();
     return bases;
 }
 

@@ -11,7 +11,7 @@ namespace orv {
 
 namespace {
 
-bool EInteiro(const QByteArray& bytes)
+bool EInteiro(QByteArrayView bytes)
 {
     const qsizetype inicio = bytes.startsWith('-') ? 1 : 0;
     return bytes.size() > inicio &&
@@ -31,30 +31,32 @@ LinhaCatalogo::LinhaCatalogo(const BdSqlite& bd, const Instrucao& instrucao, con
 QString LinhaCatalogo::Texto(int coluna, const char* nome) const
 {
     // The bytes as stored: SQLite hands a text's bytes out as they are.
-    const QByteArray bytes = mInstrucao.Blob(coluna);
+    const QByteArrayView bytes = mInstrucao.Bytes(coluna);
     if (!bytes.isValidUtf8())
-        Recusa(QStringLiteral("The %1 %2 is not UTF-8 text").arg(QLatin1String(nome), CitaBytes(bytes)));
+        Recusa(QStringLiteral("The %1 %2 is not UTF-8 text").arg(QLatin1String(nome), CitaBytes(bytes.toByteArray())));
     return QString::fromUtf8(bytes);
 }
 
 int32_t LinhaCatalogo::Inteiro32(int coluna, const char* nome) const
 {
     // Read as text, so that no conversion of SQLite's can hide what is there.
-    const QByteArray bytes = mInstrucao.Blob(coluna);
+    const QByteArrayView bytes = mInstrucao.Bytes(coluna);
     bool ok = EInteiro(bytes);
     const qlonglong valor = ok ? bytes.toLongLong(&ok) : 0;
     if (!ok || valor < INT32_MIN || valor > INT32_MAX)
         Recusa(QStringLiteral("The %1 %2 is not a whole number of 32 bits")
-                   .arg(QLatin1String(nome), mInstrucao.ENulo(coluna) ? QStringLiteral("NULL") : CitaBytes(bytes)));
+                   .arg(QLatin1String(nome),
+                        mInstrucao.ENulo(coluna) ? QStringLiteral("NULL") : CitaBytes(bytes.toByteArray())));
     return static_cast<int32_t>(valor);
 }
 
 bool LinhaCatalogo::Booleano(int coluna, const char* nome) const
 {
-    const QByteArray bytes = mInstrucao.Blob(coluna);
+    const QByteArrayView bytes = mInstrucao.Bytes(coluna);
     if (bytes != "0" && bytes != "1")
         Recusa(QStringLiteral("The %1 flag %2 is neither 0 nor 1")
-                   .arg(QLatin1String(nome), mInstrucao.ENulo(coluna) ? QStringLiteral("NULL") : CitaBytes(bytes)));
+                   .arg(QLatin1String(nome),
+                        mInstrucao.ENulo(coluna) ? QStringLiteral("NULL") : CitaBytes(bytes.toByteArray())));
     return bytes == "1";
 }
 

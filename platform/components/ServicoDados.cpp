@@ -22,12 +22,16 @@ struct ServicoDados::Estado {
     // every company's databases, and the instances found so far by name.
     std::optional<std::unordered_map<QString, QStringList>> basesPorCodigo;
     std::unordered_map<QString, Instancia> instancias;
+    // The last instance asked for, as it was spelt (the map's nodes stay put).
+    QString ultimoNomeInstancia;
+    const Instancia* ultimaInstancia = nullptr;
 
     void Abre(int32_t novaLinha)
     {
         linha = novaLinha;
         basesPorCodigo.reset();
         instancias.clear();
+        ultimaInstancia = nullptr;
         aberta = true;
     }
 
@@ -49,8 +53,9 @@ using Estado = ServicoDados::Estado;
 QString NomeBaseDados(Estado& e, const QString& codigo)
 {
     if (!e.basesPorCodigo) e.basesPorCodigo = e.catalogo->BasesDadosDasEmpresas(e.versao.codigo, e.linha);
+    static const QStringList kNenhuma;
     const auto encontrada = e.basesPorCodigo->find(codigo);
-    const QStringList bases = encontrada == e.basesPorCodigo->end() ? QStringList() : encontrada->second;
+    const QStringList& bases = encontrada == e.basesPorCodigo->end() ? kNenhuma : encontrada->second;
     if (bases.isEmpty())
         Levanta(ErroPlataforma::EmpresaDesconhecida, e.Classe(),
                 QStringLiteral("There is no company with code %1 in release %2, product line %3")
@@ -66,13 +71,12 @@ QString NomeBaseDados(Estado& e, const QString& codigo)
     return bases.front();
 }
 
-Variante AbreBaseDados(Estado& e, const QString& nomeInstancia, const QString& baseDados)
+// The instance of that name, read from the catalog once per opening. A run
+// names the same instance for every company: that name is found again
+// without folding its case.
+const Instancia& InstanciaPorNome(Estado& e, const QString& nomeInstancia)
 {
-    // Checked before anything else: only a plain name becomes a file name or
-    // a connection parameter.
-    if (!ENomeSimples(baseDados))
-        Levanta(ErroPlataforma::NomeBaseDadosInvalido, e.Classe(),
-                QStringLiteral("%1 is not a database name (1 to 63 letters, digits or '_')").arg(CitaValor(baseDados)));
+    if (e.ultimaInstancia && e.ultimoNomeInstancia == nomeInstancia) return *e.ultimaInstancia;
     // Instance names match without regard to case, as in the catalog.
     const QString chave = nomeInstancia.toCaseFolded();
     auto conhecida = e.instancias.find(chave);
@@ -80,7 +84,19 @@ Variante AbreBaseDados(Estado& e, const QString& nomeInstancia, const QString& b
         conhecida = e.instancias
                         .emplace(chave, e.catalogo->ExigeInstancia(e.versao.codigo, e.linha, nomeInstancia, e.Classe()))
                         .first;
-    const Instancia& instancia = conhecida->second;
+    e.ultimoNomeInstancia = nomeInstancia;
+    e.ultimaInstancia = &conhecida->second;
+    return conhecida->second;
+}
+
+Variante AbreBaseDados(Estado& e, const QString& nomeInstancia, const QString& baseDados)
+{
+    // Checked before anything else: only a plain name becomes a file name or
+    // a connection parameter.
+    if (!ENomeSimples(baseDados))
+        Levanta(ErroPlataforma::NomeBaseDadosInvalido, e.Classe(),
+                QStringLiteral("%1 is not a database name (1 to 63 letters, digits or '_')").arg(CitaValor(baseDados)));
+    const Instancia& instancia = InstanciaPorNome(e, nomeInstancia);
     switch (instancia.tipo) {
     case Instancia::Tipo::Sqlite:
         return Variante(AbreLigacaoSqlite(instancia.FicheiroBaseDados(baseDados)));
@@ -119,7 +135,7 @@ private:
 }  // namespace
 
 ServicoDados::ServicoDados(const Versao& versao, std::shared_ptr<Catalogo> catalogo)
-    : mEstado(std::make_shared<Estado>(Estado{versao, std::move(catalogo), false, 0, std::nullopt, {}}))
+    : mEstado(std::make_shared<Estado>(Estado{versao, std::move(catalogo), false, 0, std::nullopt, {}, {}, nullptr}))
 {
     // AbrePlataforma(product line, access key): the line as the release
     // passes it, the key by value. A key the service does not accept leaves

@@ -29,52 +29,71 @@ private:
     ErroBd mErro;
 };
 
+// Execute(text, [records affected], [options]): the text by value or by
+// reference; the records-affected output is not filled and must be empty;
+// the options (a Long, -1 for "let the provider decide") do not change how
+// the text runs.
+Variante Execute(Ligacao& ligacao, Argumentos& a)
+{
+    a.ExigeConta(1, 3);
+    const QString texto = a.Texto(0);
+    if (a.Conta() > 1) a.ExigeTipo(1, TipoVariante::Vazio);
+    if (a.Conta() > 2) a.Inteiro32(2);
+    ligacao.Executa(texto);
+    return Variante();
+}
+
+// ExecuteRows(text, receiver): as Execute, with the rows of its results
+// handed to the receiver.
+Variante ExecuteRows(Ligacao& ligacao, Argumentos& a)
+{
+    a.ExigeConta(2);
+    const QString texto = a.Texto(0);
+    a.ExigeTipo(1, TipoVariante::Objecto);
+    const Variante receptor = a[1].Valor();
+    if (!receptor.Objecto()) LevantaObjectoNaoDefinido(kOrigem);
+    ligacao.Executa(texto, &receptor);
+    return Variante();
+}
+
+Variante Close(Ligacao& ligacao, Argumentos& a)
+{
+    a.ExigeConta(0);
+    ligacao.Fecha();
+    return Variante();
+}
+
+// Cancel(): as ADO's, it interrupts the command running on another thread.
+Variante Cancel(Ligacao& ligacao, Argumentos& a)
+{
+    a.ExigeConta(0);
+    ligacao.Cancela();
+    return Variante();
+}
+
+Variante Errors(Ligacao& ligacao, Argumentos& a)
+{
+    a.ExigeConta(0);
+    std::vector<Variante> itens;
+    itens.reserve(ligacao.Erros().size());
+    for (const ErroBd& e : ligacao.Erros()) itens.emplace_back(std::make_shared<ItemErro>(e));
+    // A snapshot, numbered from 0 as ADO numbers its errors.
+    return Variante(std::make_shared<ColecaoValores>(QStringLiteral("ADODB.Errors"), std::move(itens), 0));
+}
+
+constexpr MembroDaClasse<Ligacao> kMembros[] = {
+    {u"Execute", Execute},
+    {u"ExecuteRows", ExecuteRows},
+    {u"Close", Close},
+    {u"Cancel", Cancel},
+    {u"Errors", Errors},
+};
+
 }  // namespace
 
-Ligacao::Ligacao()
+std::span<const MembroDaClasse<Ligacao>> Ligacao::Membros()
 {
-    // Execute(text, [records affected], [options]): the text by value or by
-    // reference; the records-affected output is not filled and must be
-    // empty; the options (a Long, -1 for "let the provider decide") do not
-    // change how the text runs.
-    Membro(QStringLiteral("Execute"), [this](Argumentos& a) {
-        a.ExigeConta(1, 3);
-        const QString texto = a.Texto(0);
-        if (a.Conta() > 1) a.ExigeTipo(1, TipoVariante::Vazio);
-        if (a.Conta() > 2) a.Inteiro32(2);
-        Executa(texto);
-        return Variante();
-    });
-    // ExecuteRows(text, receiver): as Execute, with the rows of its results
-    // handed to the receiver.
-    Membro(QStringLiteral("ExecuteRows"), [this](Argumentos& a) {
-        a.ExigeConta(2);
-        const QString texto = a.Texto(0);
-        a.ExigeTipo(1, TipoVariante::Objecto);
-        const Variante receptor = a[1].Valor();
-        if (!receptor.Objecto()) LevantaObjectoNaoDefinido(kOrigem);
-        Executa(texto, &receptor);
-        return Variante();
-    });
-    Membro(QStringLiteral("Close"), [this](Argumentos& a) {
-        a.ExigeConta(0);
-        Fecha();
-        return Variante();
-    });
-    // Cancel(): as ADO's, it interrupts the command running on another thread.
-    Membro(QStringLiteral("Cancel"), [this](Argumentos& a) {
-        a.ExigeConta(0);
-        Cancela();
-        return Variante();
-    });
-    Membro(QStringLiteral("Errors"), [this](Argumentos& a) {
-        a.ExigeConta(0);
-        std::vector<Variante> itens;
-        itens.reserve(mErros.size());
-        for (const ErroBd& e : mErros) itens.emplace_back(std::make_shared<ItemErro>(e));
-        // A snapshot, numbered from 0 as ADO numbers its errors.
-        return Variante(std::make_shared<ColecaoValores>(QStringLiteral("ADODB.Errors"), std::move(itens), 0));
-    });
+    return kMembros;
 }
 
 void Ligacao::Executa(const QString& texto, const Variante* receptor)

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace orv {
@@ -46,9 +47,10 @@ public:
     std::vector<Variante> valores;
 };
 
-class Ligacao : public ObjectoComMembros {
+class Ligacao : public ObjectoComTabela<Ligacao> {
 public:
-    Ligacao();
+    // Execute, ExecuteRows, Close, Cancel and Errors: the same for every engine.
+    static std::span<const MembroDaClasse<Ligacao>> Membros();
     QString NomeClasse() const override { return QStringLiteral("ADODB.Connection"); }
 
     // Runs the text as one command and discards any result. Errors are

@@ -5,15 +5,13 @@
 #include "platform/connection/PosicaoTexto.h"
 
 #include <QFile>
-#include <QScopeGuard>
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace orv {
@@ -26,33 +24,61 @@ const QString kOrigem = QStringLiteral("ADODB.Connection");
 constexpr char kCabecalho[] = "SQLite format 3";
 static_assert(sizeof kCabecalho == 16);
 
-// SQLite reads a file only when a statement needs it, and then under a lock
-// another program may hold for a while. The header, which never changes once
-// written, tells without any lock a file that is not a database; the same
-// reading tells a missing database from one that cannot be opened. An empty
-// file is, to SQLite, an empty database. One open, one fstat and one read:
-// this runs for every company of a run.
-void ExigeCabecalho(const QString& ficheiro)
+const ErrosSqlite kErros{kOrigem, ErroPlataforma::LigacaoFalhou, ErroPlataforma::LigacaoFalhou};
+
+// After SQLite could not open a file: whether the file is there at all. A
+// missing file (or a folder, or anything but a plain file) is a database that
+// does not exist; then nothing was created, since the file is opened without
+// SQLITE_OPEN_CREATE. Asked only on the failure path: a run over thousands of
+// companies pays for no stat.
+void ExigeExistente(const QString& ficheiro)
 {
-    const QByteArray caminho = QFile::encodeName(ficheiro);
-    const int fd = ::open(caminho.constData(), O_RDONLY | O_CLOEXEC);
-    const auto fecha = qScopeGuard([fd] {
-        if (fd >= 0) ::close(fd);
-    });
     struct stat estado {};
-    const bool aberto = fd >= 0 && ::fstat(fd, &estado) == 0;
-    if ((!aberto && (errno == ENOENT || errno == ENOTDIR)) || (aberto && !S_ISREG(estado.st_mode)))
+    const QByteArray caminho = QFile::encodeName(ficheiro);
+    const bool existe = ::stat(caminho.constData(), &estado) == 0;
+    if ((!existe && (errno == ENOENT || errno == ENOTDIR)) || (existe && !S_ISREG(estado.st_mode)))
         Levanta(ErroPlataforma::BaseDadosInexistente, kOrigem,
                 QStringLiteral("The database file %1 does not exist").arg(ficheiro));
-    if (!aberto)
-        Levanta(ErroPlataforma::LigacaoFalhou, kOrigem,
-                QStringLiteral("Cannot open %1: %2").arg(ficheiro, QString::fromLocal8Bit(std::strerror(errno))));
-    if (estado.st_size == 0) return;
+}
+
+// The file opened read-write, never created. A connection is used by the
+// one thread that runs its texts (another thread only interrupts it, which
+// SQLite allows without the connection's mutex), so it takes no mutex of
+// its own on every call.
+BdSqlite AbreFicheiro(const QString& ficheiro)
+{
+    try {
+        return BdSqlite(ficheiro, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, kErros);
+    } catch (...) {
+        ExigeExistente(ficheiro);
+        throw;
+    }
+}
+
+// SQLite reads a file's pages only when a statement needs them, and then
+// under a lock another program may hold for a while. The header, which never
+// changes once written, tells without any lock a file that is not a database,
+// before any text is sent. It is read through the file SQLite has just
+// opened: one read, no second opening of the file. An empty file is, to
+// SQLite, an empty database.
+void ExigeCabecalho(const BdSqlite& bd)
+{
+    sqlite3_file* ficheiro = nullptr;
+    if (sqlite3_file_control(bd.Handle(), "main", SQLITE_FCNTL_FILE_POINTER, &ficheiro) != SQLITE_OK || !ficheiro ||
+        !ficheiro->pMethods)
+        Levanta(ErroPlataforma::LigacaoFalhou, kOrigem, QStringLiteral("Cannot read %1's header").arg(bd.Ficheiro()));
     char cabecalho[sizeof kCabecalho];
-    if (::pread(fd, cabecalho, sizeof cabecalho, 0) != static_cast<ssize_t>(sizeof cabecalho) ||
-        std::memcmp(cabecalho, kCabecalho, sizeof cabecalho) != 0)
+    const int lido = ficheiro->pMethods->xRead(ficheiro, cabecalho, sizeof cabecalho, 0);
+    if (lido == SQLITE_OK && std::memcmp(cabecalho, kCabecalho, sizeof cabecalho) == 0) return;
+    if (lido == SQLITE_IOERR_SHORT_READ) {
+        sqlite3_int64 tamanho = -1;
+        if (ficheiro->pMethods->xFileSize(ficheiro, &tamanho) == SQLITE_OK && tamanho == 0) return;
+    } else if (lido != SQLITE_OK) {
         Levanta(ErroPlataforma::LigacaoFalhou, kOrigem,
-                QStringLiteral("%1 is not a database: it does not begin with a SQLite database's header").arg(ficheiro));
+                QStringLiteral("Cannot read %1: %2").arg(bd.Ficheiro(), QString::fromUtf8(sqlite3_errstr(lido))));
+    }
+    Levanta(ErroPlataforma::LigacaoFalhou, kOrigem,
+            QStringLiteral("%1 is not a database: it does not begin with a SQLite database's header").arg(bd.Ficheiro()));
 }
 
 // The first token of the statement that starts at `p`: past the blanks and
@@ -109,11 +135,9 @@ struct Finaliza {
 class LigacaoSqlite : public Ligacao {
 public:
     LigacaoSqlite(const QString& ficheiro, std::chrono::milliseconds espera)
-        : mBd(std::make_unique<BdSqlite>(ficheiro, SQLITE_OPEN_READWRITE,
-                                         ErrosSqlite{kOrigem, ErroPlataforma::LigacaoFalhou,
-                                                     ErroPlataforma::LigacaoFalhou})),
-          mEspera(espera)
+        : mBd(std::in_place, AbreFicheiro(ficheiro)), mEspera(espera)
     {
+        ExigeCabecalho(*mBd);
         sqlite3_busy_timeout(mBd->Handle(), static_cast<int>(espera.count()));
     }
 
@@ -214,7 +238,7 @@ private:
         return {codigo, descricao};
     }
 
-    std::unique_ptr<BdSqlite> mBd;
+    std::optional<BdSqlite> mBd;  // empty once closed
     std::chrono::milliseconds mEspera;
     bool mDesfeitaPeloMotor = false;  // the last failure rolled back the transaction it ran in
     std::mutex mFecho;                // between closing and a cancel from another thread
@@ -224,7 +248,6 @@ private:
 
 std::shared_ptr<Ligacao> AbreLigacaoSqlite(const QString& ficheiro, std::chrono::milliseconds espera)
 {
-    ExigeCabecalho(ficheiro);
     return std::make_shared<LigacaoSqlite>(ficheiro, espera);
 }
 

@@ -6,6 +6,7 @@
 #include "LigacaoTeste.h"
 #include "contract/Registo.h"
 #include "platform/base/ErrosPlataforma.h"
+#include "platform/connection/BibliotecaCliente.h"
 #include "platform/components/ComponentesVersoes.h"
 #include "platform/connection/LigacaoPostgres.h"
 #include "platform/connection/LigacaoSqlite.h"
@@ -131,6 +132,48 @@ TEST_F(Sqlite, FileThatIsNotADatabaseFailsOnOpening)
     EXPECT_TRUE(falha.descricao.contains("not a database")) << falha.descricao.toStdString();
 }
 
+// The header is read through the file SQLite opened: a file too short to
+// hold it is refused unless it is empty (an empty database to SQLite), and
+// a refused file is left as it was.
+TEST_F(Sqlite, HeaderDecidesOnOpeningAndAnEmptyFileIsAnEmptyDatabase)
+{
+    struct Caso {
+        const char* nome;
+        QByteArray conteudo;
+        bool abre;
+    } casos[] = {
+        {"empty file", QByteArray(), true},
+        {"the header's first 10 bytes only", QByteArray("SQLite for"), false},
+        {"15 bytes of the header without its NUL", QByteArray("SQLite format 3"), false},
+        {"16 zero bytes", QByteArray(16, '\0'), false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString ficheiro = mPasta.path() + "/CABECALHO.db";
+        QFile f(ficheiro);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.conteudo);
+        f.close();
+        if (c.abre) {
+            EXPECT_NO_THROW(AbreLigacaoSqlite(ficheiro)->Fecha());
+        } else {
+            const Falha falha = FalhaDe([&] { AbreLigacaoSqlite(ficheiro); });
+            EXPECT_EQ(falha.numero, ErroPlataforma::LigacaoFalhou);
+            EXPECT_TRUE(falha.descricao.contains("not a database")) << falha.descricao.toStdString();
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), c.conteudo);
+            f.close();
+        }
+    }
+    // An empty file takes a text as an empty database does.
+    const QString vazio = mPasta.path() + "/VAZIO.db";
+    QFile f(vazio);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const Variante ligacao(AbreLigacaoSqlite(vazio));
+    EXPECT_NO_THROW(Executa(ligacao, "CREATE TABLE x (a); INSERT INTO x VALUES (1)"));
+}
+
 TEST_F(Sqlite, DatabaseLockedByAnotherWriterFailsAfterTheWait)
 {
     sqlite3* outro = nullptr;
@@ -156,6 +199,22 @@ TEST(SqlState, ReadsAsABase36Number)
     EXPECT_EQ(NumeroSqlState("42P01"), 6844177);
     EXPECT_EQ(NumeroSqlState("ZZZZZ"), 60466175);
     for (const char* mau : {"", "4201", "42P011", "42p01", "42-01"}) EXPECT_EQ(NumeroSqlState(mau), 0) << mau;
+}
+
+// A client library is loaded at the first connection of its kind: one that
+// is missing, or lacks a function, is a connection's error naming it.
+TEST(BibliotecaCliente, AMissingLibraryOrFunctionIsAConnectionError)
+{
+    const Falha biblioteca = FalhaDe([] { BibliotecaCliente("libtessaly-nenhuma.so.7", "test client library"); });
+    EXPECT_EQ(biblioteca.numero, ErroPlataforma::LigacaoFalhou);
+    EXPECT_TRUE(biblioteca.descricao.contains("test client library (libtessaly-nenhuma.so.7) cannot be loaded"))
+        << biblioteca.descricao.toStdString();
+
+    const BibliotecaCliente libpq("libpq.so.5", "PostgreSQL client library");
+    EXPECT_NE(libpq.Simbolo("PQconnectdbParams"), nullptr);
+    const Falha funcao = FalhaDe([&] { libpq.Simbolo("PQnaoExiste"); });
+    EXPECT_EQ(funcao.numero, ErroPlataforma::LigacaoFalhou);
+    EXPECT_TRUE(funcao.descricao.contains("has no function PQnaoExiste")) << funcao.descricao.toStdString();
 }
 
 TEST(PostgresSemServidor, ServerThatIsDownFailsWithAClearError)

@@ -16,7 +16,6 @@ const QString kOrigem = QStringLiteral("clsLog");
 const QString kNomeFicheiro = QStringLiteral("Tessaly.txt");
 const QString kRegua(69, QLatin1Char('='));
 const QString kSeparador(69, QLatin1Char('-'));
-const QString kFimLinha = QStringLiteral("\r\n");
 
 constexpr int32_t kTextoCabecalho = 8127;
 constexpr int32_t kTextoSemFicheiro = 8128;
@@ -40,22 +39,53 @@ void AvisaFalha()
     basSubs::MostraErro(texto, false);
 }
 
-// Hands `entrada` to `escreve` piece by piece, with each of its own line
-// breaks (LF, CR or CR LF, as a database's message may hold them) written as
-// CR LF, so that every line of the file ends alike.
-template <typename Escreve>
-void AcrescentaEntrada(const QString& entrada, Escreve&& escreve)
+// Hands `entrada` to `escreve` piece by piece, with `quebra` called for each
+// of its own line breaks (LF, CR or CR LF, as a database's message may hold
+// them), which are all written as CR LF, so that every line of the file ends
+// alike.
+template <typename Escreve, typename Quebra>
+void AcrescentaEntrada(const QString& entrada, Escreve&& escreve, Quebra&& quebra)
 {
     qsizetype inicio = 0;
     for (qsizetype i = 0; i < entrada.size(); ++i) {
         const QChar c = entrada[i];
         if (c != u'\r' && c != u'\n') continue;
         escreve(QStringView(entrada).sliced(inicio, i - inicio));
-        escreve(QStringView(kFimLinha));
+        quebra();
         if (c == u'\r' && i + 1 < entrada.size() && entrada[i + 1] == u'\n') ++i;
         inicio = i + 1;
     }
     escreve(QStringView(entrada).sliced(inicio));
+}
+
+// The common entry (a company's line, a rule, the outcome) is ASCII on one
+// line: its bytes are its characters in UTF-8 and in every 8-bit code page
+// alike, copied straight onto the end with the CR LF. False, with nothing
+// added, for an entry that holds a line break or anything beyond ASCII.
+bool AcrescentaAscii(QByteArray& conteudo, const QString& entrada)
+{
+    const qsizetype antes = conteudo.size();
+    const qsizetype n = entrada.size();
+    conteudo.resize(antes + n + 2);
+    char* destino = conteudo.data() + antes;
+    const QChar* origem = entrada.constData();
+    // One pass with no branch, so that the compiler can do it in wide steps:
+    // every character copied, and whether any was beyond ASCII or a break.
+    char16_t bits = 0;
+    bool quebra = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = origem[i].unicode();
+        destino[i] = static_cast<char>(u);
+        bits |= u;
+        quebra |= (u == u'\r') | (u == u'\n');
+    }
+    if (bits >= 0x80 || quebra) {
+        conteudo.truncate(antes);
+        return false;
+    }
+    destino[n] = '\r';
+    destino[n + 1] = '\n';
+    return true;
 }
 
 }  // namespace
@@ -69,21 +99,26 @@ void clsLog::Inicializa()
 
 void clsLog::AdicionaLinha(const QString& strLinha)
 {
+    if (AcrescentaAscii(mConteudo, strLinha)) return;
     // A character the encoding cannot hold becomes its replacement character
     // (U+FFFD in UTF-8, '?' in a code page): the report is still written.
     // The encoder keeps no state and no piece splits a character (pieces end
     // only at line breaks), so the bytes are those of the whole text at once.
     QStringEncoder codificador(QStringEncoder::System, QStringConverter::Flag::Stateless);
-    auto escreve = [&](QStringView pedaco) {
-        // Encoded straight onto the end of the bytes: room for the most the
-        // piece can take, then cut to what it took.
-        const qsizetype antes = mConteudo.size();
-        mConteudo.resize(antes + codificador.requiredSpace(pedaco.size()));
-        const char* fim = codificador.appendToBuffer(mConteudo.data() + antes, pedaco);
-        mConteudo.truncate(fim - mConteudo.constData());
+    // Encoded straight onto the end of the bytes: room once for the most the
+    // entry can take (a line break, one character, becomes two bytes), then
+    // cut to what it took.
+    const qsizetype antes = mConteudo.size();
+    mConteudo.resize(antes + codificador.requiredSpace(strLinha.size()) + 2 * (strLinha.size() + 1));
+    char* fim = mConteudo.data() + antes;
+    auto escreve = [&](QStringView pedaco) { fim = codificador.appendToBuffer(fim, pedaco); };
+    auto quebra = [&] {
+        *fim++ = '\r';
+        *fim++ = '\n';
     };
-    AcrescentaEntrada(strLinha, escreve);
-    escreve(QStringView(kFimLinha));
+    AcrescentaEntrada(strLinha, escreve, quebra);
+    quebra();
+    mConteudo.truncate(fim - mConteudo.constData());
 }
 
 void clsLog::AdicionaEspaco()
