@@ -35,15 +35,29 @@ private:
 // function without the loader, which is not safe to enter there. Loaded by
 // the first call; a failed load raises, and the next call tries again.
 // `LISTA(X)` names each function as X(name).
-#define ORV_TABELA_CLIENTE(Tipo, acesso, soname, descricao, LISTA)                                              \
-    struct Tipo {                                                                                               \
-        orv::BibliotecaCliente biblioteca{soname, descricao};                                                   \
-        LISTA(ORV_FUNCAO_CLIENTE)                                                                               \
-    };                                                                                                          \
-    const Tipo& acesso()                                                                                        \
-    {                                                                                                           \
-        static const Tipo funcoes;                                                                              \
-        return funcoes;                                                                                         \
+//
+// The platform's code calls each function by its own name, inside namespace
+// orv, where a forwarding function of that name (ORV_ENCAMINHA_CLIENTE)
+// hides the library's declaration. Nothing defines the library's own symbol
+// names: a program that also links the library, or a driver the ODBC driver
+// manager loads that itself calls libpq, always reaches the library itself.
+#define ORV_TABELA_CLIENTE(Tipo, acesso, soname, descricao, LISTA)  \
+    struct Tipo {                                                   \
+        orv::BibliotecaCliente biblioteca{soname, descricao};       \
+        LISTA(ORV_FUNCAO_CLIENTE)                                   \
+    };                                                              \
+    inline const Tipo& acesso()                                     \
+    {                                                               \
+        static const Tipo funcoes;                                  \
+        return funcoes;                                             \
     }
 #define ORV_FUNCAO_CLIENTE(nome) \
     decltype(&::nome) nome = reinterpret_cast<decltype(&::nome)>(biblioteca.Simbolo(#nome));
+// A function of the platform's namespace, of the library function's name,
+// that calls it through the table.
+#define ORV_ENCAMINHA_CLIENTE(acesso, nome)    \
+    template <typename... Argumentos>          \
+    inline auto nome(Argumentos... argumentos) \
+    {                                          \
+        return acesso().nome(argumentos...);   \
+    }

@@ -1,6 +1,7 @@
 #include "platform/connection/LigacaoOdbc.h"
 
 #include "platform/base/ErrosPlataforma.h"
+#include "platform/connection/ClienteOdbc.h"
 
 #include <QStringList>
 
@@ -39,13 +40,13 @@ class Punho {
 public:
     Punho(SQLSMALLINT tipo, SQLHANDLE pai) : mTipo(tipo)
     {
-        if (!SQL_SUCCEEDED(SQLAllocHandle(tipo, pai, &mPunho))) mPunho = SQL_NULL_HANDLE;
+        if (!SQL_SUCCEEDED(odbc::SQLAllocHandle(tipo, pai, &mPunho))) mPunho = SQL_NULL_HANDLE;
     }
     ~Punho()
     {
         if (mPunho == SQL_NULL_HANDLE) return;
-        if (mLigado) SQLDisconnect(mPunho);
-        SQLFreeHandle(mTipo, mPunho);
+        if (mLigado) odbc::SQLDisconnect(mPunho);
+        odbc::SQLFreeHandle(mTipo, mPunho);
     }
     Punho(const Punho&) = delete;
     Punho& operator=(const Punho&) = delete;
@@ -79,11 +80,11 @@ size_t RecolheDiagnosticos(const Punho& punho, SQLRETURN retorno, std::vector<Er
         SQLWCHAR estado[6] = {};
         SQLINTEGER nativo = 0;
         SQLSMALLINT tamanho = 0;
-        SQLRETURN r = SQLGetDiagRecW(punho.Tipo(), punho.get(), registo, estado, &nativo, mensagem.data(),
+        SQLRETURN r = odbc::SQLGetDiagRecW(punho.Tipo(), punho.get(), registo, estado, &nativo, mensagem.data(),
                                      static_cast<SQLSMALLINT>(mensagem.size()), &tamanho);
         if (r == SQL_SUCCESS_WITH_INFO && static_cast<size_t>(tamanho) >= mensagem.size()) {
             mensagem.resize(static_cast<size_t>(tamanho) + 1);
-            r = SQLGetDiagRecW(punho.Tipo(), punho.get(), registo, estado, &nativo, mensagem.data(),
+            r = odbc::SQLGetDiagRecW(punho.Tipo(), punho.get(), registo, estado, &nativo, mensagem.data(),
                                static_cast<SQLSMALLINT>(mensagem.size()), &tamanho);
         }
         if (!SQL_SUCCEEDED(r)) break;
@@ -130,7 +131,7 @@ std::optional<QString> CaminhoQueAltera(SQLHDBC ligacao, const QString& texto)
     prova.prepend(QChar(0x20AC));
     std::vector<SQLWCHAR> volta(static_cast<size_t>(prova.size()) * 2 + 16);
     SQLINTEGER tamanhoVolta = 0;  // not trusted, see below
-    const SQLRETURN r = SQLNativeSqlW(ligacao, const_cast<SQLWCHAR*>(Largo(prova)), static_cast<SQLINTEGER>(prova.size()),
+    const SQLRETURN r = odbc::SQLNativeSqlW(ligacao, const_cast<SQLWCHAR*>(Largo(prova)), static_cast<SQLINTEGER>(prova.size()),
                                       volta.data(), static_cast<SQLINTEGER>(volta.size()), &tamanhoVolta);
     // The length it gives back is, through some driver managers, the narrow
     // text's in bytes: the answer is read to its terminating NUL instead.
@@ -161,16 +162,16 @@ public:
     {
         if (!mAmbiente.get())
             Levanta(ErroPlataforma::LigacaoFalhou, kOrigem, QStringLiteral("The ODBC driver manager cannot start"));
-        SQLSetEnvAttr(mAmbiente.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        odbc::SQLSetEnvAttr(mAmbiente.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
         mLigacao = std::make_unique<Punho>(SQL_HANDLE_DBC, mAmbiente.get());
         if (!mLigacao->get())
             Levanta(ErroPlataforma::LigacaoFalhou, kOrigem, MensagensDe(mAmbiente, SQL_ERROR));
-        SQLSetConnectAttrW(mLigacao->get(), SQL_ATTR_LOGIN_TIMEOUT,
+        odbc::SQLSetConnectAttrW(mLigacao->get(), SQL_ATTR_LOGIN_TIMEOUT,
                            reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(p.segundosLigacao)), 0);
         const QString texto = TextoLigacaoOdbc(p);
         SQLWCHAR completo[1024];
         SQLSMALLINT tamanho = 0;
-        const SQLRETURN r = SQLDriverConnectW(mLigacao->get(), nullptr, const_cast<SQLWCHAR*>(Largo(texto)),
+        const SQLRETURN r = odbc::SQLDriverConnectW(mLigacao->get(), nullptr, const_cast<SQLWCHAR*>(Largo(texto)),
                                               static_cast<SQLSMALLINT>(texto.size()), completo, 1024, &tamanho,
                                               SQL_DRIVER_NOPROMPT);
         if (!SQL_SUCCEEDED(r))
@@ -181,14 +182,14 @@ public:
         // Autocommit is every driver's default; said again, since a data
         // source's settings could turn it off, and a text's work would then
         // wait for a COMMIT that never comes.
-        if (!SQL_SUCCEEDED(SQLSetConnectAttrW(mLigacao->get(), SQL_ATTR_AUTOCOMMIT,
+        if (!SQL_SUCCEEDED(odbc::SQLSetConnectAttrW(mLigacao->get(), SQL_ATTR_AUTOCOMMIT,
                                               reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0)))
             Levanta(ErroPlataforma::LigacaoFalhou, kOrigem,
                     QStringLiteral("Database %1 through ODBC cannot be put in autocommit: %2")
                         .arg(p.baseDados, MensagensDe(*mLigacao, SQL_ERROR)));
         SQLWCHAR nome[256] = {};
         SQLSMALLINT tamanhoNome = 0;
-        if (SQL_SUCCEEDED(SQLGetInfoW(mLigacao->get(), SQL_DBMS_NAME, nome, sizeof nome, &tamanhoNome)))
+        if (SQL_SUCCEEDED(odbc::SQLGetInfoW(mLigacao->get(), SQL_DBMS_NAME, nome, sizeof nome, &tamanhoNome)))
             mMotor = MotorDe(DeLargo(nome, std::min<qsizetype>(tamanhoNome / 2, 255)));
     }
 
@@ -211,7 +212,7 @@ protected:
         }
         // Declared after the handle, so it is withdrawn before the handle is freed.
         const InstrucaoCorrente corrente(*this, instrucao.get());
-        SQLRETURN r = SQLExecDirectW(instrucao.get(), const_cast<SQLWCHAR*>(Largo(texto)),
+        SQLRETURN r = odbc::SQLExecDirectW(instrucao.get(), const_cast<SQLWCHAR*>(Largo(texto)),
                                      SQL_NTS);
         bool correu = Toma(instrucao, r, erros);
         if (r == SQL_NEED_DATA || r == SQL_STILL_EXECUTING || r == SQL_INVALID_HANDLE) {
@@ -228,7 +229,7 @@ protected:
         for (;;) {
             if (SQL_SUCCEEDED(r) && !TomaLinhas(instrucao, erros)) correu = false;
             const size_t antes = erros.size();
-            r = SQLMoreResults(instrucao.get());
+            r = odbc::SQLMoreResults(instrucao.get());
             if (r == SQL_NO_DATA) break;
             if (!Toma(instrucao, r, erros)) correu = false;
             if (r == SQL_INVALID_HANDLE || r == SQL_NEED_DATA || r == SQL_STILL_EXECUTING) break;
@@ -246,7 +247,7 @@ protected:
             return std::nullopt;
         case Estado::Aberta: {
             const std::optional<QString> falha = Comando(Desfaz());
-            SQLSetConnectAttrW(mLigacao->get(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+            odbc::SQLSetConnectAttrW(mLigacao->get(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
             return falha ? TransaccaoDeixada(*falha) : TransaccaoDeixada();
         }
         case Estado::Desconhecido:
@@ -268,7 +269,7 @@ public:
     void Cancela() override
     {
         const std::lock_guard fecho(mFechoCorrente);
-        if (mCorrente != SQL_NULL_HANDLE) SQLCancel(mCorrente);
+        if (mCorrente != SQL_NULL_HANDLE) odbc::SQLCancel(mCorrente);
     }
 
 private:
@@ -319,13 +320,13 @@ private:
     bool TomaLinhas(const Punho& instrucao, std::vector<ErroBd>& erros)
     {
         SQLSMALLINT colunas = 0;
-        const SQLRETURN r = SQLNumResultCols(instrucao.get(), &colunas);
+        const SQLRETURN r = odbc::SQLNumResultCols(instrucao.get(), &colunas);
         if (!Toma(instrucao, r, erros)) return false;
         if (colunas == 0) return true;
         const bool entrega = QuerLinhas();
         if (entrega) ComecaResultado(NomesColunas(instrucao, colunas));
         for (;;) {
-            const SQLRETURN f = SQLFetch(instrucao.get());
+            const SQLRETURN f = odbc::SQLFetch(instrucao.get());
             if (f == SQL_NO_DATA) return true;
             if (!Toma(instrucao, f, erros)) return false;
             if (!SQL_SUCCEEDED(f)) return false;
@@ -344,7 +345,7 @@ private:
         for (SQLUSMALLINT c = 1; c <= static_cast<SQLUSMALLINT>(colunas); ++c) {
             SQLWCHAR nome[512] = {};
             SQLSMALLINT bytes = 0;
-            SQLColAttributeW(instrucao.get(), c, SQL_DESC_LABEL, nome, sizeof nome, &bytes, nullptr);
+            odbc::SQLColAttributeW(instrucao.get(), c, SQL_DESC_LABEL, nome, sizeof nome, &bytes, nullptr);
             nomes.append(DeLargo(nome, std::min<qsizetype>(bytes / 2, 511)));
         }
         return nomes;
@@ -358,7 +359,7 @@ private:
         SQLWCHAR pedaco[2048];
         for (;;) {
             SQLLEN indicador = 0;
-            const SQLRETURN r = SQLGetData(instrucao.get(), coluna, SQL_C_WCHAR, pedaco, sizeof pedaco, &indicador);
+            const SQLRETURN r = odbc::SQLGetData(instrucao.get(), coluna, SQL_C_WCHAR, pedaco, sizeof pedaco, &indicador);
             if (r == SQL_NO_DATA) break;
             if (!SQL_SUCCEEDED(r)) {
                 Toma(instrucao, r, erros);
@@ -386,7 +387,7 @@ private:
     {
         if (!mLigacao) return Estado::Desconhecido;
         SQLULEN automatico = SQL_AUTOCOMMIT_ON;
-        if (SQL_SUCCEEDED(SQLGetConnectAttrW(mLigacao->get(), SQL_ATTR_AUTOCOMMIT, &automatico, 0, nullptr)) &&
+        if (SQL_SUCCEEDED(odbc::SQLGetConnectAttrW(mLigacao->get(), SQL_ATTR_AUTOCOMMIT, &automatico, 0, nullptr)) &&
             automatico == SQL_AUTOCOMMIT_OFF)
             return Estado::Aberta;
         switch (mMotor) {
@@ -424,7 +425,7 @@ private:
         const Punho instrucao(SQL_HANDLE_STMT, mLigacao->get());
         if (!instrucao.get()) return MensagensDe(*mLigacao, SQL_ERROR);
         const QString texto = QString::fromLatin1(sql);
-        const SQLRETURN r = SQLExecDirectW(instrucao.get(), const_cast<SQLWCHAR*>(Largo(texto)), SQL_NTS);
+        const SQLRETURN r = odbc::SQLExecDirectW(instrucao.get(), const_cast<SQLWCHAR*>(Largo(texto)), SQL_NTS);
         if (SQL_SUCCEEDED(r) || r == SQL_NO_DATA) return std::nullopt;
         return MensagensDe(instrucao, r);
     }
@@ -436,12 +437,12 @@ private:
         const Punho instrucao(SQL_HANDLE_STMT, mLigacao->get());
         if (!instrucao.get()) return std::nullopt;
         const QString texto = QString::fromLatin1(sql);
-        if (!SQL_SUCCEEDED(SQLExecDirectW(instrucao.get(), const_cast<SQLWCHAR*>(Largo(texto)), SQL_NTS)) ||
-            !SQL_SUCCEEDED(SQLFetch(instrucao.get())))
+        if (!SQL_SUCCEEDED(odbc::SQLExecDirectW(instrucao.get(), const_cast<SQLWCHAR*>(Largo(texto)), SQL_NTS)) ||
+            !SQL_SUCCEEDED(odbc::SQLFetch(instrucao.get())))
             return std::nullopt;
         SQLBIGINT valor = 0;
         SQLLEN indicador = 0;
-        if (!SQL_SUCCEEDED(SQLGetData(instrucao.get(), 1, SQL_C_SBIGINT, &valor, 0, &indicador)) ||
+        if (!SQL_SUCCEEDED(odbc::SQLGetData(instrucao.get(), 1, SQL_C_SBIGINT, &valor, 0, &indicador)) ||
             indicador == SQL_NULL_DATA)
             return std::nullopt;
         return valor;

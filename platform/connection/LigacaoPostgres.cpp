@@ -1,6 +1,7 @@
 #include "platform/connection/LigacaoPostgres.h"
 
 #include "platform/base/ErrosPlataforma.h"
+#include "platform/connection/ClientePostgres.h"
 #include "platform/connection/PosicaoTexto.h"
 
 #include <QCoreApplication>
@@ -17,13 +18,13 @@ namespace {
 const QString kOrigem = QStringLiteral("ADODB.Connection");
 
 struct FechaPg {
-    void operator()(PGconn* ligacao) const { PQfinish(ligacao); }
+    void operator()(PGconn* ligacao) const { libpq::PQfinish(ligacao); }
 };
 struct LibertaCancelamento {
-    void operator()(PGcancel* cancelamento) const { PQfreeCancel(cancelamento); }
+    void operator()(PGcancel* cancelamento) const { libpq::PQfreeCancel(cancelamento); }
 };
 struct LimpaPg {
-    void operator()(PGresult* resultado) const { PQclear(resultado); }
+    void operator()(PGresult* resultado) const { libpq::PQclear(resultado); }
 };
 using ResultadoPg = std::unique_ptr<PGresult, LimpaPg>;
 
@@ -35,7 +36,7 @@ struct TextoEnviado {
 
 QString Campo(const PGresult* resultado, int campo)
 {
-    const char* valor = PQresultErrorField(resultado, campo);
+    const char* valor = libpq::PQresultErrorField(resultado, campo);
     return valor ? QString::fromUtf8(valor).trimmed() : QString();
 }
 
@@ -62,7 +63,7 @@ qsizetype ByteDaPosicao(const TextoEnviado& texto, QByteArrayView utf8, int posi
 
 int Posicao(const PGresult* resultado, int campo)
 {
-    const char* valor = PQresultErrorField(resultado, campo);
+    const char* valor = libpq::PQresultErrorField(resultado, campo);
     return valor ? QByteArray(valor).toInt() : 0;
 }
 
@@ -75,7 +76,7 @@ std::optional<int> LinhaDoResultado(const PGresult* resultado, const TextoEnviad
     if (const int posicao = Posicao(resultado, PG_DIAG_STATEMENT_POSITION); posicao > 0)
         return LinhaDe(texto.utf8, ByteDaPosicao(texto, texto.utf8, posicao));
     const int interna = Posicao(resultado, PG_DIAG_INTERNAL_POSITION);
-    const char* consulta = PQresultErrorField(resultado, PG_DIAG_INTERNAL_QUERY);
+    const char* consulta = libpq::PQresultErrorField(resultado, PG_DIAG_INTERNAL_QUERY);
     if (interna <= 0 || !consulta || !*consulta) return std::nullopt;
     const QByteArrayView dentro(consulta);
     const qsizetype onde = texto.utf8.indexOf(dentro);
@@ -87,7 +88,7 @@ ErroBd ErroDoResultado(const PGresult* resultado, const TextoEnviado& texto)
 {
     const QString estado = Campo(resultado, PG_DIAG_SQLSTATE);
     QString descricao = Campo(resultado, PG_DIAG_MESSAGE_PRIMARY);
-    if (descricao.isEmpty()) descricao = UmaLinha(PQresultErrorMessage(resultado));
+    if (descricao.isEmpty()) descricao = UmaLinha(libpq::PQresultErrorMessage(resultado));
     if (!estado.isEmpty()) descricao = QStringLiteral("SQLSTATE %1: %2").arg(estado, descricao);
     // Notices, warnings, a FATAL that ended the session: all but the plain
     // error say what they are, so that a reader tells them from it.
@@ -121,19 +122,19 @@ public:
                                 "application_name", "client_encoding", nullptr};
         const char* valores[] = {servidor.constData(), porta.constData(),     utilizador.constData(), base.constData(),
                                  espera.constData(),   aplicacao.constData(), "UTF8",                 nullptr};
-        mLigacao.reset(PQconnectdbParams(chaves, valores, 0));
+        mLigacao.reset(libpq::PQconnectdbParams(chaves, valores, 0));
         if (!mLigacao)
             Levanta(ErroPlataforma::LigacaoFalhou, kOrigem, QStringLiteral("Out of memory connecting to PostgreSQL"));
-        if (PQstatus(mLigacao.get()) != CONNECTION_OK)
+        if (libpq::PQstatus(mLigacao.get()) != CONNECTION_OK)
             Levanta(ErroPlataforma::LigacaoFalhou, kOrigem,
                     QStringLiteral("Cannot connect to database %1 on PostgreSQL server %2 port %3 as %4: %5")
                         .arg(p.baseDados, p.servidor)
                         .arg(p.porta)
                         .arg(p.utilizador, MensagemLigacao()));
-        PQsetNoticeReceiver(mLigacao.get(), &LigacaoPostgres::RecebeAviso, this);
+        libpq::PQsetNoticeReceiver(mLigacao.get(), &LigacaoPostgres::RecebeAviso, this);
         // Kept apart from the connection, so that a cancel from another
         // thread never meets the connection being closed.
-        mCancelamento.reset(PQgetCancel(mLigacao.get()));
+        mCancelamento.reset(libpq::PQgetCancel(mLigacao.get()));
     }
 
     // PQcancel may be called from any thread, and from a signal handler:
@@ -142,7 +143,7 @@ public:
     {
         if (!mCancelamento) return;
         char razao[256];
-        PQcancel(mCancelamento.get(), razao, sizeof razao);
+        libpq::PQcancel(mCancelamento.get(), razao, sizeof razao);
     }
 
 protected:
@@ -151,31 +152,31 @@ protected:
     bool ExecutaTexto(const QString& texto, std::vector<ErroBd>& erros) override
     {
         const QByteArray utf8 = texto.toUtf8();
-        const char* codificacao = PQparameterStatus(mLigacao.get(), "server_encoding");
+        const char* codificacao = libpq::PQparameterStatus(mLigacao.get(), "server_encoding");
         const RecolheAvisos avisos(*this, erros, {utf8, codificacao && qstrcmp(codificacao, "SQL_ASCII") == 0});
-        if (!PQsendQuery(mLigacao.get(), utf8.constData())) {
+        if (!libpq::PQsendQuery(mLigacao.get(), utf8.constData())) {
             erros.push_back({0, MensagemLigacao()});
             return false;
         }
         // Rows come one at a time and are handed over or dropped as they
         // come, however many a statement returns.
-        PQsetSingleRowMode(mLigacao.get());
+        libpq::PQsetSingleRowMode(mLigacao.get());
         mNasLinhas = false;
         bool correu = true;
-        while (const ResultadoPg resultado{PQgetResult(mLigacao.get())})
+        while (const ResultadoPg resultado{libpq::PQgetResult(mLigacao.get())})
             if (!TomaResultado(resultado.get(), erros)) correu = false;
         return correu;
     }
 
     std::optional<ErroBd> TerminaTransaccaoDeixada() override
     {
-        switch (PQtransactionStatus(mLigacao.get())) {
+        switch (libpq::PQtransactionStatus(mLigacao.get())) {
         case PQTRANS_IDLE:
             return std::nullopt;
         case PQTRANS_INTRANS:
         case PQTRANS_INERROR: {
-            const ResultadoPg resultado(PQexec(mLigacao.get(), "ROLLBACK"));
-            if (PQresultStatus(resultado.get()) == PGRES_COMMAND_OK) return TransaccaoDeixada();
+            const ResultadoPg resultado(libpq::PQexec(mLigacao.get(), "ROLLBACK"));
+            if (libpq::PQresultStatus(resultado.get()) == PGRES_COMMAND_OK) return TransaccaoDeixada();
             return TransaccaoDeixada(MensagemLigacao());
         }
         case PQTRANS_ACTIVE:
@@ -196,7 +197,7 @@ private:
     // One result of the text; false when it tells that the text failed.
     bool TomaResultado(const PGresult* resultado, std::vector<ErroBd>& erros)
     {
-        switch (const ExecStatusType estado = PQresultStatus(resultado)) {
+        switch (const ExecStatusType estado = libpq::PQresultStatus(resultado)) {
         case PGRES_EMPTY_QUERY:   // nothing but blanks and comments
         case PGRES_COMMAND_OK:
             return true;
@@ -224,7 +225,7 @@ private:
         case PGRES_COPY_IN:
             // A text is one command and brings no rows to copy. The server
             // answers the end with the COPY's error and skips the rest.
-            if (PQputCopyEnd(mLigacao.get(), "the text brings no data for COPY FROM STDIN") != 1)
+            if (libpq::PQputCopyEnd(mLigacao.get(), "the text brings no data for COPY FROM STDIN") != 1)
                 erros.push_back({0, MensagemLigacao()});
             return false;
         case PGRES_COPY_BOTH:        // replication only, which this connection never asks for
@@ -235,7 +236,7 @@ private:
             // server roll back whatever is open, and ends the results.
             erros.push_back({0, QStringLiteral("The server gave an answer a text cannot take (%1); the connection was "
                                                "closed")
-                                    .arg(QString::fromUtf8(PQresStatus(estado)))});
+                                    .arg(QString::fromUtf8(libpq::PQresStatus(estado)))});
             mLigacao.reset();
             return false;
         }
@@ -244,9 +245,9 @@ private:
     static QStringList Colunas(const PGresult* resultado)
     {
         QStringList nomes;
-        const int n = PQnfields(resultado);
+        const int n = libpq::PQnfields(resultado);
         nomes.reserve(n);
-        for (int c = 0; c < n; ++c) nomes.append(QString::fromUtf8(PQfname(resultado, c)));
+        for (int c = 0; c < n; ++c) nomes.append(QString::fromUtf8(libpq::PQfname(resultado, c)));
         return nomes;
     }
 
@@ -256,9 +257,9 @@ private:
         std::vector<Variante>& linha = Linha();
         for (int c = 0; c < static_cast<int>(linha.size()); ++c)
             linha[static_cast<size_t>(c)] =
-                PQgetisnull(resultado, 0, c)
+                libpq::PQgetisnull(resultado, 0, c)
                     ? Variante(Variante::Nulo{})
-                    : Variante(QString::fromUtf8(PQgetvalue(resultado, 0, c), PQgetlength(resultado, 0, c)));
+                    : Variante(QString::fromUtf8(libpq::PQgetvalue(resultado, 0, c), libpq::PQgetlength(resultado, 0, c)));
         Ligacao::EntregaLinha();
     }
 
@@ -266,7 +267,7 @@ private:
     {
         char* linha = nullptr;
         int tamanho;
-        while ((tamanho = PQgetCopyData(mLigacao.get(), &linha, 0)) > 0) PQfreemem(linha);
+        while ((tamanho = libpq::PQgetCopyData(mLigacao.get(), &linha, 0)) > 0) libpq::PQfreemem(linha);
         if (tamanho == -1) return true;
         erros.push_back({0, MensagemLigacao()});
         return false;
@@ -278,7 +279,7 @@ private:
         if (ligacao->mDestino) ligacao->mDestino->erros->push_back(ErroDoResultado(aviso, ligacao->mDestino->texto));
     }
 
-    QString MensagemLigacao() const { return UmaLinha(PQerrorMessage(mLigacao.get())); }
+    QString MensagemLigacao() const { return UmaLinha(libpq::PQerrorMessage(mLigacao.get())); }
 
     // Where the messages of the running text go, for as long as it runs.
     struct Destino {
