@@ -33,8 +33,9 @@ void AssistenteTeste::SetUp()
         if (mLancadorFalha && razao) *razao = QStringLiteral("no viewer here");
         return !mLancadorFalha;
     });
-    mPerguntador.emplace([this](const QString& texto) {
+    mPerguntador.emplace([this](const QString& texto, const QString& sim, const QString& nao) {
         mPerguntas.push_back(texto);
+        mLegendasPergunta = {sim, nao};
         return mResposta && mResposta(texto);
     });
 }

@@ -59,6 +59,7 @@ protected:
     // The Yes/No questions asked (on the window's thread), in order, and how
     // each is answered: No unless the test says otherwise.
     std::vector<QString> mPerguntas;
+    QStringList mLegendasPergunta;  // the last question's Yes and No
     std::function<bool(const QString&)> mResposta;
     std::optional<SubstituiCostura<tessaly::Perguntador, &tessaly::DefinePerguntador>> mPerguntador;
 };

@@ -114,6 +114,7 @@ TEST_F(ParagemJanela, YesStopsAfterTheCurrentCompanyAndTheLogAndReportNameTheRes
         NoTexto(1, [&] { NaJanela(mJanela.get(), [&] { c.pede(*mJanela); }); });
         Termina();
         EXPECT_EQ(mPerguntas, std::vector<QString>{Texto(8134)});
+        EXPECT_EQ(mLegendasPergunta, (QStringList{Texto(8136), Texto(8137)}));
         EXPECT_FALSE(mJanela->isVisible()) << "the run ended as a finished one: the window closes";
         EXPECT_EQ(mJanela->result(), QDialog::Accepted);
         EXPECT_EQ(Log(), Cabecalho() + Bloco("P1 - Delta") + Sucesso() + FimParado({"P2 - Epsilon", "P3 - Zeta"}));

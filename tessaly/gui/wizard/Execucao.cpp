@@ -62,8 +62,13 @@ void frmWizard2000::ExecutaInstrucoes(std::size_t& processadas, const QString& f
     acompanhamento.desfecho = [&](const DesfechoEmpresa& d) { relatorio.Regista(d); };
     QString caminhoLog;
     acompanhamento.logEscrito = [&](const QString& caminho) { caminhoLog = caminho; };
+    const TextosParagemJanela textosParagem = TextosParagemJanela::DoIdioma();
     mParagem = &paragem;
-    const auto semParagem = qScopeGuard([this] { mParagem = nullptr; });
+    mTextosParagem = &textosParagem;
+    const auto semParagem = qScopeGuard([this] {
+        mParagem = nullptr;
+        mTextosParagem = nullptr;
+    });
 
     // The run goes on its own thread and only leaves its figures behind; the
     // window shows the latest at a screen's pace, never holding the run up,
@@ -116,13 +121,16 @@ void frmWizard2000::MostraResumo(const Relatorio& relatorio)
 void frmWizard2000::PedeParagem()
 {
     // The first request stops after the current company; once asked, a
-    // request while a company's text runs offers to interrupt it.
-    if (!mParagem) return;
+    // request while a company's text runs offers to interrupt it. Nothing
+    // here looks a text up or touches the current error: the run's thread
+    // owns both meanwhile.
+    if (!mParagem || !mTextosParagem) return;
+    const TextosParagemJanela& t = *mTextosParagem;
     if (!mParagem->Pedida()) {
-        if (PerguntaSimNao(Texto(8134))) mParagem->Pede();
+        if (PerguntaSimNao(t.depoisDaActual, t.sim, t.nao)) mParagem->Pede();
         return;
     }
-    if (mParagem->TextoEmCurso() && PerguntaSimNao(Texto(8135))) mParagem->Interrompe();
+    if (mParagem->TextoEmCurso() && PerguntaSimNao(t.interrompe, t.sim, t.nao)) mParagem->Interrompe();
 }
 
 void frmWizard2000::ActualizaProgresso(const QString& texto, int16_t percentagem)

@@ -11,12 +11,8 @@ namespace tessaly {
 
 namespace {
 
-bool PerguntaDoSistema(const QString& texto)
+bool PerguntaDoSistema(const QString& texto, const QString& sim, const QString& nao)
 {
-    const auto legenda = [](int32_t numero) {
-        return StdGlobalizacao::DaTextoRecurso(QStringLiteral("ADM"), numero, basSubs::lngIdioma);
-    };
-    const QString sim = legenda(8136), nao = legenda(8137);
     QMessageBox caixa(QMessageBox::Question, basSubs::TituloAplicacao, texto, QMessageBox::Yes | QMessageBox::No,
                       QApplication::activeWindow());
     caixa.button(QMessageBox::Yes)->setText(sim);
@@ -34,9 +30,17 @@ Perguntador& Actual()
 
 }  // namespace
 
-bool PerguntaSimNao(const QString& texto)
+bool PerguntaSimNao(const QString& texto, const QString& sim, const QString& nao)
 {
-    return Actual()(texto);
+    return Actual()(texto, sim, nao);
+}
+
+TextosParagemJanela TextosParagemJanela::DoIdioma()
+{
+    const auto texto = [](int32_t numero) {
+        return StdGlobalizacao::DaTextoRecurso(QStringLiteral("ADM"), numero, basSubs::lngIdioma);
+    };
+    return {texto(8134), texto(8135), texto(8136), texto(8137)};
 }
 
 Perguntador DefinePerguntador(Perguntador perguntador)

@@ -7,13 +7,23 @@
 
 namespace tessaly {
 
-// True for Yes.
-using Perguntador = std::function<bool(const QString& texto)>;
+// True for Yes; `sim` and `nao` are the buttons' captions.
+using Perguntador = std::function<bool(const QString& texto, const QString& sim, const QString& nao)>;
 
-// The system's: a modal box over the active window, its buttons Yes (8136)
-// and No (8137), No the default and Esc's answer. Raises when the buttons'
-// texts cannot be had.
-bool PerguntaSimNao(const QString& texto);
+// The system's: a modal box over the active window, No the default and Esc's
+// answer. Looks nothing up, so that it can be asked while a run lasts.
+bool PerguntaSimNao(const QString& texto, const QString& sim, const QString& nao);
+
+// The texts of the questions that stop a run, fetched before it starts:
+// while it lasts the window's thread looks no text up, since the run's thread
+// then owns the platform's objects and the current error.
+struct TextosParagemJanela {
+    QString depoisDaActual;  // 8134
+    QString interrompe;      // 8135
+    QString sim;             // 8136
+    QString nao;             // 8137
+    static TextosParagemJanela DoIdioma();
+};
 // Replaces the question (an empty one puts back the system's); returns the previous.
 Perguntador DefinePerguntador(Perguntador perguntador);
 

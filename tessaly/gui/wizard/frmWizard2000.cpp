@@ -72,7 +72,7 @@ void frmWizard2000::reject()
 {
     // Esc and Cancel: while a run lasts, a request to stop it.
     if (mEmExecucao) {
-        Protegido([&] { PedeParagem(); });
+        PedeParagem();
         return;
     }
     QDialog::reject();
@@ -82,7 +82,7 @@ void frmWizard2000::closeEvent(QCloseEvent* evento)
 {
     if (mEmExecucao) {
         evento->ignore();
-        Protegido([&] { PedeParagem(); });
+        PedeParagem();
         return;
     }
     LibertaVersoes();

@@ -19,6 +19,7 @@
 namespace tessaly {
 class BarraFerramentas;
 class ParagemRun;
+struct TextosParagemJanela;
 struct Relatorio;
 }
 class QAction;
@@ -196,6 +197,7 @@ private:
     bool mEmExecucao = false;
     // The stop of the run under way; nullptr outside a run.
     tessaly::ParagemRun* mParagem = nullptr;
+    const tessaly::TextosParagemJanela* mTextosParagem = nullptr;  // while mParagem is set
     // The company list's sort state: on or off, key column, direction.
     bool mOrdenado = false;
     int mColunaOrdem = 0;
