@@ -2,6 +2,7 @@
 
 #include "contract/Erro.h"
 #include "tessaly/core/log/SubstituiFicheiro.h"
+#include "tessaly/core/report/EscritorJson.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -27,18 +28,94 @@ QString NomeDesfecho(Desfecho d)
     return QString();
 }
 
-QJsonValue Opcional(const std::optional<int32_t>& valor)
+// Bytes enough for the whole document, so that it grows once: what a
+// company's entry takes beside its texts, and the texts themselves (more
+// than their UTF-16 length only when they hold escapes or non-ASCII).
+qsizetype Reserva(const Relatorio& r)
 {
-    return valor ? QJsonValue(*valor) : QJsonValue(QJsonValue::Null);
+    qsizetype bytes = 1024 + r.recolha.size() + r.entrada.size() + r.instancia.size() +
+                      (r.paragem ? r.paragem->descricao.size() : 0);
+    for (const EmpresaRelatorio& e : r.empresas) {
+        bytes += 320 + e.codigo.size() + e.nome.size() + e.baseDados.size();
+        for (const ErroEmpresa& erro : e.erros) bytes += 160 + erro.descricao.size();
+        if (e.outrasColunas)
+            for (const QString& coluna : *e.outrasColunas) bytes += 24 + coluna.size();
+    }
+    return bytes;
 }
 
-QJsonObject Erro(const ErroEmpresa& e)
+void EscreveErro(EscritorJson& j, const ErroEmpresa& e)
 {
-    const std::optional<int> linha = LinhaDe(e.descricao);
-    return {{"native", e.nativo},
-            {"description", e.descricao},
-            {"severity", GravidadeDe(e.descricao)},
-            {"line", linha ? QJsonValue(*linha) : QJsonValue(QJsonValue::Null)}};
+    j.AbreObjecto();
+    j.Chave("description").Texto(e.descricao);
+    j.Chave("line").Opcional(LinhaDe(e.descricao));
+    j.Chave("native").Inteiro(e.nativo);
+    j.Chave("severity").Texto(GravidadeDe(e.descricao));
+    j.FechaObjecto();
+}
+
+void EscreveEmpresa(EscritorJson& j, const EmpresaRelatorio& e)
+{
+    j.AbreObjecto();
+    j.Chave("code").Texto(e.codigo);
+    j.Chave("database");
+    if (e.baseDados.isEmpty()) j.Nulo();
+    else j.Texto(e.baseDados);
+    j.Chave("duration_ms").Inteiro(e.milissegundos);
+    j.Chave("errors").AbreLista();
+    for (const ErroEmpresa& erro : e.erros) EscreveErro(j, erro);
+    j.FechaLista();
+    j.Chave("name").Texto(e.nome);
+    j.Chave("outcome").Texto(NomeDesfecho(e.desfecho));
+    j.Chave("year").Opcional(e.ano);
+    j.FechaObjecto();
+}
+
+// The gathering: its file, and the companies left out of it.
+void EscreveRecolha(EscritorJson& j, const Relatorio& r)
+{
+    if (r.recolha.isEmpty()) return j.Nulo();
+    j.AbreObjecto();
+    j.Chave("file").Texto(r.recolha);
+    j.Chave("mismatches").AbreLista();
+    for (const EmpresaRelatorio& e : r.empresas) {
+        if (!e.outrasColunas) continue;
+        j.AbreObjecto();
+        j.Chave("code").Texto(e.codigo);
+        j.Chave("columns").AbreLista();
+        for (const QString& coluna : *e.outrasColunas) j.Texto(coluna);
+        j.FechaLista();
+        j.Chave("name").Texto(e.nome);
+        j.Chave("year").Opcional(e.ano);
+        j.FechaObjecto();
+    }
+    j.FechaLista();
+    j.FechaObjecto();
+}
+
+void EscreveParagem(EscritorJson& j, const Relatorio& r)
+{
+    if (!r.paragem) return j.Nulo();
+    j.AbreObjecto();
+    j.Chave("by").Texto(r.paradaUtilizador ? QStringLiteral("user") : QStringLiteral("error"));
+    j.Chave("description").Texto(r.paragem->descricao);
+    j.Chave("number").Inteiro(r.paragem->nativo);
+    j.FechaObjecto();
+}
+
+void EscreveTotais(EscritorJson& j, const Relatorio& r)
+{
+    j.AbreObjecto();
+    j.Chave("companies").Inteiro(static_cast<qint64>(r.empresas.size()));
+    if (!r.ensaio) j.Chave("failed").Inteiro(ContaDesfecho(r, Desfecho::Falha));
+    j.Chave("not_run").Inteiro(ContaDesfecho(r, Desfecho::NaoExecutada));
+    if (r.ensaio) {
+        j.Chave("reachable").Inteiro(ContaDesfecho(r, Desfecho::Alcancavel));
+        j.Chave("unreachable").Inteiro(ContaDesfecho(r, Desfecho::Inalcancavel));
+    } else {
+        j.Chave("succeeded").Inteiro(ContaDesfecho(r, Desfecho::Sucesso));
+    }
+    j.FechaObjecto();
 }
 
 [[noreturn]] void Recusa(const QString& caminho, const QString& razao)
@@ -70,62 +147,31 @@ int ContaDesfecho(const Relatorio& r, Desfecho desfecho)
     return conta;
 }
 
+// Written straight, keys in QJsonObject's order, as QJsonDocument::Indented
+// would write the same object: building it as QJsonObjects cost more than
+// the rest of a company's run in the window.
 QByteArray RelatorioEmJson(const Relatorio& r)
 {
-    QJsonArray empresas;
-    for (const EmpresaRelatorio& e : r.empresas) {
-        QJsonArray erros;
-        for (const ErroEmpresa& erro : e.erros) erros.append(Erro(erro));
-        empresas.append(QJsonObject{
-            {"code", e.codigo},
-            {"year", e.ano ? QJsonValue(*e.ano) : QJsonValue(QJsonValue::Null)},
-            {"name", e.nome},
-            {"database", e.baseDados.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(e.baseDados)},
-            {"outcome", NomeDesfecho(e.desfecho)},
-            {"errors", erros},
-            {"duration_ms", e.milissegundos},
-        });
-    }
-    QJsonObject totais{{"companies", static_cast<int>(r.empresas.size())},
-                       {"not_run", ContaDesfecho(r, Desfecho::NaoExecutada)}};
-    if (r.ensaio) {
-        totais["reachable"] = ContaDesfecho(r, Desfecho::Alcancavel);
-        totais["unreachable"] = ContaDesfecho(r, Desfecho::Inalcancavel);
-    } else {
-        totais["succeeded"] = ContaDesfecho(r, Desfecho::Sucesso);
-        totais["failed"] = ContaDesfecho(r, Desfecho::Falha);
-    }
-    // The gathering: its file, and the companies left out of it.
-    QJsonValue recolha(QJsonValue::Null);
-    if (!r.recolha.isEmpty()) {
-        QJsonArray diferentes;
-        for (const EmpresaRelatorio& e : r.empresas)
-            if (e.outrasColunas)
-                diferentes.append(QJsonObject{{"code", e.codigo},
-                                              {"year", e.ano ? QJsonValue(*e.ano) : QJsonValue(QJsonValue::Null)},
-                                              {"name", e.nome},
-                                              {"columns", QJsonArray::fromStringList(*e.outrasColunas)}});
-        recolha = QJsonObject{{"file", r.recolha}, {"mismatches", diferentes}};
-    }
-    QJsonValue paragem(QJsonValue::Null);
-    if (r.paragem)
-        paragem = QJsonObject{{"by", r.paradaUtilizador ? QStringLiteral("user") : QStringLiteral("error")},
-                              {"number", r.paragem->nativo},
-                              {"description", r.paragem->descricao}};
-    const QJsonObject raiz{
-        {"release", r.versao},
-        {"line", Opcional(r.linha)},
-        {"entry", r.entrada},
-        {"instance", r.instancia},
-        {"dry_run", r.ensaio},
-        {"started", r.inicio.toUTC().toString(Qt::ISODateWithMs)},
-        {"ended", r.fim.toUTC().toString(Qt::ISODateWithMs)},
-        {"stopped", paragem},
-        {"companies", empresas},
-        {"totals", totais},
-        {"collect", recolha},
-    };
-    return QJsonDocument(raiz).toJson(QJsonDocument::Indented);
+    EscritorJson j(Reserva(r));
+    j.AbreObjecto();
+    j.Chave("collect");
+    EscreveRecolha(j, r);
+    j.Chave("companies").AbreLista();
+    for (const EmpresaRelatorio& e : r.empresas) EscreveEmpresa(j, e);
+    j.FechaLista();
+    j.Chave("dry_run").Logico(r.ensaio);
+    j.Chave("ended").Texto(r.fim.toUTC().toString(Qt::ISODateWithMs));
+    j.Chave("entry").Texto(r.entrada);
+    j.Chave("instance").Texto(r.instancia);
+    j.Chave("line").Opcional(r.linha);
+    j.Chave("release").Texto(r.versao);
+    j.Chave("started").Texto(r.inicio.toUTC().toString(Qt::ISODateWithMs));
+    j.Chave("stopped");
+    EscreveParagem(j, r);
+    j.Chave("totals");
+    EscreveTotais(j, r);
+    j.FechaObjecto();
+    return j.Termina();
 }
 
 void GravaRelatorio(const QString& caminho, const Relatorio& relatorio)

@@ -90,31 +90,38 @@ QByteArray CampoCsv(const QString& valor)
     return citado;
 }
 
-QByteArray TextoJson(const QString& valor)
+void JuntaTextoJson(QByteArray& destino, const QString& valor)
 {
+    // No reservation here: an exact one on every append would defeat the
+    // array's own growth when `destino` is a whole document.
     const QByteArray utf8 = valor.toUtf8();
-    QByteArray texto;
-    texto.reserve(utf8.size() + 2);
-    texto += '"';
+    destino += '"';
     for (const char c : utf8) {
         switch (c) {
-        case '"': texto += "\\\""; break;
-        case '\\': texto += "\\\\"; break;
-        case '\n': texto += "\\n"; break;
-        case '\r': texto += "\\r"; break;
-        case '\t': texto += "\\t"; break;
+        case '"': destino += "\\\""; break;
+        case '\\': destino += "\\\\"; break;
+        case '\n': destino += "\\n"; break;
+        case '\r': destino += "\\r"; break;
+        case '\t': destino += "\\t"; break;
         default:
             if (static_cast<unsigned char>(c) < 0x20) {
                 static constexpr char kHex[] = "0123456789abcdef";
-                texto += "\\u00";
-                texto += kHex[(c >> 4) & 0xF];
-                texto += kHex[c & 0xF];
+                destino += "\\u00";
+                destino += kHex[(c >> 4) & 0xF];
+                destino += kHex[c & 0xF];
             } else {
-                texto += c;
+                destino += c;
             }
         }
     }
-    texto += '"';
+    destino += '"';
+}
+
+QByteArray TextoJson(const QString& valor)
+{
+    QByteArray texto;
+    texto.reserve(valor.size() + 2);
+    JuntaTextoJson(texto, valor);
     return texto;
 }
 

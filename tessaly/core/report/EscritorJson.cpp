@@ -1,0 +1,91 @@
+#include "tessaly/core/report/EscritorJson.h"
+
+#include "tessaly/core/run/RecolhaLinhas.h"
+
+#include <charconv>
+#include <utility>
+
+namespace tessaly {
+
+EscritorJson::EscritorJson(qsizetype reserva)
+{
+    mTexto.reserve(reserva);
+}
+
+EscritorJson& EscritorJson::Chave(std::string_view nome)
+{
+    Separa();
+    mTexto += '"';
+    mTexto.append(nome.data(), static_cast<qsizetype>(nome.size()));
+    mTexto += "\": ";
+    mAposChave = true;
+    return *this;
+}
+
+void EscritorJson::Texto(const QString& valor)
+{
+    Elemento();
+    JuntaTextoJson(mTexto, valor);
+}
+
+void EscritorJson::Inteiro(qint64 valor)
+{
+    Elemento();
+    char algarismos[24];
+    const std::to_chars_result fim = std::to_chars(algarismos, algarismos + sizeof algarismos, valor);
+    mTexto.append(algarismos, fim.ptr - algarismos);
+}
+
+void EscritorJson::Logico(bool valor)
+{
+    Elemento();
+    mTexto += valor ? "true" : "false";
+}
+
+void EscritorJson::Nulo()
+{
+    Elemento();
+    mTexto += "null";
+}
+
+QByteArray EscritorJson::Termina()
+{
+    mTexto += '\n';
+    return std::move(mTexto);
+}
+
+void EscritorJson::Abre(char sinal)
+{
+    Elemento();
+    mTexto += sinal;
+    mTexto += '\n';
+    ++mNivel;
+    mVazio = true;
+}
+
+void EscritorJson::Fecha(char sinal)
+{
+    if (!mVazio) mTexto += '\n';
+    --mNivel;
+    Indenta();
+    mTexto += sinal;
+    mVazio = false;
+}
+
+void EscritorJson::Elemento()
+{
+    if (mAposChave) {
+        mAposChave = false;
+        return;
+    }
+    if (mNivel > 0) Separa();
+}
+
+void EscritorJson::Separa()
+{
+    if (!mVazio) mTexto += ",\n";
+    mVazio = false;
+    Indenta();
+}
+
+}  // namespace tessaly
