@@ -8,6 +8,7 @@
 #include "tessaly/core/run/AdaptadoresVersao.h"
 #include "tessaly/core/run/ChaveEmpresa.h"
 #include "tessaly/core/run/ExecucaoEmMassa.h"
+#include "tessaly/core/run/RecolhaLinhas.h"
 #include "tessaly/core/system/AbreFicheiro.h"
 
 #include "CapturaCaixas.h"
@@ -15,8 +16,10 @@
 #include "InstalacaoTeste.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace tessaly;
@@ -67,6 +70,57 @@ TEST(Nucleo, RunsTheWholeRunWithNoWindowAndNoApplicationObject)
     const QByteArray conteudo = log.readAll();
     EXPECT_TRUE(conteudo.contains("001 - Alfa\r\n")) << conteudo.toStdString();
     EXPECT_TRUE(conteudo.contains("002 - Beta\r\n")) << conteudo.toStdString();
+}
+
+// A stop asked before the first company reaches none: the gathered rows'
+// file stays as it was, and the log names no file of gathered rows.
+TEST(Nucleo, AStopBeforeTheFirstCompanyLeavesTheGatheredFileAsItWas)
+{
+    orv::RegistaComponentes();
+    basSubs::lngIdioma = 1033;
+    InstalacaoTeste instalacao;
+    const orv::Instancia instancia = instalacao.Instancia("A6", 1, "NUCLEO");
+    const QString alfa = instalacao.Empresa(instancia, "001", "Alfa");
+    instalacao.Fecha();
+
+    QTemporaryDir pasta;
+    const QString alvo = pasta.filePath("respostas.csv");
+    {
+        QFile anterior(alvo);
+        ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+        anterior.write("earlier answers\r\n");
+    }
+    AdaptadoresVersao versoes;
+    versoes.Cria();
+    versoes.Com(7, [](auto& a, auto linha) {
+        if constexpr (!std::is_same_v<decltype(linha), SemLinha>) a.Inicializa("NUCLEO", linha);
+    });
+    std::optional<RecolhaLinhas> recolha(std::in_place, alvo);
+    AcompanhamentoRun acompanhamento;
+    acompanhamento.pedidaParagem = [] { return true; };
+    acompanhamento.recolha = &*recolha;
+    acompanhamento.caminhoLog = pasta.filePath("run.txt");
+    acompanhamento.abreLog = false;
+    int32_t numero = 0;
+    try {
+        ExecutaEmMassa(versoes, 7, "SELECT nome FROM clientes;", {{"E001", "Alfa", ""}}, [](const QString&, int16_t) {},
+                       nullptr, &acompanhamento);
+    } catch (const orv::Erro& erro) {
+        numero = erro.Numero();
+    }
+    versoes.Liberta();
+    recolha.reset();  // its new file goes with it
+
+    EXPECT_EQ(numero, kErroParagemUtilizador);
+    QFile ficheiro(alvo);
+    ASSERT_TRUE(ficheiro.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ficheiro.readAll(), QByteArray("earlier answers\r\n"));
+    QFile log(acompanhamento.caminhoLog);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray conteudo = log.readAll();
+    EXPECT_TRUE(conteudo.contains("001 - Alfa")) << conteudo.toStdString();
+    EXPECT_FALSE(conteudo.contains("respostas.csv")) << conteudo.toStdString();
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "nothing left beside the file";
 }
 
 }  // namespace

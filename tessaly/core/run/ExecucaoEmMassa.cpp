@@ -407,8 +407,9 @@ void ExecutaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const QString& 
         if (feitas == 0 && !paradaPedida) throw erro;
         const bool peloUtilizador = paradaPedida && erro.Numero() == kErroParagemUtilizador;
         RegistaParagem(log, paragem, marcadas, terceira, emCurso, feitas, peloUtilizador);
-        // The companies the run finished keep their rows.
-        if (recolha) ConcluiRecolha(*recolha, log, textosRecolha);
+        // The companies the run finished keep their rows; a run that reached
+        // none leaves the file as it was.
+        if (recolha && feitas > 0) ConcluiRecolha(*recolha, log, textosRecolha);
         EntregaLog(log, peloUtilizador, acompanhamento);
         throw erro;
     }
