@@ -99,8 +99,8 @@ std::span<const MembroDaClasse<Ligacao>> Ligacao::Membros()
 void Ligacao::Executa(const QString& texto, const Variante* receptor)
 {
     mErros.clear();
-    // The receiver is the engines' only while this text runs.
-    mReceptor = nullptr;
+    // The receiver is the engines' only while this text runs, not while the
+    // transaction is checked after it, and never once this call has ended.
     struct Esquece {
         const Variante*& receptor;
         ~Esquece() { receptor = nullptr; }
