@@ -9,6 +9,11 @@
 #include <memory>
 #include <thread>
 
+#ifdef __linux__
+#include <pthread.h>
+#include <sched.h>
+#endif
+
 namespace tessaly {
 
 namespace {
@@ -38,6 +43,38 @@ private:
     std::shared_ptr<basSubs::MostradorCaixas> mOriginal;  // the seam as it was before the run
 };
 
+// The run keeps to the processor the window's thread is on when it starts.
+// That thread only sleeps in its event loop meanwhile, waking at a screen's
+// pace to paint; a new thread placed on another processor was measured on a
+// virtual machine to run the same work up to a third slower for the whole
+// run (a processor that was idle until then), where this one has just been
+// busy and holds the catalog and the library in its caches. Other programs
+// are not bound, so the system can still move them off it. Best effort: where
+// the processor or the binding is not available, the thread runs unbound.
+class ProcessadorDoChamador {
+public:
+    ProcessadorDoChamador()
+    {
+#ifdef __linux__
+        mProcessador = sched_getcpu();
+#endif
+    }
+    // On the new thread, before its work.
+    void Prende() const
+    {
+#ifdef __linux__
+        if (mProcessador < 0 || mProcessador >= CPU_SETSIZE) return;
+        cpu_set_t conjunto;
+        CPU_ZERO(&conjunto);
+        CPU_SET(mProcessador, &conjunto);
+        pthread_setaffinity_np(pthread_self(), sizeof conjunto, &conjunto);
+#endif
+    }
+
+private:
+    int mProcessador = -1;
+};
+
 }  // namespace
 
 void ExecutaEmFundo(const std::function<void()>& trabalho)
@@ -45,7 +82,9 @@ void ExecutaEmFundo(const std::function<void()>& trabalho)
     QEventLoop ciclo;
     const CaixasNoFioDaJanela caixas(&ciclo);
     std::exception_ptr falha;
+    const ProcessadorDoChamador processador;
     std::thread fio([&] {
+        processador.Prende();
         try {
             trabalho();
         } catch (...) {
