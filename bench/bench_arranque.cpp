@@ -35,7 +35,10 @@ int main(int argc, char** argv)
                     qPrintable(plataforma), repeticoes);
 
         Amostras nosso(QStringLiteral("tessaly")), bare(QStringLiteral("bare QDialog of the same size"));
+        Amostras comTexto(QStringLiteral("the same with one line of text"));
         long picoNosso = 0, picoBare = 0;
+        QStringList tamanhoComTexto = tamanho;
+        tamanhoComTexto << QStringLiteral("Welcome to the wizard");
         auto tessaly = [&] {
             const Arranque a = ArrancaAtePintar(QStringLiteral(TESSALY), {}, QStringLiteral(MARCA_PINTURA));
             nosso.Junta(a.ms);
@@ -46,22 +49,33 @@ int main(int argc, char** argv)
             bare.Junta(a.ms);
             picoBare = a.picoKb;
         };
-        // One of each untimed first: both start from warm files.
+        auto dialogoComTexto = [&] {
+            comTexto.Junta(ArrancaAtePintar(QStringLiteral(DIALOGO_NU), tamanhoComTexto, QStringLiteral(MARCA_PINTURA)).ms);
+        };
+        // One of each untimed first: all start from warm files.
         ArrancaAtePintar(QStringLiteral(TESSALY), {}, QStringLiteral(MARCA_PINTURA));
         ArrancaAtePintar(QStringLiteral(DIALOGO_NU), tamanho, QStringLiteral(MARCA_PINTURA));
+        ArrancaAtePintar(QStringLiteral(DIALOGO_NU), tamanhoComTexto, QStringLiteral(MARCA_PINTURA));
         for (int k = 0; k < repeticoes; ++k) {
             if (k % 2 == 0) {
                 tessaly();
                 dialogo();
+                dialogoComTexto();
             } else {
+                dialogoComTexto();
                 dialogo();
                 tessaly();
             }
         }
         ImprimeFigura(nosso);
         ImprimeFigura(bare);
+        ImprimeFigura(comTexto);
         std::printf("  peak memory at the first paint: tessaly %ld kB, bare dialog %ld kB\n", picoNosso, picoBare);
-        return ImprimeRazao(nosso, bare, 1.5) ? 0 : 3;
+        const bool cumprido = ImprimeRazao(nosso, bare, 1.5);
+        // No goal: how much of the difference is what any window that draws
+        // text pays for the fonts (offscreen, the empty dialog never loads one).
+        ImprimeRazao(nosso, comTexto, std::nullopt);
+        return cumprido ? 0 : 3;
     } catch (const FalhaBench& falha) {
         std::fprintf(stderr, "benchmark stopped: %s\n", falha.what());
         return 1;

@@ -5,6 +5,7 @@
 #include "platform/base/Sistema.h"
 
 #include <QFile>
+#include <QImageReader>
 
 namespace orv {
 
@@ -22,8 +23,13 @@ public:
             (void)a[2].ComoBooleano();
             // A kind and index without a picture give an empty picture reference.
             const QString ficheiro = mPasta + QStringLiteral("/wizard-%1-%2.png").arg(tipo).arg(indice);
+            if (!QFile::exists(ficheiro)) return Variante(RefObjecto());
+            // Read as the PNG its name says, without probing its contents:
+            // probing loads every image plugin installed, at every start.
+            QImageReader leitor(ficheiro, QByteArrayLiteral("png"));
+            leitor.setAutoDetectImageFormat(false);
             QImage imagem;
-            if (!QFile::exists(ficheiro) || !imagem.load(ficheiro)) return Variante(RefObjecto());
+            if (!leitor.read(&imagem)) return Variante(RefObjecto());
             return Variante(std::make_shared<Imagem>(std::move(imagem)));
         });
     }
