@@ -168,7 +168,12 @@ const char* Catalogo::ColunasInstancias() const
 
 QString Instancia::FicheiroBaseDados(const QString& baseDados) const
 {
-    return pasta + u'/' + baseDados + QStringLiteral(".db");
+    // Built in one allocation: it is asked once for every company a run opens.
+    static constexpr QLatin1StringView kExtensao(".db");
+    QString ficheiro;
+    ficheiro.reserve(pasta.size() + 1 + baseDados.size() + kExtensao.size());
+    ficheiro.append(pasta).append(u'/').append(baseDados).append(kExtensao);
+    return ficheiro;
 }
 
 std::optional<Instancia> Catalogo::ProcuraInstancia(const QString& versao, int32_t linha, const QString& nome)

@@ -175,6 +175,16 @@ TEST_F(Log, WritesEveryEntryWithCrLfInTheSystemEncodingWithoutBom)
              l.AdicionaLinha(QString::fromUtf8("\xf0\x9f\x98\x80\n\xf0\x9f\x98\x80") + QChar(0xD83D) + QStringLiteral("\r\nz"));
          },
          kCabecalho + "\xf0\x9f\x98\x80\r\n\xf0\x9f\x98\x80\xef\xbf\xbd\r\nz\r\n"},
+        // Long ASCII entries are copied in blocks: a break or a character
+        // beyond ASCII anywhere in one still sends it the long way.
+        {"a break past a long entry's first block",
+         [](clsLog& l) { l.AdicionaLinha("0123456789abcdef-x\ny"); }, kCabecalho + "0123456789abcdef-x\r\ny\r\n"},
+        {"a character beyond ASCII inside a long entry's first block",
+         [](clsLog& l) { l.AdicionaLinha(QStringLiteral("abcdefghijklm\u00e7-and-more-text")); },
+         kCabecalho + "abcdefghijklm\xc3\xa7-and-more-text\r\n"},
+        {"a character beyond ASCII only in a long entry's last place",
+         [](clsLog& l) { l.AdicionaLinha(QString(32, u'x') + QChar(0xE9)); },
+         kCabecalho + QByteArray(32, 'x') + "\xc3\xa9\r\n"},
         {"Inicializa empties the list first",
          [](clsLog& l) {
              l.AdicionaLinha("velha");

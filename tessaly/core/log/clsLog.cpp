@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QStringEncoder>
+#include <cstring>
 
 using namespace tessaly;
 
@@ -69,15 +70,32 @@ bool AcrescentaAscii(QByteArray& conteudo, const QString& entrada)
     conteudo.resize(antes + n + 2);
     char* destino = conteudo.data() + antes;
     const QChar* origem = entrada.constData();
-    // One pass with no branch, so that the compiler can do it in wide steps:
-    // every character copied, and whether any was beyond ASCII or a break.
+    // One pass with no branch: every character copied, and whether any was
+    // beyond ASCII or a break. In blocks of a fixed count into a local
+    // buffer (stores through the destination's char* could alias anything,
+    // which keeps the compiler from wide steps); the rest one by one.
     char16_t bits = 0;
-    bool quebra = false;
-    for (qsizetype i = 0; i < n; ++i) {
+    char16_t quebra = 0;
+    constexpr qsizetype kBloco = 16;
+    qsizetype i = 0;
+    for (; i + kBloco <= n; i += kBloco) {
+        char bloco[kBloco];
+        char16_t b = 0, q = 0;
+        for (qsizetype k = 0; k < kBloco; ++k) {
+            const char16_t u = origem[i + k].unicode();
+            bloco[k] = static_cast<char>(u);
+            b |= u;
+            q |= char16_t((u == u'\r') | (u == u'\n'));
+        }
+        std::memcpy(destino + i, bloco, kBloco);
+        bits |= b;
+        quebra |= q;
+    }
+    for (; i < n; ++i) {
         const char16_t u = origem[i].unicode();
         destino[i] = static_cast<char>(u);
         bits |= u;
-        quebra |= (u == u'\r') | (u == u'\n');
+        quebra |= char16_t((u == u'\r') | (u == u'\n'));
     }
     if (bits >= 0x80 || quebra) {
         conteudo.truncate(antes);
