@@ -3,9 +3,12 @@
 // (that construction is kept here as the reference), over awkward values.
 #include "tessaly/core/report/RelatorioJson.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
@@ -178,6 +181,30 @@ TEST(RelatorioJson, IsTheDocumentQJsonDocumentWroteForTheSameReport)
     EXPECT_EQ(empresas[1]["errors"][1]["description"].toString(), "NOTICE: " + curtos);
     EXPECT_EQ(lido["stopped"]["number"].toInteger(), -2147483647 - 1);
     EXPECT_EQ(empresas[1]["duration_ms"].toInteger(), 9007199254740993);
+}
+
+// A report over thousands of companies goes to its file in pieces: the file
+// holds exactly the document written whole, the pieces' seams included.
+TEST(RelatorioJson, AReportWrittenToItsFileInPiecesIsTheWholeDocument)
+{
+    const QString controlos = QString("\x01 \n ") + QChar(0);
+    Relatorio r = Parado(controlos);
+    const std::vector<EmpresaRelatorio> modelo = r.empresas;
+    for (int i = 0; i < 3000; ++i) {
+        EmpresaRelatorio e = modelo[static_cast<size_t>(i) % modelo.size()];
+        e.codigo += QString::number(i);
+        r.empresas.push_back(std::move(e));
+    }
+    const QByteArray inteiro = RelatorioEmJson(r);
+    ASSERT_GT(inteiro.size(), 1024 * 1024);
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString caminho = pasta.filePath("Tessaly.json");
+    GravaRelatorio(caminho, r);
+    QFile ficheiro(caminho);
+    ASSERT_TRUE(ficheiro.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ficheiro.readAll().toStdString(), inteiro.toStdString());
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Tessaly.json"});
 }
 
 }  // namespace

@@ -386,3 +386,60 @@ TEST_F(Log, AnotherUsersFileAtTheNameIsNeitherWrittenNorReplaced)
     EXPECT_EQ(QFileInfo(alheio).ownerId(), 0u);
     EXPECT_EQ(Conteudo(partilhada.path()), QStringList{"Tessaly.txt"});
 }
+
+namespace {
+
+// A long run's log: entries of both kinds (ASCII, and beyond it, which are
+// encoded another way), past the megabyte the log holds in memory. Gives the
+// bytes expected of the file.
+QByteArray PreencheLongo(clsLog& log, int entradas)
+{
+    QByteArray esperado = kCabecalho;
+    for (int i = 0; i < entradas; ++i) {
+        const QString entrada = i % 3 == 0 ? QStringLiteral("%1 - Açores, companhia de seguros").arg(i)
+                                           : QStringLiteral("%1 - Empresa de demonstração número %1").arg(i);
+        log.AdicionaLinha(entrada);
+        esperado += entrada.toUtf8() + "\r\n";
+    }
+    return esperado;
+}
+
+}  // namespace
+
+TEST_F(Log, ALogPastAMegabyteIsWrittenWholeEachTimeAndLeavesNoOtherFile)
+{
+    const QString outro = mTemp.filePath("outro.txt");
+    {
+        clsLog log;
+        log.Inicializa();
+        QByteArray esperado = PreencheLongo(log, 40000);
+        ASSERT_GT(esperado.size(), 1536 * 1024);
+        EXPECT_EQ(log.GeraFicheiroLog(), Caminho());
+        EXPECT_EQ(Le(Caminho()), esperado);
+        // Written again after more entries: the first bytes once, the new ones after them.
+        log.AdicionaLinha("fim");
+        esperado += "fim\r\n";
+        EXPECT_EQ(log.GeraFicheiroLog(outro), outro);
+        EXPECT_EQ(Le(outro), esperado);
+        // Inicializa starts again from nothing.
+        log.Inicializa();
+        EXPECT_EQ(log.GeraFicheiroLog(outro), outro);
+        EXPECT_EQ(Le(outro), kCabecalho);
+    }
+    QStringList ficheiros = Conteudo(mTemp.path());
+    ficheiros.sort();
+    EXPECT_EQ(ficheiros, (QStringList{"Tessaly.txt", "outro.txt"}));
+    EXPECT_TRUE(mCaixas.Caixas().empty());
+}
+
+TEST_F(Log, WithoutATemporaryFolderALongLogStaysInMemoryAndIsWrittenWhole)
+{
+    ApontaTemporaria(mTemp.filePath("nao-existe"));
+    clsLog log;
+    log.Inicializa();
+    const QByteArray esperado = PreencheLongo(log, 40000);
+    const QString destino = mTemp.filePath("registo.txt");
+    EXPECT_EQ(log.GeraFicheiroLog(destino), destino);
+    EXPECT_EQ(Le(destino), esperado);
+    EXPECT_TRUE(mCaixas.Caixas().empty());
+}

@@ -6,7 +6,10 @@
 #include "tessaly/core/log/SubstituiFicheiro.h"
 
 #include <QDir>
+#include <QScopeGuard>
+#include <QTemporaryFile>
 #include <QStringEncoder>
+#include <algorithm>
 #include <cstring>
 
 using namespace tessaly;
@@ -59,6 +62,22 @@ void AcrescentaEntrada(const QString& entrada, Escreve&& escreve, Quebra&& quebr
     escreve(QStringView(entrada).sliced(inicio));
 }
 
+// Room for `extra` more bytes at the end, returned. The log of a long run
+// grows to megabytes: past what it holds, it grows by a quarter (a block that
+// large grows in place, by the system remapping its pages) rather than by
+// the doubling the container would choose, which can leave nearly as much
+// again allocated and unused.
+char* Alarga(QByteArray& bytes, qsizetype extra)
+{
+    constexpr qsizetype kPassoMinimo = 64 * 1024;
+    const qsizetype antes = bytes.size();
+    const qsizetype preciso = antes + extra;
+    const qsizetype capacidade = bytes.capacity();
+    if (preciso > capacidade) bytes.reserve(std::max({preciso, capacidade + capacidade / 4, capacidade + kPassoMinimo}));
+    bytes.resize(preciso);
+    return bytes.data() + antes;
+}
+
 // The common entry (a company's line, a rule, the outcome) is ASCII on one
 // line: its bytes are its characters in UTF-8 and in every 8-bit code page
 // alike, copied straight onto the end with the CR LF. False, with nothing
@@ -67,8 +86,7 @@ bool AcrescentaAscii(QByteArray& conteudo, const QString& entrada)
 {
     const qsizetype antes = conteudo.size();
     const qsizetype n = entrada.size();
-    conteudo.resize(antes + n + 2);
-    char* destino = conteudo.data() + antes;
+    char* destino = Alarga(conteudo, n + 2);
     const QChar* origem = entrada.constData();
     // One pass with no branch: every character copied, and whether any was
     // beyond ASCII or a break. In blocks of a fixed count into a local
@@ -108,15 +126,21 @@ bool AcrescentaAscii(QByteArray& conteudo, const QString& entrada)
 
 }  // namespace
 
+clsLog::clsLog() = default;
+clsLog::~clsLog() = default;
+
 void clsLog::Inicializa()
 {
     mConteudo.clear();
+    mTransbordo.reset();
+    mSemTransbordo = false;
     AdicionaLinha(TextoRecurso(kTextoCabecalho));
     AdicionaRegua();
 }
 
 void clsLog::AdicionaLinha(const QString& strLinha)
 {
+    const auto transborda = qScopeGuard([this] { TransbordaSeGrande(); });
     if (AcrescentaAscii(mConteudo, strLinha)) return;
     // A character the encoding cannot hold becomes its replacement character
     // (U+FFFD in UTF-8, '?' in a code page): the report is still written.
@@ -126,9 +150,7 @@ void clsLog::AdicionaLinha(const QString& strLinha)
     // Encoded straight onto the end of the bytes: room once for the most the
     // entry can take (a line break, one character, becomes two bytes), then
     // cut to what it took.
-    const qsizetype antes = mConteudo.size();
-    mConteudo.resize(antes + codificador.requiredSpace(strLinha.size()) + 2 * (strLinha.size() + 1));
-    char* fim = mConteudo.data() + antes;
+    char* fim = Alarga(mConteudo, codificador.requiredSpace(strLinha.size()) + 2 * (strLinha.size() + 1));
     auto escreve = [&](QStringView pedaco) { fim = codificador.appendToBuffer(fim, pedaco); };
     auto quebra = [&] {
         *fim++ = '\r';
@@ -137,6 +159,57 @@ void clsLog::AdicionaLinha(const QString& strLinha)
     AcrescentaEntrada(strLinha, escreve, quebra);
     quebra();
     mConteudo.truncate(fim - mConteudo.constData());
+}
+
+void clsLog::TransbordaSeGrande()
+{
+    constexpr qsizetype kLimiteMemoria = 1024 * 1024;
+    if (mConteudo.size() < kLimiteMemoria || mSemTransbordo) return;
+    if (!mTransbordo) {
+        const QString pasta = basSubs::DaPastaTemporaria();
+        auto ficheiro = std::make_unique<QTemporaryFile>(QDir(pasta.isEmpty() ? QDir::tempPath() : pasta)
+                                                             .filePath(QStringLiteral("Tessaly-log-XXXXXX")));
+        if (!ficheiro->open()) {
+            mSemTransbordo = true;
+            return;
+        }
+        mTransbordo = std::move(ficheiro);
+    }
+    // A write that fails (a full disk) leaves the file as it was and the
+    // bytes here: the log is only held in memory from then on.
+    const qint64 antes = mTransbordo->pos();
+    if (mTransbordo->write(mConteudo) != mConteudo.size() || !mTransbordo->flush()) {
+        mTransbordo->resize(antes);
+        mTransbordo->seek(antes);
+        mSemTransbordo = true;
+        return;
+    }
+    mConteudo.resize(0);  // the room stays, for the next megabyte
+}
+
+void clsLog::Escreve(const QString& caminho) const
+{
+    TessalyLog::FicheiroSubstituto novo(caminho, kOrigem);
+    if (mTransbordo) {
+        // The bytes moved out first, read back in pieces.
+        const qint64 tamanho = mTransbordo->pos();
+        const auto falhaLeitura = [this] {
+            orv::Levanta(orv::CodigoErro::ErroAcessoFicheiro, kOrigem,
+                         QStringLiteral("Cannot read back the part of the log kept in a temporary file: %1")
+                             .arg(mTransbordo->errorString()));
+        };
+        if (!mTransbordo->seek(0)) falhaLeitura();
+        QByteArray pedaco(256 * 1024, Qt::Uninitialized);
+        for (qint64 lido = 0; lido < tamanho;) {
+            const qint64 n = mTransbordo->read(pedaco.data(), std::min<qint64>(pedaco.size(), tamanho - lido));
+            if (n <= 0) falhaLeitura();
+            novo.Escreve(QByteArrayView(pedaco.constData(), n));
+            lido += n;
+        }
+        if (!mTransbordo->seek(tamanho)) falhaLeitura();
+    }
+    novo.Escreve(mConteudo);
+    novo.Coloca();
 }
 
 void clsLog::AdicionaEspaco()
@@ -163,7 +236,7 @@ QString clsLog::GeraFicheiroLog(const QString& dado)
 {
     try {
         if (!dado.isEmpty()) {
-            TessalyLog::SubstituiFicheiro(dado, mConteudo, kOrigem);
+            Escreve(dado);
             return dado;
         }
         QString caminho = basSubs::DaPastaTemporaria();
@@ -173,7 +246,7 @@ QString clsLog::GeraFicheiroLog(const QString& dado)
                          QStringLiteral("There is no temporary folder to write %1 in").arg(kNomeFicheiro));
         if (!caminho.endsWith(QDir::separator())) caminho += QDir::separator();
         caminho += kNomeFicheiro;
-        TessalyLog::SubstituiFicheiro(caminho, mConteudo, kOrigem);
+        Escreve(caminho);
         return caminho;
     } catch (...) {
         orv::CapturaErro();

@@ -5,9 +5,17 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
+
+class QTemporaryFile;
 
 class clsLog {
 public:
+    clsLog();
+    ~clsLog();
+    clsLog(const clsLog&) = delete;
+    clsLog& operator=(const clsLog&) = delete;
+
     // Empties the list, then adds the header text and the header rule.
     // Raises, as the lookup does, when the header text cannot be had.
     void Inicializa();
@@ -25,9 +33,16 @@ public:
 
 private:
     void AdicionaRegua();
+    void TransbordaSeGrande();
+    void Escreve(const QString& caminho) const;
 
-    // The file's bytes so far, each entry encoded as it is added: the
-    // system's 8-bit encoding, no byte-order mark, lines ending in CR LF.
-    // A run over many companies holds its report once, in its final form.
+    // The file's bytes, each entry encoded as it is added: the system's 8-bit
+    // encoding, no byte-order mark, lines ending in CR LF. A run over many
+    // companies holds its report once, in its final form, and past a
+    // megabyte moves what it holds to a private temporary file of its own,
+    // so that memory stays flat however many companies it reports on; the
+    // newest bytes are in mConteudo, after the file's.
     QByteArray mConteudo;
+    std::unique_ptr<QTemporaryFile> mTransbordo;  // none until the first megabyte
+    bool mSemTransbordo = false;  // the temporary file failed: everything stays in memory
 };

@@ -7,9 +7,18 @@
 
 namespace tessaly {
 
+namespace {
+constexpr qsizetype kPedaco = 64 * 1024;
+}  // namespace
+
 EscritorJson::EscritorJson(qsizetype reserva)
 {
     mTexto.reserve(reserva);
+}
+
+EscritorJson::EscritorJson(Destino destino) : mDestino(std::move(destino))
+{
+    mTexto.reserve(2 * kPedaco);
 }
 
 EscritorJson& EscritorJson::Chave(std::string_view nome)
@@ -51,7 +60,10 @@ void EscritorJson::Nulo()
 QByteArray EscritorJson::Termina()
 {
     mTexto += '\n';
-    return std::move(mTexto);
+    if (!mDestino) return std::move(mTexto);
+    mDestino(mTexto);
+    mTexto.resize(0);
+    return {};
 }
 
 void EscritorJson::Abre(char sinal)
@@ -83,6 +95,11 @@ void EscritorJson::Elemento()
 
 void EscritorJson::Separa()
 {
+    // Between two elements, a full piece goes on to the destination.
+    if (mDestino && mTexto.size() >= kPedaco) {
+        mDestino(mTexto);
+        mTexto.resize(0);
+    }
     if (!mVazio) mTexto += ",\n";
     mVazio = false;
     Indenta();

@@ -1,4 +1,5 @@
-// A JSON document written straight into one byte array, laid out as
+// A JSON document written straight into one byte array (or, with a
+// destination, handed to it in pieces as it grows), laid out as
 // QJsonDocument::Indented lays it out: four spaces a level, ": " after a
 // key, an empty object or list closed on the line after its opening. Keys
 // are written as given, in the order given (the caller gives them sorted, as
@@ -6,8 +7,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -15,8 +18,14 @@ namespace tessaly {
 
 class EscritorJson {
 public:
+    // Where the bytes go as they are written, in pieces of some tens of
+    // kilobytes: a report over many companies is never held whole.
+    using Destino = std::function<void(QByteArrayView pedaco)>;
+
     // `reserva`: the bytes the document is expected to take.
     explicit EscritorJson(qsizetype reserva);
+    // Written to `destino` as it goes; Termina hands it the last piece.
+    explicit EscritorJson(Destino destino);
 
     void AbreObjecto() { Abre('{'); }
     void FechaObjecto() { Fecha('}'); }
@@ -37,7 +46,8 @@ public:
         else Nulo();
     }
 
-    // The document, ended by a line break, as QJsonDocument ends it.
+    // The document, ended by a line break, as QJsonDocument ends it; with a
+    // destination, what it has not yet been handed (and nothing is returned).
     QByteArray Termina();
 
 private:
@@ -50,6 +60,7 @@ private:
     void Indenta() { mTexto.append(4 * mNivel, ' '); }
 
     QByteArray mTexto;
+    Destino mDestino;
     int mNivel = 0;
     bool mVazio = true;     // the open object or list has no element yet
     bool mAposChave = false;

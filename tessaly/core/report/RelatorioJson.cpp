@@ -147,12 +147,13 @@ int ContaDesfecho(const Relatorio& r, Desfecho desfecho)
     return conta;
 }
 
+namespace {
+
 // Written straight, keys in QJsonObject's order, as QJsonDocument::Indented
 // would write the same object: building it as QJsonObjects cost more than
 // the rest of a company's run in the window.
-QByteArray RelatorioEmJson(const Relatorio& r)
+QByteArray EscreveRelatorio(EscritorJson& j, const Relatorio& r)
 {
-    EscritorJson j(Reserva(r));
     j.AbreObjecto();
     j.Chave("collect");
     EscreveRecolha(j, r);
@@ -174,9 +175,22 @@ QByteArray RelatorioEmJson(const Relatorio& r)
     return j.Termina();
 }
 
+}  // namespace
+
+QByteArray RelatorioEmJson(const Relatorio& r)
+{
+    EscritorJson j(Reserva(r));
+    return EscreveRelatorio(j, r);
+}
+
 void GravaRelatorio(const QString& caminho, const Relatorio& relatorio)
 {
-    TessalyLog::SubstituiFicheiro(caminho, RelatorioEmJson(relatorio), kOrigem);
+    // Into the new file piece by piece: the report of a run over many
+    // companies is never held whole beside the run's own record of them.
+    TessalyLog::FicheiroSubstituto novo(caminho, kOrigem);
+    EscritorJson j([&novo](QByteArrayView pedaco) { novo.Escreve(pedaco); });
+    EscreveRelatorio(j, relatorio);
+    novo.Coloca();
 }
 
 RelatorioLido LeRelatorio(const QString& caminho)

@@ -39,6 +39,9 @@ void frmWizard2000::ExecutaInstrucoes(std::size_t& processadas, const QString& f
         marcadas.push_back({item->data(0, Qt::UserRole).toString(), item->text(1), item->text(2)});
         linhas.push_back(item);
     }
+    // Held for the whole run: no room left over from their growth.
+    marcadas.shrink_to_fit();
+    linhas.shrink_to_fit();
     // When the run stops, the companies the text reached lose their tick, so
     // that Finish again runs it only where it has not run.
     const int excepcoes = std::uncaught_exceptions();
