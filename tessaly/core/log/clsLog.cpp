@@ -6,7 +6,6 @@
 #include "tessaly/core/log/SubstituiFicheiro.h"
 
 #include <QDir>
-#include <QScopeGuard>
 #include <QTemporaryFile>
 #include <QStringEncoder>
 #include <algorithm>
@@ -124,6 +123,28 @@ bool AcrescentaAscii(QByteArray& conteudo, const QString& entrada)
     return true;
 }
 
+// An entry that is not ASCII on one line, encoded onto the end of `conteudo`.
+void AcrescentaCodificada(QByteArray& conteudo, const QString& strLinha)
+{
+    // A character the encoding cannot hold becomes its replacement character
+    // (U+FFFD in UTF-8, '?' in a code page): the report is still written.
+    // The encoder keeps no state and no piece splits a character (pieces end
+    // only at line breaks), so the bytes are those of the whole text at once.
+    QStringEncoder codificador(QStringEncoder::System, QStringConverter::Flag::Stateless);
+    // Encoded straight onto the end of the bytes: room once for the most the
+    // entry can take (a line break, one character, becomes two bytes), then
+    // cut to what it took.
+    char* fim = Alarga(conteudo, codificador.requiredSpace(strLinha.size()) + 2 * (strLinha.size() + 1));
+    auto escreve = [&](QStringView pedaco) { fim = codificador.appendToBuffer(fim, pedaco); };
+    auto quebra = [&] {
+        *fim++ = '\r';
+        *fim++ = '\n';
+    };
+    AcrescentaEntrada(strLinha, escreve, quebra);
+    quebra();
+    conteudo.truncate(fim - conteudo.constData());
+}
+
 }  // namespace
 
 clsLog::clsLog() = default;
@@ -140,25 +161,8 @@ void clsLog::Inicializa()
 
 void clsLog::AdicionaLinha(const QString& strLinha)
 {
-    const auto transborda = qScopeGuard([this] { TransbordaSeGrande(); });
-    if (AcrescentaAscii(mConteudo, strLinha)) return;
-    // A character the encoding cannot hold becomes its replacement character
-    // (U+FFFD in UTF-8, '?' in a code page): the report is still written.
-    // The encoder keeps no state and no piece splits a character (pieces end
-    // only at line breaks), so the bytes are those of the whole text at once.
-    QStringEncoder codificador(QStringEncoder::System, QStringConverter::Flag::Stateless);
-    // Encoded straight onto the end of the bytes: room once for the most the
-    // entry can take (a line break, one character, becomes two bytes), then
-    // cut to what it took.
-    char* fim = Alarga(mConteudo, codificador.requiredSpace(strLinha.size()) + 2 * (strLinha.size() + 1));
-    auto escreve = [&](QStringView pedaco) { fim = codificador.appendToBuffer(fim, pedaco); };
-    auto quebra = [&] {
-        *fim++ = '\r';
-        *fim++ = '\n';
-    };
-    AcrescentaEntrada(strLinha, escreve, quebra);
-    quebra();
-    mConteudo.truncate(fim - mConteudo.constData());
+    if (!AcrescentaAscii(mConteudo, strLinha)) AcrescentaCodificada(mConteudo, strLinha);
+    TransbordaSeGrande();
 }
 
 void clsLog::TransbordaSeGrande()

@@ -1,6 +1,6 @@
-// The report of one run: its lines in memory, held as the file's bytes, then
-// the file "Tessaly.txt" in the temporary folder that the user is shown at
-// the end.
+// The report of one run: its lines held as the file's bytes (the older ones,
+// past a megabyte, in a private temporary file), then the file "Tessaly.txt"
+// in the temporary folder that the user is shown at the end.
 #pragma once
 
 #include <QByteArray>
