@@ -25,8 +25,11 @@
 using namespace tessaly;
 
 namespace {
-// How often the window shows the run's latest figure: a screen's pace.
-constexpr std::chrono::milliseconds kIntervaloProgresso{15};
+// How often the window shows the run's latest figure: 25 times a second,
+// smooth to the eye. Each showing repaints the label and the bar, about half
+// a millisecond of processor time here: at a screen's pace (15 ms) that came
+// to 3 % of the processor time of a run over SQLite companies.
+constexpr std::chrono::milliseconds kIntervaloProgresso{40};
 }  // namespace
 
 void frmWizard2000::ExecutaInstrucoes(std::size_t& processadas, const QString& ficheiroRecolha)
