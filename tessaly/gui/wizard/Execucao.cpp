@@ -77,7 +77,7 @@ void frmWizard2000::ExecutaInstrucoes(std::size_t& processadas, const QString& f
     });
 
     // The run goes on its own thread and only leaves its figures behind; the
-    // window shows the latest at a screen's pace, never holding the run up,
+    // window shows the latest at its own pace, never holding the run up,
     // and the last one when the run ends.
     const QString texto = DaTextoSQL();
     ProgressoPendente progresso;
