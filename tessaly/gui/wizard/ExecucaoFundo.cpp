@@ -44,8 +44,8 @@ private:
 };
 
 // The run keeps to the processor the window's thread is on when it starts.
-// That thread only sleeps in its event loop meanwhile, waking at a screen's
-// pace to paint; a new thread placed on another processor was measured on a
+// That thread only sleeps in its event loop meanwhile, waking 25 times a
+// second to paint; a new thread placed on another processor was measured on a
 // virtual machine to run the same work up to a third slower for the whole
 // run (a processor that was idle until then), where this one has just been
 // busy and holds the catalog and the library in its caches. Other programs
