@@ -136,13 +136,6 @@ void FicheiroSubstituto::Coloca()
     mNovo->Colocado();
 }
 
-void SubstituiFicheiro(const QString& caminho, const QByteArray& conteudo, const QString& origem)
-{
-    FicheiroSubstituto novo(caminho, origem);
-    novo.Escreve(conteudo);
-    novo.Coloca();
-}
-
 }  // namespace TessalyLog
 
 }  // namespace tessaly

@@ -4,7 +4,6 @@
 // whole, so the content goes nowhere but into a new file of our own.
 #pragma once
 
-#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <memory>
@@ -13,19 +12,14 @@ namespace tessaly {
 
 namespace TessalyLog {
 
-// Writes `conteudo` to a new file beside `caminho` (created exclusively, under
-// a random name, readable by its owner only), flushes it to disk, then renames
-// it over `caminho`. On any failure the new file is removed, what stood at
-// `caminho` stays as it was, and an orv::Erro is raised with source `origem`,
-// naming the path and the system's reason: 70 permission denied, 61 disk
-// full, 75 any other failure.
-void SubstituiFicheiro(const QString& caminho, const QByteArray& conteudo, const QString& origem);
-
-// The same replacement for content written piece by piece: the new file
-// beside `caminho` is created at once, written (and cut back) as the content
-// comes, and takes the place of `caminho` only on Coloca. Destroyed before,
-// it is removed and `caminho` stays as it was. Every failure raises as
-// SubstituiFicheiro does.
+// A file's replacement, its content written piece by piece: a new file
+// beside `caminho` (created exclusively, under a random name, readable by its
+// owner only) is created at once, written (and cut back) as the content
+// comes, flushed to disk and renamed over `caminho` on Coloca. Destroyed
+// before, it is removed and `caminho` stays as it was. Every failure removes
+// the new file, leaves what stood at `caminho` as it was, and raises an
+// orv::Erro with source `origem`, naming the path and the system's reason:
+// 70 permission denied, 61 disk full, 75 any other failure.
 class FicheiroSubstituto {
 public:
     FicheiroSubstituto(const QString& caminho, const QString& origem);

@@ -45,7 +45,7 @@ struct Relatorio {
 int ContaDesfecho(const Relatorio& relatorio, Desfecho desfecho);
 
 QByteArray RelatorioEmJson(const Relatorio& relatorio);
-// Replaces the file; raises as SubstituiFicheiro does.
+// Replaces the file; raises as FicheiroSubstituto does.
 void GravaRelatorio(const QString& caminho, const Relatorio& relatorio);
 
 // An earlier report, read back for a run of only what failed: the companies

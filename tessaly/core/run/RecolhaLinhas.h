@@ -47,7 +47,7 @@ struct RecolhaEmpresa {
 
 class RecolhaLinhas {
 public:
-    // Creates the new file beside `caminho`; raises as SubstituiFicheiro does.
+    // Creates the new file beside `caminho`; raises as FicheiroSubstituto does.
     explicit RecolhaLinhas(const QString& caminho);
     ~RecolhaLinhas();
     RecolhaLinhas(const RecolhaLinhas&) = delete;
