@@ -51,6 +51,16 @@ double Amostras::MedianaProcessador() const
     return MedianaDe(mMsProcessador);
 }
 
+std::optional<double> Amostras::RazaoEmPares(const Amostras& base) const
+{
+    if (mMs.empty() || mMs.size() != base.mMs.size()) return std::nullopt;
+    std::vector<double> razoes;
+    for (size_t i = 0; i < mMs.size(); ++i)
+        if (base.mMs[i] > 0) razoes.push_back(mMs[i] / base.mMs[i]);
+    if (razoes.size() != mMs.size()) return std::nullopt;
+    return MedianaDe(std::move(razoes));
+}
+
 int Contagem(int argc, char** argv, int posicao, const char* variavel, int defeito)
 {
     QByteArray texto;
@@ -77,8 +87,10 @@ bool ImprimeRazao(const Amostras& medida, const Amostras& base, std::optional<do
 {
     const double razao = base.Mediana() > 0 ? medida.Mediana() / base.Mediana() : 0;
     const double razaoMin = base.Minimo() > 0 ? medida.Minimo() / base.Minimo() : 0;
-    std::printf("  ratio %s / %s: %.2f (of minimums %.2f)", qPrintable(medida.Nome()), qPrintable(base.Nome()), razao,
+    std::printf("  ratio %s / %s: %.2f (of minimums %.2f", qPrintable(medida.Nome()), qPrintable(base.Nome()), razao,
                 razaoMin);
+    if (const std::optional<double> pares = medida.RazaoEmPares(base)) std::printf(", round by round %.3f", *pares);
+    std::printf(")");
     if (!objectivo) {
         std::printf("\n");
         return true;

@@ -23,6 +23,10 @@ public:
     double Mediana() const;
     // Processor time, median; 0 when only clock times were added.
     double MedianaProcessador() const;
+    // The median of this figure's round-by-round ratios to `base`, taken
+    // in the same rounds; nothing when the two do not hold the same
+    // number of rounds.
+    std::optional<double> RazaoEmPares(const Amostras& base) const;
 
 private:
     QString mNome;

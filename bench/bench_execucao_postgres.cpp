@@ -200,8 +200,8 @@ bool Mede(const ServidorPg& servidor, int n, int repeticoes)
 int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const int n = Contagem(argc, argv, 1, "TESSALY_BENCH_N", 50);
-    const int repeticoes = Contagem(argc, argv, 2, "TESSALY_BENCH_REPS", 5);
+    const int n = Contagem(argc, argv, 1, "TESSALY_BENCH_N", 100);
+    const int repeticoes = Contagem(argc, argv, 2, "TESSALY_BENCH_REPS", 15);
     const std::optional<ServidorPg> servidor = ServidorDoAmbiente("bench_execucao_postgres");
     if (!servidor) return 0;
     PlataformaDoEcra();
