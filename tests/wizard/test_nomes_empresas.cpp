@@ -63,6 +63,34 @@ TEST_F(AssistenteTeste, ControlCharactersInNamesStayOnOneLineInTheListProgressAn
     for (const QString& linha : linhasLog) EXPECT_FALSE(linha.startsWith("P9")) << "no forged line";
 }
 
+// Companies of the same name keep their order against each other whichever
+// way the list is sorted by name.
+TEST_F(AssistenteTeste, CompaniesOfOneNameKeepTheirOrderInBothDirections)
+{
+    const orv::Instancia ordem = mInstalacao->Instancia("A6", 1, "IGUAIS");
+    mInstalacao->Empresa(ordem, "A1", "Igual");
+    mInstalacao->Empresa(ordem, "A2", "Igual");
+    mInstalacao->Empresa(ordem, "B1", "Outra");
+    frmWizard2000& j = Abre("/I IGUAIS");
+    j.AvancaPasso();
+    EscolheVersao(1);
+    j.AvancaPasso();
+    ASSERT_EQ(j.PassoActual, 4);
+    auto codigos = [&] {
+        QStringList c;
+        for (int i = 0; i < j.lvEmpresas->topLevelItemCount(); ++i) c << TextoLinha(i, 0);
+        return c;
+    };
+    ASSERT_EQ(codigos(), (QStringList{"A1", "A2", "B1"}));
+    j.lvEmpresas_ColumnClick(2);
+    EXPECT_EQ(codigos(), (QStringList{"B1", "A1", "A2"})) << "by name, descending";
+    j.lvEmpresas_ColumnClick(2);
+    EXPECT_EQ(codigos(), (QStringList{"A1", "A2", "B1"})) << "by name, ascending";
+    j.lvEmpresas_ColumnClick(1);
+    j.lvEmpresas_ColumnClick(2);
+    EXPECT_EQ(codigos(), (QStringList{"A2", "A1", "B1"})) << "by name, ascending, after a sort by code, descending";
+}
+
 // Text columns sort in the collation of the user's language, letter case
 // ignored, digits as text; each heading click flips the one direction.
 TEST_F(AssistenteTeste, CompaniesSortInTheUsersLanguage)

@@ -14,52 +14,85 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QTreeWidget>
+#include <QCollator>
+#include <algorithm>
 #include <array>
 #include <optional>
+#include <vector>
 
 using namespace tessaly;
 
 namespace {
 
-// A row of the company list. It sorts by collation keys, each made once, the
-// first time its column is sorted: comparing two keys is a plain byte
-// comparison, where collating the two texts at every comparison would cost
+// A row of the company list. It sorts by its rank in each column, given to
+// every row at once the first time that column is sorted: comparing two ranks
+// is one integer comparison on the row itself, where collating the texts, or
+// following each row's collation key to its bytes, at every comparison costs
 // many times more on a long list.
 class LinhaLista : public QTreeWidgetItem {
 public:
     LinhaLista() : QTreeWidgetItem(UserType) {}
 
-    void PreparaChave(int coluna, const QCollator& ordem)
+    // False for a row of this kind not yet ranked by `coluna`.
+    static bool Classificada(const QTreeWidgetItem* item, int coluna)
     {
-        if (coluna < 0 || coluna >= static_cast<int>(mChaves.size())) return;
-        std::optional<QCollatorSortKey>& chave = mChaves[static_cast<size_t>(coluna)];
-        if (!chave) chave = ordem.sortKey(text(coluna));
+        return item->type() != UserType || static_cast<const LinhaLista*>(item)->Posto(coluna) >= 0;
+    }
+    int32_t Posto(int coluna) const
+    {
+        return coluna >= 0 && coluna < static_cast<int>(mPostos.size()) ? mPostos[static_cast<size_t>(coluna)] : -1;
+    }
+    void DefinePosto(int coluna, int32_t posto)
+    {
+        if (coluna >= 0 && coluna < static_cast<int>(mPostos.size())) mPostos[static_cast<size_t>(coluna)] = posto;
     }
 
     bool operator<(const QTreeWidgetItem& outra) const override
     {
         const int coluna = treeWidget() ? treeWidget()->sortColumn() : 0;
-        if (outra.type() == UserType && coluna >= 0 && coluna < static_cast<int>(mChaves.size())) {
-            const auto& a = mChaves[static_cast<size_t>(coluna)];
-            const auto& b = static_cast<const LinhaLista&>(outra).mChaves[static_cast<size_t>(coluna)];
-            if (a && b) return a->compare(*b) < 0;
+        if (outra.type() == UserType) {
+            const int32_t a = Posto(coluna), b = static_cast<const LinhaLista&>(outra).Posto(coluna);
+            if (a >= 0 && b >= 0) return a < b;
         }
         return QTreeWidgetItem::operator<(outra);
     }
 
 private:
-    std::array<std::optional<QCollatorSortKey>, 3> mChaves;
+    std::array<int32_t, 3> mPostos{-1, -1, -1};  // by column; -1 until it is ranked
 };
+
+// Ranks every row of the list by one column in the collation `ordem`: equal
+// texts share a rank, so a stable sort keeps their order as before. All rows
+// are ranked in one pass, so that every two ranks compare.
+void Classifica(QTreeWidget* lista, int coluna, const QCollator& ordem)
+{
+    struct Chave {
+        QCollatorSortKey chave;
+        LinhaLista* linha;
+    };
+    std::vector<Chave> chaves;
+    chaves.reserve(static_cast<size_t>(lista->topLevelItemCount()));
+    for (int i = 0; i < lista->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = lista->topLevelItem(i);
+        if (item->type() == QTreeWidgetItem::UserType)
+            chaves.push_back({ordem.sortKey(item->text(coluna)), static_cast<LinhaLista*>(item)});
+    }
+    std::sort(chaves.begin(), chaves.end(), [](const Chave& a, const Chave& b) { return a.chave.compare(b.chave) < 0; });
+    int32_t posto = 0;
+    for (size_t i = 0; i < chaves.size(); ++i) {
+        if (i > 0 && chaves[i - 1].chave.compare(chaves[i].chave) < 0) ++posto;
+        chaves[i].linha->DefinePosto(coluna, posto);
+    }
+}
 
 // Sorts the list by one column in the order of the program's language.
 void OrdenaLista(QTreeWidget* lista, int coluna, bool descendente)
 {
     if (coluna >= 0 && coluna < lista->columnCount()) {
-        const QCollator ordem = OrdemDoIdioma(basSubs::lngIdioma);
-        for (int i = 0; i < lista->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* item = lista->topLevelItem(i);
-            if (item->type() == QTreeWidgetItem::UserType) static_cast<LinhaLista*>(item)->PreparaChave(coluna, ordem);
-        }
+        bool classificada = true;
+        for (int i = 0; classificada && i < lista->topLevelItemCount(); ++i)
+            classificada = LinhaLista::Classificada(lista->topLevelItem(i), coluna);
+        if (!classificada) Classifica(lista, coluna, OrdemDoIdioma(basSubs::lngIdioma));
     }
     lista->sortItems(coluna, descendente ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
