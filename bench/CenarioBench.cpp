@@ -116,3 +116,20 @@ void CenarioBench::ExigeSemCaixas(const char* onde) const
     if (mCaixas->Caixas().empty()) return;
     Aborta(QStringLiteral("a message box %1: %2").arg(QString::fromUtf8(onde), mCaixas->Textos().front()));
 }
+
+const char* const kEsquemaClientes = "CREATE TABLE clientes(id INTEGER PRIMARY KEY, nome TEXT);"
+                                     "INSERT INTO clientes VALUES (1, 'inicial');";
+
+QString ActualizacaoClientes(const QString& valor)
+{
+    return QStringLiteral("UPDATE clientes SET nome = '%1' WHERE id = 1;").arg(valor);
+}
+
+void ExigeValorSqlite(const std::vector<QByteArray>& ficheiros, const QString& valor, const QString& figura)
+{
+    for (const QByteArray& f : ficheiros) {
+        const QString lido = ConsultaSqlite(QString::fromUtf8(f), QStringLiteral("SELECT nome FROM clientes WHERE id = 1"));
+        if (lido != valor)
+            Aborta(QStringLiteral("%1 left %2 holding '%3', not '%4'").arg(figura, QString::fromUtf8(f), lido, valor));
+    }
+}

@@ -78,6 +78,14 @@ void PlataformaOffscreen();
 // costs several times more), else offscreen; a platform the caller chose
 // stays.
 void PlataformaDoEcra();
+// The company table every run benchmark writes in, and the statement each
+// sends: it sets the one row's name to `valor`.
+extern const char* const kEsquemaClientes;
+QString ActualizacaoClientes(const QString& valor);
+// Reads every SQLite file back, untimed: stops the benchmark unless each
+// holds `valor` in that row, naming `figura` as what left it otherwise.
+void ExigeValorSqlite(const std::vector<QByteArray>& ficheiros, const QString& valor, const QString& figura);
+
 // What the window is shown on, for the figures: "X display" or "offscreen"
 // (or the platform the caller chose). Asked once the application exists.
 QString NomeDoEcra();

@@ -11,6 +11,11 @@
 
 using namespace tessaly;
 
+QString ValorDaRonda(const QString& figura, int ronda)
+{
+    return QStringLiteral("%1 %2").arg(figura).arg(ronda);
+}
+
 bool ComparaExecucao(CenarioBench& cenario, frmWizard2000& janela, const EnsaioExecucao& ensaio)
 {
     const int n = janela.lvEmpresas->topLevelItemCount();
@@ -35,14 +40,18 @@ bool ComparaExecucao(CenarioBench& cenario, frmWizard2000& janela, const EnsaioE
     Amostras directo(ensaio.nomeBase);
     Amostras semJanela(QStringLiteral("ExecutaEmMassa (no widget)"));
     Amostras comJanela(QStringLiteral("window run (Finaliza, %1)").arg(NomeDoEcra()));
-    // Each figure writes its own value; after its first round every database
-    // is read back, untimed: the figures measure work that was done.
+    // Each figure writes a value of its own in every round; after each round
+    // every database is read back, untimed: the figures measure work that
+    // was done, every time.
     const int lancamentos = cenario.Lancamentos();
     const QString d = QStringLiteral("directo"), m = QStringLiteral("massa"), j = QStringLiteral("janela");
     Intercala(ensaio.repeticoes, {
-        {&directo, [&] { ensaio.directo(d); }, [&] { ensaio.confirma(d, ensaio.nomeBase); }},
-        {&semJanela, [&] { porMassa(m); }, [&] { ensaio.confirma(m, QStringLiteral("ExecutaEmMassa")); }},
-        {&comJanela, [&] { porJanela(j); }, [&] { ensaio.confirma(j, QStringLiteral("the window's run")); }},
+        {&directo, [&](int k) { ensaio.directo(ValorDaRonda(d, k)); },
+         [&](int k) { ensaio.confirma(ValorDaRonda(d, k), ensaio.nomeBase); }},
+        {&semJanela, [&](int k) { porMassa(ValorDaRonda(m, k)); },
+         [&](int k) { ensaio.confirma(ValorDaRonda(m, k), QStringLiteral("ExecutaEmMassa")); }},
+        {&comJanela, [&](int k) { porJanela(ValorDaRonda(j, k)); },
+         [&](int k) { ensaio.confirma(ValorDaRonda(j, k), QStringLiteral("the window's run")); }},
     });
     cenario.ExigeSemCaixas("during the runs");
     // Each run opens its log once, and reports progress before it starts and

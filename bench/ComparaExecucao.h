@@ -26,6 +26,10 @@ struct EnsaioExecucao {
 
 // `janela` is on page 6 over the instance whose every company is ticked.
 // Runs the timed rounds, reading every database back (untimed) after each
-// figure's first; prints the figures, both ratios and what the window
+// figure's every round; prints the figures, both ratios and what the window
 // spent on painting and progress. True when both ratios meet the goal.
+// What `figura` writes in round `ronda`: a value of its own in each round,
+// so that a read-back tells that this round did its work.
+QString ValorDaRonda(const QString& figura, int ronda);
+
 bool ComparaExecucao(CenarioBench& cenario, frmWizard2000& janela, const EnsaioExecucao& ensaio);

@@ -47,12 +47,13 @@ bool ImprimeRazao(const Amostras& medida, const Amostras& base, std::optional<do
 // An absolute figure against a ceiling in milliseconds. True when met.
 bool ImprimeLimite(const Amostras& medida, double limiteMs);
 
-// One figure's work, where its times go, and what runs untimed after its
-// first round (a read-back of what it did), if anything.
+// One figure's work, given the round's number (from 0), where its times go,
+// and what runs untimed after each of its rounds (a read-back of what that
+// round did), if anything.
 struct Trabalho {
     Amostras* amostras;
-    std::function<void()> corre;
-    std::function<void()> depoisDaPrimeira = {};
+    std::function<void(int ronda)> corre;
+    std::function<void(int ronda)> depois = {};
 };
 
 // Runs every piece of work `repeticoes` times, interleaved: round k starts

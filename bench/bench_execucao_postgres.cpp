@@ -98,11 +98,6 @@ private:
     std::vector<QByteArray> mNomes;
 };
 
-QString Actualizacao(const QString& valor)
-{
-    return QStringLiteral("UPDATE clientes SET nome = '%1' WHERE id = 1;").arg(valor);
-}
-
 // The same instance's databases reached through psqlODBC: the window's run
 // on the instance as an ODBC data source, against the same run on it as a
 // PostgreSQL server and against the bare libpq loop, interleaved, so that
@@ -132,9 +127,12 @@ void ComparaOdbc(CenarioBench& cenario, frmWizard2000& janela, const ServidorPg&
         odbc(QStringLiteral("window run, ODBC kind (psqlODBC)"));
     const QString d = QStringLiteral("directo"), p = QStringLiteral("postgres"), o = QStringLiteral("odbc");
     Intercala(ensaio.repeticoes, {
-        {&directo, [&] { ensaio.directo(d); }, [&] { ensaio.confirma(d, ensaio.nomeBase); }},
-        {&postgres, [&] { corre("postgresql", p); }, [&] { ensaio.confirma(p, QStringLiteral("the PostgreSQL kind")); }},
-        {&odbc, [&] { corre("odbc", o); }, [&] { ensaio.confirma(o, QStringLiteral("the ODBC kind")); }},
+        {&directo, [&](int k) { ensaio.directo(ValorDaRonda(d, k)); },
+         [&](int k) { ensaio.confirma(ValorDaRonda(d, k), ensaio.nomeBase); }},
+        {&postgres, [&](int k) { corre("postgresql", ValorDaRonda(p, k)); },
+         [&](int k) { ensaio.confirma(ValorDaRonda(p, k), QStringLiteral("the PostgreSQL kind")); }},
+        {&odbc, [&](int k) { corre("odbc", ValorDaRonda(o, k)); },
+         [&](int k) { ensaio.confirma(ValorDaRonda(o, k), QStringLiteral("the ODBC kind")); }},
     });
     tipo("postgresql");
     cenario.ExigeSemCaixas("during the runs through ODBC");
@@ -163,7 +161,7 @@ bool Mede(const ServidorPg& servidor, int n, int repeticoes)
     std::printf("bench_execucao_postgres: %d databases on %s port %s, %d repetitions\n", n, servidor.host.constData(),
                 servidor.porta.constData(), repeticoes);
 
-    frmWizard2000& janela = cenario.Janela(1, 6, Actualizacao(QStringLiteral("janela")));
+    frmWizard2000& janela = cenario.Janela(1, 6, ActualizacaoClientes(QStringLiteral("janela")));
     if (janela.lvEmpresas->topLevelItemCount() != n) Aborta(QStringLiteral("the list does not hold every company"));
 
     EnsaioExecucao ensaio;
@@ -171,9 +169,9 @@ bool Mede(const ServidorPg& servidor, int n, int repeticoes)
     ensaio.nomeBase = QStringLiteral("bare libpq loop");
     ensaio.objectivo = 1.02;
     ensaio.repeticoes = repeticoes;
-    ensaio.instrucao = Actualizacao;
+    ensaio.instrucao = ActualizacaoClientes;
     ensaio.directo = [&](const QString& valor) {
-        const QByteArray sql = Actualizacao(valor).toUtf8();
+        const QByteArray sql = ActualizacaoClientes(valor).toUtf8();
         for (const QByteArray& base : bases.Nomes()) {
             LigacaoPg c = Liga(servidor, base);
             Executa(c.get(), sql);

@@ -16,14 +16,6 @@
 
 namespace {
 
-const char* const kEsquema = "CREATE TABLE clientes(id INTEGER PRIMARY KEY, nome TEXT);"
-                             "INSERT INTO clientes VALUES (1, 'inicial');";
-
-QString Actualizacao(const QString& valor)
-{
-    return QStringLiteral("UPDATE clientes SET nome = '%1' WHERE id = 1;").arg(valor);
-}
-
 // The bare library over the same files: open without create, run, close.
 void CicloDirecto(const std::vector<QByteArray>& ficheiros, const QByteArray& sql)
 {
@@ -55,7 +47,7 @@ int main(int argc, char** argv)
         const std::vector<orv::Empresa> empresas = cenario.AdicionaEmpresas(instancia, n);
         // One database made, then copied: much quicker than building each.
         const QString modelo = cenario.PastaLog() + QStringLiteral("/modelo.db");
-        ExecutaSqlite(modelo, QString::fromLatin1(kEsquema));
+        ExecutaSqlite(modelo, QString::fromLatin1(kEsquemaClientes));
         std::vector<QByteArray> ficheiros;
         for (const orv::Empresa& e : empresas) {
             const QString f = instancia.FicheiroBaseDados(e.baseDados);
@@ -65,7 +57,7 @@ int main(int argc, char** argv)
         std::printf("bench_execucao_sqlite: %d SQLite companies in %s, %d repetitions\n", n, qPrintable(instancia.pasta),
                     repeticoes);
 
-        frmWizard2000& janela = cenario.Janela(1, 6, Actualizacao(QStringLiteral("janela")));
+        frmWizard2000& janela = cenario.Janela(1, 6, ActualizacaoClientes(QStringLiteral("janela")));
         if (janela.lvEmpresas->topLevelItemCount() != n) Aborta(QStringLiteral("the list does not hold every company"));
 
         EnsaioExecucao ensaio;
@@ -73,16 +65,9 @@ int main(int argc, char** argv)
         ensaio.nomeBase = QStringLiteral("bare sqlite3 loop");
         ensaio.objectivo = 1.05;
         ensaio.repeticoes = repeticoes;
-        ensaio.instrucao = Actualizacao;
-        ensaio.directo = [&](const QString& valor) { CicloDirecto(ficheiros, Actualizacao(valor).toUtf8()); };
-        ensaio.confirma = [&](const QString& valor, const QString& figura) {
-            for (const QByteArray& f : ficheiros) {
-                const QString lido =
-                    ConsultaSqlite(QString::fromUtf8(f), QStringLiteral("SELECT nome FROM clientes WHERE id = 1"));
-                if (lido != valor)
-                    Aborta(QStringLiteral("%1 left %2 holding '%3', not '%4'").arg(figura, QString::fromUtf8(f), lido, valor));
-            }
-        };
+        ensaio.instrucao = ActualizacaoClientes;
+        ensaio.directo = [&](const QString& valor) { CicloDirecto(ficheiros, ActualizacaoClientes(valor).toUtf8()); };
+        ensaio.confirma = [&](const QString& valor, const QString& figura) { ExigeValorSqlite(ficheiros, valor, figura); };
         return ComparaExecucao(cenario, janela, ensaio) ? 0 : 3;
     } catch (const FalhaBench& falha) {
         std::fprintf(stderr, "benchmark stopped: %s\n", falha.what());

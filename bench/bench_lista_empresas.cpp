@@ -134,10 +134,10 @@ bool Mede(int n, int repeticoes, std::vector<Tamanho>& tamanhos)
     Amostras directo(QStringLiteral("direct QTreeWidget fill (from memory)"));
     Amostras leitura(QStringLiteral("adapter read alone (no widget)"));
     Intercala(repeticoes, {
-        {&janelaEnche, [&] { janela.CarregaEmpresas(); Assenta(); }},
-        {&nuCatalogo, [&] { EncheDoCatalogo(lista, catalogo, instancia.id, legendas, larguras); Assenta(); }},
-        {&directo, [&] { EncheDirectamente(lista, linhas, legendas, larguras); Assenta(); }},
-        {&leitura, [&] {
+        {&janelaEnche, [&](int) { janela.CarregaEmpresas(); Assenta(); }},
+        {&nuCatalogo, [&](int) { EncheDoCatalogo(lista, catalogo, instancia.id, legendas, larguras); Assenta(); }},
+        {&directo, [&](int) { EncheDirectamente(lista, linhas, legendas, larguras); Assenta(); }},
+        {&leitura, [&](int) {
              int contadas = 0;
              const orv::Variante colecao = janela.Versoes.Com(
                  janela.VersaoSeleccionada, [](auto& adaptador, auto) { return adaptador.ListaEmpresas(); });

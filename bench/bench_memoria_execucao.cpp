@@ -27,14 +27,11 @@
 
 namespace {
 
-const char* const kEsquema = "CREATE TABLE clientes(id INTEGER PRIMARY KEY, nome TEXT);"
-                             "INSERT INTO clientes VALUES (1, 'inicial');";
-const char* const kSql = "UPDATE clientes SET nome = 'memoria' WHERE id = 1;";
-
 // ---- The two measured programs (this executable, started again) --------------
 
-// The window, driven to the end of its run over every company, as a user would.
-int Nosso(int n)
+// The window, driven to the end of its run over every company, as a user
+// would, writing `valor` in each.
+int Nosso(int n, const QString& valor)
 {
     orv::RegistaComponentes();
     CapturaCaixas caixas;
@@ -42,7 +39,7 @@ int Nosso(int n)
         tessaly::DefineLancador([](const QString&, const QStringList&, QString*) { return true; });
     {
         frmWizard2000 janela{QString()};
-        ConduzJanela(janela, 1, 6, QString::fromLatin1(kSql));
+        ConduzJanela(janela, 1, 6, ActualizacaoClientes(valor));
         if (janela.lvEmpresas->topLevelItemCount() != n) Aborta(QStringLiteral("the list does not hold every company"));
         if (!janela.Finaliza()) Aborta(QStringLiteral("the window's run stopped"));
         QCoreApplication::processEvents();
@@ -55,8 +52,9 @@ int Nosso(int n)
 
 // A bare window: the same rows in the same widget, then the same statement
 // over every file with sqlite3.
-int Bare(const QString& catalogo, int64_t instancia, const QString& listaFicheiros, int n)
+int Bare(const QString& catalogo, int64_t instancia, const QString& listaFicheiros, int n, const QString& valor)
 {
+    const QByteArray sql = ActualizacaoClientes(valor).toUtf8();
     QTreeWidget lista;
     lista.resize(450, 250);
     lista.show();
@@ -71,7 +69,7 @@ int Bare(const QString& catalogo, int64_t instancia, const QString& listaFicheir
         sqlite3* bd = nullptr;
         const int aberto = sqlite3_open_v2(f.constData(), &bd, SQLITE_OPEN_READWRITE, nullptr);
         const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> dono(bd, sqlite3_close);
-        if (aberto != SQLITE_OK || sqlite3_exec(bd, kSql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        if (aberto != SQLITE_OK || sqlite3_exec(bd, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
             Aborta(QStringLiteral("the bare loop failed on %1").arg(QString::fromUtf8(f)));
     }
     QCoreApplication::processEvents();
@@ -109,10 +107,11 @@ int main(int argc, char** argv)
     PlataformaDoEcra();
     QApplication aplicacao(argc, argv);
     try {
-        if (argc >= 3 && std::strcmp(argv[1], "--nosso") == 0) return Nosso(std::atoi(argv[2]));
-        if (argc >= 6 && std::strcmp(argv[1], "--bare") == 0)
+        if (argc >= 4 && std::strcmp(argv[1], "--nosso") == 0)
+            return Nosso(std::atoi(argv[2]), QString::fromLocal8Bit(argv[3]));
+        if (argc >= 7 && std::strcmp(argv[1], "--bare") == 0)
             return Bare(QString::fromLocal8Bit(argv[2]), std::atoll(argv[3]), QString::fromLocal8Bit(argv[4]),
-                        std::atoi(argv[5]));
+                        std::atoi(argv[5]), QString::fromLocal8Bit(argv[6]));
 
         const int n = Contagem(argc, argv, 1, "TESSALY_BENCH_N", 20000);
         const int repeticoes = Contagem(argc, argv, 2, "TESSALY_BENCH_REPS", 3);
@@ -121,13 +120,15 @@ int main(int argc, char** argv)
         const orv::Instancia instancia = cenario.Instalacao().Instancia("A6", 1, "DEFAULT");
         const std::vector<orv::Empresa> empresas = cenario.AdicionaEmpresas(instancia, n);
         const QString modelo = cenario.PastaLog() + QStringLiteral("/modelo.db");
-        ExecutaSqlite(modelo, QString::fromLatin1(kEsquema));
+        ExecutaSqlite(modelo, QString::fromLatin1(kEsquemaClientes));
         QFile lista(cenario.PastaLog() + QStringLiteral("/ficheiros.txt"));
         if (!lista.open(QIODevice::WriteOnly)) Aborta(QStringLiteral("cannot write the list of files"));
+        std::vector<QByteArray> ficheiros;
         for (const orv::Empresa& e : empresas) {
             const QString f = instancia.FicheiroBaseDados(e.baseDados);
             if (!QFile::copy(modelo, f)) Aborta(QStringLiteral("cannot copy the model database to %1").arg(f));
-            lista.write(QFile::encodeName(f) + '\n');
+            ficheiros.push_back(QFile::encodeName(f));
+            lista.write(ficheiros.back() + '\n');
         }
         lista.close();
         const QString catalogo = cenario.Instalacao().FicheiroCatalogo();
@@ -135,14 +136,24 @@ int main(int argc, char** argv)
         std::printf("bench_memoria_execucao: peak memory, the run over %d SQLite companies, %s, %d rounds\n", n,
                     qPrintable(NomeDoEcra()), repeticoes);
 
-        const QStringList nosso{QStringLiteral("--nosso"), QString::number(n)};
-        const QStringList bare{QStringLiteral("--bare"), catalogo, QString::number(instancia.id), lista.fileName(),
-                               QString::number(n)};
+        // Each run writes a value of its own, and every database is read
+        // back after it: each peak is that of a run that did its work.
         std::vector<long> picosNossos, picosBare;
+        const auto nosso = [&](int k) {
+            const QString valor = QStringLiteral("nosso %1").arg(k);
+            picosNossos.push_back(Pico({QStringLiteral("--nosso"), QString::number(n), valor}));
+            ExigeValorSqlite(ficheiros, valor, QStringLiteral("the window's run"));
+        };
+        const auto nu = [&](int k) {
+            const QString valor = QStringLiteral("bare %1").arg(k);
+            picosBare.push_back(Pico({QStringLiteral("--bare"), catalogo, QString::number(instancia.id), lista.fileName(),
+                                      QString::number(n), valor}));
+            ExigeValorSqlite(ficheiros, valor, QStringLiteral("the bare loop"));
+        };
         for (int k = 0; k < repeticoes; ++k) {
-            if (k % 2 == 0) picosNossos.push_back(Pico(nosso));
-            picosBare.push_back(Pico(bare));
-            if (k % 2 == 1) picosNossos.push_back(Pico(nosso));
+            if (k % 2 == 0) nosso(k);
+            nu(k);
+            if (k % 2 == 1) nosso(k);
         }
         const long picoNosso = Mediana(picosNossos), picoBare = Mediana(picosBare);
         std::printf("  window run (Finaliza)                        peak %8.1f MiB\n", picoNosso / 1024.0);

@@ -20,8 +20,6 @@
 
 namespace {
 
-const char* const kSql = "UPDATE clientes SET nome = 'x' WHERE id = 1;";
-
 struct Medida {
     double ms;
     long picoKb, pisoKb;
@@ -57,20 +55,26 @@ bool MedeCom(int n, int repeticoes)
     cenario.Instalacao().Utilizador(instancia, "bench", "bench-password", true);
     const std::vector<orv::Empresa> empresas = cenario.AdicionaEmpresas(instancia, n);
     const QString modelo = cenario.PastaLog() + QStringLiteral("/modelo.db");
-    ExecutaSqlite(modelo, "CREATE TABLE clientes(id INTEGER PRIMARY KEY, nome TEXT); INSERT INTO clientes VALUES (1, 'a');");
+    ExecutaSqlite(modelo, QString::fromLatin1(kEsquemaClientes));
     QByteArray lista;
+    std::vector<QByteArray> ficheiros;
     for (const orv::Empresa& e : empresas) {
         const QString f = instancia.FicheiroBaseDados(e.baseDados);
         if (!QFile::copy(modelo, f)) Aborta(QStringLiteral("cannot copy the model database to %1").arg(f));
-        lista += QFile::encodeName(f) + '\n';
+        ficheiros.push_back(QFile::encodeName(f));
+        lista += ficheiros.back() + '\n';
     }
     cenario.Instalacao().Fecha();
-    QFile sql(cenario.PastaLog() + QStringLiteral("/bench.sql"));
-    if (!sql.open(QIODevice::WriteOnly) || sql.write(kSql) < 0) Aborta(QStringLiteral("cannot write the SQL file"));
-    sql.close();
+    const QString sql = cenario.PastaLog() + QStringLiteral("/bench.sql");
+    // Each run writes a value of its own: tessaly-run reads it from the file.
+    const auto escreveSql = [&](const QString& valor) {
+        QFile ficheiro(sql);
+        if (!ficheiro.open(QIODevice::WriteOnly | QIODevice::Truncate) || ficheiro.write(ActualizacaoClientes(valor).toUtf8()) < 0)
+            Aborta(QStringLiteral("cannot write the SQL file"));
+    };
 
     const QStringList argumentos{"--release", "A6", "--line", "0", "--instance", "BENCH", "--user", "bench",
-                                 "--password-stdin", "--quiet", "--sql", sql.fileName()};
+                                 "--password-stdin", "--quiet", "--sql", sql};
     const QString pasta = cenario.PastaLog();
     Amostras nosso(QStringLiteral("tessaly-run process")), bare(QStringLiteral("bare C sqlite3 loop"));
     // The fixed costs apart: the same two over the first company alone, and
@@ -79,6 +83,7 @@ bool MedeCom(int n, int repeticoes)
         arranque(QStringLiteral("tessaly-run --version"));
     const QStringList argumentosUma = argumentos + QStringList{"--company", empresas.front().codigo};
     const QByteArray listaUma = lista.left(lista.indexOf('\n') + 1);
+    const std::vector<QByteArray> primeiro{ficheiros.front()};
     long picoNosso = 0, picoBare = 0, piso = 0, picoIgnorado = 0;
     const auto corre = [&](Amostras& a, long& pico, const QString& programa, const QStringList& args, const QByteArray& entrada) {
         const Medida m = Mede(pasta, programa, args, entrada);
@@ -86,20 +91,34 @@ bool MedeCom(int n, int repeticoes)
         pico = std::max(pico, m.picoKb);
         piso = std::max(piso, m.pisoKb);
     };
+    // A run of each program writes its own value, read back from every
+    // database it reached once it has ended, untimed.
+    const auto correNosso = [&](Amostras& a, long& pico, const QStringList& args, const std::vector<QByteArray>& alcance,
+                                const QString& valor) {
+        escreveSql(valor);
+        corre(a, pico, TESSALY_RUN, args, "bench-password\n");
+        ExigeValorSqlite(alcance, valor, QStringLiteral("tessaly-run"));
+    };
+    const auto correBare = [&](Amostras& a, long& pico, const QByteArray& entrada, const std::vector<QByteArray>& alcance,
+                               const QString& valor) {
+        corre(a, pico, LACO_SQLITE, {ActualizacaoClientes(valor)}, entrada);
+        ExigeValorSqlite(alcance, valor, QStringLiteral("the bare loop"));
+    };
     // One of each first, so that both start from warm files.
+    escreveSql(QStringLiteral("warm"));
     Mede(pasta, TESSALY_RUN, argumentos, "bench-password\n");
-    Mede(pasta, LACO_SQLITE, {QString::fromLatin1(kSql)}, lista);
+    Mede(pasta, LACO_SQLITE, {ActualizacaoClientes(QStringLiteral("warm"))}, lista);
     // Interleaved, each first in every other round; the launcher's times are kept (not QProcess's).
     for (int k = 0; k < repeticoes; ++k)
         for (int i = 0; i < 2; ++i) {
             if ((k + i) % 2 == 0)
-                corre(nosso, picoNosso, TESSALY_RUN, argumentos, "bench-password\n");
+                correNosso(nosso, picoNosso, argumentos, ficheiros, QStringLiteral("nosso %1").arg(k));
             else
-                corre(bare, picoBare, LACO_SQLITE, {QString::fromLatin1(kSql)}, lista);
+                correBare(bare, picoBare, lista, ficheiros, QStringLiteral("bare %1").arg(k));
         }
     for (int k = 0; k < repeticoes; ++k) {
-        corre(nossoUma, picoIgnorado, TESSALY_RUN, argumentosUma, "bench-password\n");
-        corre(bareUma, picoIgnorado, LACO_SQLITE, {QString::fromLatin1(kSql)}, listaUma);
+        correNosso(nossoUma, picoIgnorado, argumentosUma, primeiro, QStringLiteral("nosso um %1").arg(k));
+        correBare(bareUma, picoIgnorado, listaUma, primeiro, QStringLiteral("bare um %1").arg(k));
         corre(arranque, picoIgnorado, TESSALY_RUN, {"--version"}, {});
     }
     std::printf("bench_tessaly_run: %d SQLite companies, process start and login included, %d repetitions\n", n, repeticoes);
