@@ -117,6 +117,13 @@ QString AssistenteTeste::TextoLinha(int linha, int coluna) const
     return mJanela->lvEmpresas->topLevelItem(linha)->text(coluna);
 }
 
+QStringList AssistenteTeste::CodigosDaLista() const
+{
+    QStringList codigos;
+    for (int i = 0; i < mJanela->lvEmpresas->topLevelItemCount(); ++i) codigos << TextoLinha(i, 0);
+    return codigos;
+}
+
 void AssistenteTeste::ChegaAoFim(const std::vector<bool>& marcas, const QString& sql, int posicao, const QString& linhaComando)
 {
     frmWizard2000& j = Abre(linhaComando);

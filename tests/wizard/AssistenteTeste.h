@@ -35,6 +35,8 @@ protected:
     // Each row's tick, in list order.
     std::vector<bool> Marcas() const;
     QString TextoLinha(int linha, int coluna) const;
+    // The first column of every row, in list order.
+    QStringList CodigosDaLista() const;
     // Page 1 to page 6 of the entry at list position `posicao`, with these
     // ticks in list order and this text.
     void ChegaAoFim(const std::vector<bool>& marcas, const QString& sql, int posicao = 1,

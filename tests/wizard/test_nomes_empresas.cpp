@@ -76,19 +76,14 @@ TEST_F(AssistenteTeste, CompaniesOfOneNameKeepTheirOrderInBothDirections)
     EscolheVersao(1);
     j.AvancaPasso();
     ASSERT_EQ(j.PassoActual, 4);
-    auto codigos = [&] {
-        QStringList c;
-        for (int i = 0; i < j.lvEmpresas->topLevelItemCount(); ++i) c << TextoLinha(i, 0);
-        return c;
-    };
-    ASSERT_EQ(codigos(), (QStringList{"A1", "A2", "B1"}));
+    ASSERT_EQ(CodigosDaLista(), (QStringList{"A1", "A2", "B1"}));
     j.lvEmpresas_ColumnClick(2);
-    EXPECT_EQ(codigos(), (QStringList{"B1", "A1", "A2"})) << "by name, descending";
+    EXPECT_EQ(CodigosDaLista(), (QStringList{"B1", "A1", "A2"})) << "by name, descending";
     j.lvEmpresas_ColumnClick(2);
-    EXPECT_EQ(codigos(), (QStringList{"A1", "A2", "B1"})) << "by name, ascending";
+    EXPECT_EQ(CodigosDaLista(), (QStringList{"A1", "A2", "B1"})) << "by name, ascending";
     j.lvEmpresas_ColumnClick(1);
     j.lvEmpresas_ColumnClick(2);
-    EXPECT_EQ(codigos(), (QStringList{"A2", "A1", "B1"})) << "by name, ascending, after a sort by code, descending";
+    EXPECT_EQ(CodigosDaLista(), (QStringList{"A2", "A1", "B1"})) << "by name, ascending, after a sort by code, descending";
 }
 
 // Text columns sort in the collation of the user's language, letter case
@@ -119,9 +114,7 @@ TEST_F(AssistenteTeste, CompaniesSortInTheUsersLanguage)
         ASSERT_EQ(j.lvEmpresas->topLevelItemCount(), 4);
         for (const Clique& c : cliques) {
             j.lvEmpresas_ColumnClick(c.coluna);
-            QStringList codigos;
-            for (int i = 0; i < j.lvEmpresas->topLevelItemCount(); ++i) codigos << TextoLinha(i, 0);
-            EXPECT_EQ(codigos, c.codigos) << nomeLocale << " column " << c.coluna;
+            EXPECT_EQ(CodigosDaLista(), c.codigos) << nomeLocale << " column " << c.coluna;
         }
     }
 }

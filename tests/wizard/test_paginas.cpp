@@ -378,28 +378,23 @@ TEST_F(AssistenteTeste, SortingSharesOneDirectionAcrossColumns)
     j.txtPassword->setText("segredo");
     j.AvancaPasso();
     ASSERT_EQ(j.PassoActual, 4);
-    auto codigos = [&] {
-        QStringList c;
-        for (int i = 0; i < j.lvEmpresas->topLevelItemCount(); ++i) c << TextoLinha(i, 0);
-        return c;
-    };
-    EXPECT_EQ(codigos(), (QStringList{"E01", "E02", "E10", "E9"}));
+    EXPECT_EQ(CodigosDaLista(), (QStringList{"E01", "E02", "E10", "E9"}));
     j.lvEmpresas_ColumnClick(1);
-    EXPECT_EQ(codigos(), (QStringList{"E9", "E10", "E02", "E01"})) << "the first click sorts descending, as text";
+    EXPECT_EQ(CodigosDaLista(), (QStringList{"E9", "E10", "E02", "E01"})) << "the first click sorts descending, as text";
     j.lvEmpresas_ColumnClick(1);
-    EXPECT_EQ(codigos(), (QStringList{"E01", "E02", "E10", "E9"}));
+    EXPECT_EQ(CodigosDaLista(), (QStringList{"E01", "E02", "E10", "E9"}));
     j.lvEmpresas_ColumnClick(1);
     j.lvEmpresas_ColumnClick(2);
-    EXPECT_EQ(codigos(), (QStringList{"E9", "E01", "E02", "E10"})) << "by name, ascending: the direction flipped again";
+    EXPECT_EQ(CodigosDaLista(), (QStringList{"E9", "E01", "E02", "E10"})) << "by name, ascending: the direction flipped again";
     // A click on the heading itself goes the same way.
     QTest::mouseClick(j.lvEmpresas->header()->viewport(), Qt::LeftButton, {},
                       QPoint(j.lvEmpresas->header()->sectionPosition(0) + 5, 5));
-    EXPECT_EQ(codigos(), (QStringList{"E9", "E10", "E02", "E01"}));
+    EXPECT_EQ(CodigosDaLista(), (QStringList{"E9", "E10", "E02", "E01"}));
 
     // A fill keeps the sort: Back to page 3 and Next again.
     j.RecuaPasso();
     j.AvancaPasso();
-    EXPECT_EQ(codigos(), (QStringList{"E9", "E10", "E02", "E01"}));
+    EXPECT_EQ(CodigosDaLista(), (QStringList{"E9", "E10", "E02", "E01"}));
 }
 
 TEST_F(AssistenteTeste, SelectAllInvertAndTheTicksAcrossPages)
