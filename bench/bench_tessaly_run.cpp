@@ -65,16 +65,17 @@ bool MedeCom(int n, int repeticoes)
         lista += ficheiros.back() + '\n';
     }
     cenario.Instalacao().Fecha();
-    const QString sql = cenario.PastaLog() + QStringLiteral("/bench.sql");
+    const QString ficheiroSql = cenario.PastaLog() + QStringLiteral("/bench.sql");
     // Each run writes a value of its own: tessaly-run reads it from the file.
     const auto escreveSql = [&](const QString& valor) {
-        QFile ficheiro(sql);
-        if (!ficheiro.open(QIODevice::WriteOnly | QIODevice::Truncate) || ficheiro.write(ActualizacaoClientes(valor).toUtf8()) < 0)
+        QFile ficheiro(ficheiroSql);
+        if (!ficheiro.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            ficheiro.write(ActualizacaoClientes(valor).toUtf8()) < 0)
             Aborta(QStringLiteral("cannot write the SQL file"));
     };
 
     const QStringList argumentos{"--release", "A6", "--line", "0", "--instance", "BENCH", "--user", "bench",
-                                 "--password-stdin", "--quiet", "--sql", sql};
+                                 "--password-stdin", "--quiet", "--sql", ficheiroSql};
     const QString pasta = cenario.PastaLog();
     Amostras nosso(QStringLiteral("tessaly-run process")), bare(QStringLiteral("bare C sqlite3 loop"));
     // The fixed costs apart: the same two over the first company alone, and

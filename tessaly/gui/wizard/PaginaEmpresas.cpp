@@ -11,10 +11,10 @@
 #include "tessaly/gui/wizard/Twips.h"
 #include "tessaly/gui/wizard/frmWizard2000.h"
 
+#include <QCollator>
 #include <QHeaderView>
 #include <QMenu>
 #include <QTreeWidget>
-#include <QCollator>
 #include <algorithm>
 #include <array>
 #include <optional>
