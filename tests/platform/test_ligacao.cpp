@@ -53,6 +53,24 @@ TEST_F(Sqlite, RunsTheWholeTextAsOneCommand)
     EXPECT_EQ(ConsultaSqlite(mFicheiro, "SELECT group_concat(n) FROM t"), "1,2,3");
 }
 
+// A text sent to connection after connection is converted once; the same
+// string changed in place since its last run is sent as it is now.
+TEST_F(Sqlite, AStringChangedInPlaceSinceItsLastRunIsSentAsItIsNow)
+{
+    QString texto = QString::fromLatin1("INSERT INTO t VALUES (1)");
+    Executa(Abre(), texto);
+    Executa(Abre(), QString::fromLatin1("INSERT INTO t VALUES (5)"));
+    texto[22] = u'2';
+    Executa(Abre(), texto);
+    texto[22] = u'3';
+    texto.append(QLatin1String(";INSERT INTO t VALUES (4)"));
+    Executa(Abre(), texto);
+    EXPECT_EQ(ConsultaSqlite(mFicheiro, "SELECT group_concat(n) FROM (SELECT n FROM t ORDER BY n)"), "1,2,3,4,5");
+    texto[10] = QChar(u'\0');
+    const Falha f = FalhaDe([&] { Executa(Abre(), texto); });
+    EXPECT_EQ(f.numero, ErroPlataforma::ExecucaoFalhou) << "a NUL put in since is seen";
+}
+
 TEST_F(Sqlite, FailureGivesOneItemWithTheExtendedCode)
 {
     const Variante ligacao = Abre();
