@@ -114,6 +114,7 @@ void Intercala(int repeticoes, const std::vector<Trabalho>& trabalhos)
     for (int k = 0; k < repeticoes; ++k)
         for (size_t i = 0; i < n; ++i) {
             const Trabalho& t = trabalhos[(static_cast<size_t>(k) + i) % n];
+            if (t.antes) t.antes(k);
             t.amostras->Mede([&] { t.corre(k); });
             if (t.depois) t.depois(k);
         }

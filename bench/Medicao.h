@@ -49,11 +49,13 @@ bool ImprimeLimite(const Amostras& medida, double limiteMs);
 
 // One figure's work, given the round's number (from 0), where its times go,
 // and what runs untimed after each of its rounds (a read-back of what that
-// round did), if anything.
+// round did) and before each (what a user does before the timed part), if
+// anything.
 struct Trabalho {
     Amostras* amostras;
     std::function<void(int ronda)> corre;
     std::function<void(int ronda)> depois = {};
+    std::function<void(int ronda)> antes = {};
 };
 
 // Runs every piece of work `repeticoes` times, interleaved: round k starts

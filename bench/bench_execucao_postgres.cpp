@@ -118,9 +118,12 @@ void ComparaOdbc(CenarioBench& cenario, frmWizard2000& janela, const ServidorPg&
         i.Liga(1, QString::fromLatin1(qual)).Liga(2, ligacao).Liga(3, instancia.id);
         i.Executa();
     };
-    auto corre = [&](const char* qual, const QString& valor) {
+    // The kind and the text are set before Finish, untimed.
+    auto prepara = [&](const char* qual, const QString& valor) {
         tipo(qual);
         janela.txtQuerySQL->setPlainText(ensaio.instrucao(valor));
+    };
+    auto corre = [&](const char* qual) {
         if (!janela.Finaliza()) Aborta(QStringLiteral("the window's run through %1 stopped").arg(QLatin1String(qual)));
     };
     Amostras directo(ensaio.nomeBase), postgres(QStringLiteral("window run, PostgreSQL kind")),
@@ -129,10 +132,11 @@ void ComparaOdbc(CenarioBench& cenario, frmWizard2000& janela, const ServidorPg&
     Intercala(ensaio.repeticoes, {
         {&directo, [&](int k) { ensaio.directo(ValorDaRonda(d, k)); },
          [&](int k) { ensaio.confirma(ValorDaRonda(d, k), ensaio.nomeBase); }},
-        {&postgres, [&](int k) { corre("postgresql", ValorDaRonda(p, k)); },
-         [&](int k) { ensaio.confirma(ValorDaRonda(p, k), QStringLiteral("the PostgreSQL kind")); }},
-        {&odbc, [&](int k) { corre("odbc", ValorDaRonda(o, k)); },
-         [&](int k) { ensaio.confirma(ValorDaRonda(o, k), QStringLiteral("the ODBC kind")); }},
+        {&postgres, [&](int) { corre("postgresql"); },
+         [&](int k) { ensaio.confirma(ValorDaRonda(p, k), QStringLiteral("the PostgreSQL kind")); },
+         [&](int k) { prepara("postgresql", ValorDaRonda(p, k)); }},
+        {&odbc, [&](int) { corre("odbc"); }, [&](int k) { ensaio.confirma(ValorDaRonda(o, k), QStringLiteral("the ODBC kind")); },
+         [&](int k) { prepara("odbc", ValorDaRonda(o, k)); }},
     });
     tipo("postgresql");
     cenario.ExigeSemCaixas("during the runs through ODBC");
