@@ -53,12 +53,19 @@ double Amostras::MedianaProcessador() const
 
 std::optional<double> Amostras::RazaoEmPares(const Amostras& base) const
 {
-    if (mMs.empty() || mMs.size() != base.mMs.size()) return std::nullopt;
+    if (mRondas == 0 || mRondas != base.mRondas || mMs.empty() || mMs.size() != base.mMs.size()) return std::nullopt;
     std::vector<double> razoes;
     for (size_t i = 0; i < mMs.size(); ++i)
         if (base.mMs[i] > 0) razoes.push_back(mMs[i] / base.mMs[i]);
     if (razoes.size() != mMs.size()) return std::nullopt;
     return MedianaDe(std::move(razoes));
+}
+
+void MesmasRondas(const std::vector<Amostras*>& figuras)
+{
+    static int ultima = 0;
+    const int rondas = ++ultima;
+    for (Amostras* a : figuras) a->mRondas = rondas;
 }
 
 int Contagem(int argc, char** argv, int posicao, const char* variavel, int defeito)
@@ -110,6 +117,9 @@ bool ImprimeLimite(const Amostras& medida, double limiteMs)
 
 void Intercala(int repeticoes, const std::vector<Trabalho>& trabalhos)
 {
+    std::vector<Amostras*> figuras;
+    for (const Trabalho& t : trabalhos) figuras.push_back(t.amostras);
+    MesmasRondas(figuras);
     const size_t n = trabalhos.size();
     for (int k = 0; k < repeticoes; ++k)
         for (size_t i = 0; i < n; ++i) {

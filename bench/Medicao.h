@@ -23,13 +23,15 @@ public:
     double Mediana() const;
     // Processor time, median; 0 when only clock times were added.
     double MedianaProcessador() const;
-    // The median of this figure's round-by-round ratios to `base`, taken
-    // in the same rounds; nothing when the two do not hold the same
-    // number of rounds.
+    // The median of this figure's round-by-round ratios to `base`; nothing
+    // unless the two were marked as taken in the same rounds and hold as
+    // many of them.
     std::optional<double> RazaoEmPares(const Amostras& base) const;
 
 private:
+    friend void MesmasRondas(const std::vector<Amostras*>& figuras);
     QString mNome;
+    int mRondas = 0;  // which set of figures taken in the same rounds, 0: none
     std::vector<double> mMs;
     std::vector<double> mMsProcessador;
 };
@@ -46,6 +48,11 @@ void ImprimeFigura(const Amostras& a);
 bool ImprimeRazao(const Amostras& medida, const Amostras& base, std::optional<double> objectivo);
 // An absolute figure against a ceiling in milliseconds. True when met.
 bool ImprimeLimite(const Amostras& medida, double limiteMs);
+
+// Marks figures whose k-th samples were taken in the same round k, one
+// beside the other, so that their round-by-round ratio means something.
+// Intercala marks its own.
+void MesmasRondas(const std::vector<Amostras*>& figuras);
 
 // One figure's work, given the round's number (from 0), where its times go,
 // and what runs untimed after each of its rounds (a read-back of what that

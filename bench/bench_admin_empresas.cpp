@@ -67,6 +67,7 @@ std::pair<Amostras, Amostras> PorChamada(const Instalacao& i, const QString& bru
                                          const QString& quando)
 {
     Amostras nossa(QStringLiteral("company add, one call, ") + quando), base(QStringLiteral("bare program, one row, ") + quando);
+    MesmasRondas({&nossa, &base});
     for (int k = 0; k < chamadas; ++k) {
         const QByteArray codigo = "A" + QByteArray(prefixo) + QByteArray::number(k);
         nossa.Mede([&] {

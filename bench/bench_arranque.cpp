@@ -36,6 +36,7 @@ int main(int argc, char** argv)
 
         Amostras nosso(QStringLiteral("tessaly")), bare(QStringLiteral("bare QDialog of the same size"));
         Amostras comTexto(QStringLiteral("the same with one line of text"));
+        MesmasRondas({&nosso, &bare, &comTexto});
         long picoNosso = 0, picoBare = 0;
         QStringList tamanhoComTexto = tamanho;
         tamanhoComTexto << QStringLiteral("Welcome to the wizard");

@@ -82,6 +82,8 @@ bool MedeCom(int n, int repeticoes)
     // tessaly-run started only to print its version (process and Qt start).
     Amostras nossoUma(QStringLiteral("tessaly-run, one company")), bareUma(QStringLiteral("bare loop, one company")),
         arranque(QStringLiteral("tessaly-run --version"));
+    MesmasRondas({&nosso, &bare});
+    MesmasRondas({&nossoUma, &bareUma, &arranque});
     const QStringList argumentosUma = argumentos + QStringList{"--company", empresas.front().codigo};
     const QByteArray listaUma = lista.left(lista.indexOf('\n') + 1);
     const std::vector<QByteArray> primeiro{ficheiros.front()};
