@@ -87,25 +87,35 @@ void VerificaNomeUtilizador(const QString& nome)
                                  .arg(CitaValor(nome)));
 }
 
+void VerificaCodigoEmpresa(const Versao& versao, const QString& codigo)
+{
+    if (!ENomeSimples(codigo) || codigo.size() > 20)
+        LevantaValorInvalido(
+            QStringLiteral("A company code must be 1 to 20 letters, digits or '_', not %1").arg(CitaValor(codigo)));
+    // The third line's databases are named after code and year, and the code is
+    // read back from a fixed place in the company list: exactly three characters.
+    if (versao.exercicios && codigo.size() != 3)
+        LevantaValorInvalido(QStringLiteral("A company code of release %1 has exactly 3 characters, not %2")
+                                 .arg(versao.codigo, CitaValor(codigo)));
+}
+
+void VerificaBaseDadosEmpresa(const QString& baseDados)
+{
+    if (!ENomeSimples(baseDados))
+        LevantaValorInvalido(
+            QStringLiteral("A database name must be 1 to 63 letters, digits or '_', not %1").arg(CitaValor(baseDados)));
+}
+
 // In the third line a company's databases are its fiscal years', and its own
 // database name is neither written nor read.
 void VerificaEmpresa(const Versao& versao, const Empresa& empresa)
 {
-    if (!ENomeSimples(empresa.codigo) || empresa.codigo.size() > 20)
-        LevantaValorInvalido(
-            QStringLiteral("A company code must be 1 to 20 letters, digits or '_', not %1").arg(CitaValor(empresa.codigo)));
-    // The third line's databases are named after code and year, and the code is
-    // read back from a fixed place in the company list: exactly three characters.
-    if (versao.exercicios && empresa.codigo.size() != 3)
-        LevantaValorInvalido(QStringLiteral("A company code of release %1 has exactly 3 characters, not %2")
-                                 .arg(versao.codigo, CitaValor(empresa.codigo)));
+    VerificaCodigoEmpresa(versao, empresa.codigo);
     if (!ENomeLegivel(empresa.nome, 200))
         LevantaValorInvalido(QStringLiteral("A company name must be 1 to 200 characters, without control characters "
                                             "or spaces at either end, not %1")
                                  .arg(CitaValor(empresa.nome)));
-    if (!versao.exercicios && !ENomeSimples(empresa.baseDados))
-        LevantaValorInvalido(QStringLiteral("A database name must be 1 to 63 letters, digits or '_', not %1")
-                                 .arg(CitaValor(empresa.baseDados)));
+    if (!versao.exercicios) VerificaBaseDadosEmpresa(empresa.baseDados);
 }
 
 void VerificaAno(int64_t ano)
@@ -347,20 +357,31 @@ std::unordered_map<QString, QStringList> Catalogo::BasesDadosDasEmpresas(const Q
     if (!v || v->exercicios) return {};
     // Read in the catalog's own order, with no sort: a code names one
     // database, save where the instances disagree, and only such a code's
-    // list is sorted, for the message that names them all.
-    Instrucao i(mBd, "SELECT c.code, c.name, c.database, c.instance_id FROM companies c "
+    // list is sorted, for the message that names them all. A run reads every
+    // row of its release's line once: the code and the database, which are
+    // all it asks for, taken as they stand when they are the plain ASCII
+    // names orvanta-admin writes, and checked in full, with the message
+    // naming the row, when they are not.
+    Instrucao i(mBd, "SELECT c.code, c.database, c.instance_id FROM companies c "
                      "JOIN instances n ON n.id = c.instance_id "
                      "WHERE n.release = ?1 AND n.line = ?2");
     i.Liga(1, v->codigo).Liga(2, int64_t{linha});
     std::unordered_map<QString, QStringList> bases;
+    QString codigo, baseDados;
     while (i.Passo()) {
-        const LinhaCatalogo l(mBd, i, "companies", {{"instance_id", 3}, {"code", 0, true}});
-        const Empresa e{l.Texto(0, "code"), l.Texto(1, "name"), l.Texto(2, "database")};
-        l.Verifica([&] { VerificaEmpresa(*v, e); });
-        QStringList& daEmpresa = bases[e.codigo];
-        if (!daEmpresa.contains(e.baseDados)) daEmpresa << e.baseDados;
+        if (!LeNomeSimples(i.Bytes(0), 20, codigo) || !LeNomeSimples(i.Bytes(1), 63, baseDados)) {
+            const LinhaCatalogo l(mBd, i, "companies", {{"instance_id", 2}, {"code", 0, true}});
+            codigo = l.Texto(0, "code");
+            baseDados = l.Texto(1, "database");
+            l.Verifica([&] {
+                VerificaCodigoEmpresa(*v, codigo);
+                VerificaBaseDadosEmpresa(baseDados);
+            });
+        }
+        QStringList& daEmpresa = bases[codigo];
+        if (!daEmpresa.contains(baseDados)) daEmpresa << baseDados;
     }
-    for (auto& [codigo, daEmpresa] : bases)
+    for (auto& [c, daEmpresa] : bases)
         if (daEmpresa.size() > 1) daEmpresa.sort();
     return bases;
 }

@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace orv {
 
 namespace {
@@ -34,6 +36,12 @@ void ParaCadaCaracter(const QString& texto, F&& f)
             f(char32_t{c.unicode()});
         }
     }
+}
+
+// A character of a plain name: an ASCII letter, a digit or '_'.
+constexpr bool ECaracterSimples(char16_t u)
+{
+    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_';
 }
 
 QString Hexadecimal(char32_t valor, int digitos)
@@ -73,11 +81,15 @@ bool ENomeSimples(const QString& nome)
 {
     // 63: PostgreSQL's longest identifier, and short enough for any file system.
     if (nome.isEmpty() || nome.size() > 63) return false;
-    for (QChar c : nome) {
-        const char16_t u = c.unicode();
-        const bool ok = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_';
-        if (!ok) return false;
-    }
+    return std::all_of(nome.begin(), nome.end(), [](QChar c) { return ECaracterSimples(c.unicode()); });
+}
+
+bool LeNomeSimples(QByteArrayView bytes, qsizetype maximo, QString& nome)
+{
+    if (bytes.isEmpty() || bytes.size() > std::min<qsizetype>(maximo, 63)) return false;
+    if (!std::all_of(bytes.begin(), bytes.end(), [](char c) { return ECaracterSimples(static_cast<unsigned char>(c)); }))
+        return false;
+    nome = QString::fromLatin1(bytes);
     return true;
 }
 

@@ -17,8 +17,11 @@ namespace {
 
 const QString kOrigem = QStringLiteral("clsLog");
 const QString kNomeFicheiro = QStringLiteral("Tessaly.txt");
-const QString kRegua(69, QLatin1Char('='));
-const QString kSeparador(69, QLatin1Char('-'));
+// The fixed lines, as the file holds them: ASCII, so the same bytes in every
+// encoding, with their CR LF. Every company's heading has four of them.
+const QByteArray kRegua = QByteArray(69, '=') + "\r\n";
+const QByteArray kSeparador = QByteArray(69, '-') + "\r\n";
+constexpr char kQuebra[] = "\r\n";
 
 constexpr int32_t kTextoCabecalho = 8127;
 constexpr int32_t kTextoSemFicheiro = 8128;
@@ -61,31 +64,15 @@ void AcrescentaEntrada(const QString& entrada, Escreve&& escreve, Quebra&& quebr
     escreve(QStringView(entrada).sliced(inicio));
 }
 
-// Room for `extra` more bytes at the end, returned. The log of a long run
-// grows to megabytes: past what it holds, it grows by a quarter (a block that
-// large grows in place, by the system remapping its pages) rather than by
-// the doubling the container would choose, which can leave nearly as much
-// again allocated and unused.
-char* Alarga(QByteArray& bytes, qsizetype extra)
-{
-    constexpr qsizetype kPassoMinimo = 64 * 1024;
-    const qsizetype antes = bytes.size();
-    const qsizetype preciso = antes + extra;
-    const qsizetype capacidade = bytes.capacity();
-    if (preciso > capacidade) bytes.reserve(std::max({preciso, capacidade + capacidade / 4, capacidade + kPassoMinimo}));
-    bytes.resize(preciso);
-    return bytes.data() + antes;
-}
-
 // The common entry (a company's line, a rule, the outcome) is ASCII on one
 // line: its bytes are its characters in UTF-8 and in every 8-bit code page
 // alike, copied straight onto the end with the CR LF. False, with nothing
 // added, for an entry that holds a line break or anything beyond ASCII.
-bool AcrescentaAscii(QByteArray& conteudo, const QString& entrada)
+bool AcrescentaAscii(BytesAcumulados& conteudo, const QString& entrada)
 {
-    const qsizetype antes = conteudo.size();
+    const qsizetype antes = conteudo.Tamanho();
     const qsizetype n = entrada.size();
-    char* destino = Alarga(conteudo, n + 2);
+    char* destino = conteudo.Alarga(n + 2);
     const QChar* origem = entrada.constData();
     // One pass with no branch: every character copied, and whether any was
     // beyond ASCII or a break. In blocks of a fixed count into a local
@@ -115,7 +102,7 @@ bool AcrescentaAscii(QByteArray& conteudo, const QString& entrada)
         quebra |= char16_t((u == u'\r') | (u == u'\n'));
     }
     if (bits >= 0x80 || quebra) {
-        conteudo.truncate(antes);
+        conteudo.Corta(antes);
         return false;
     }
     destino[n] = '\r';
@@ -124,7 +111,7 @@ bool AcrescentaAscii(QByteArray& conteudo, const QString& entrada)
 }
 
 // An entry that is not ASCII on one line, encoded onto the end of `conteudo`.
-void AcrescentaCodificada(QByteArray& conteudo, const QString& strLinha)
+void AcrescentaCodificada(BytesAcumulados& conteudo, const QString& strLinha)
 {
     // A character the encoding cannot hold becomes its replacement character
     // (U+FFFD in UTF-8, '?' in a code page): the report is still written.
@@ -134,7 +121,9 @@ void AcrescentaCodificada(QByteArray& conteudo, const QString& strLinha)
     // Encoded straight onto the end of the bytes: room once for the most the
     // entry can take (a line break, one character, becomes two bytes), then
     // cut to what it took.
-    char* fim = Alarga(conteudo, codificador.requiredSpace(strLinha.size()) + 2 * (strLinha.size() + 1));
+    const qsizetype antes = conteudo.Tamanho();
+    char* const inicio = conteudo.Alarga(codificador.requiredSpace(strLinha.size()) + 2 * (strLinha.size() + 1));
+    char* fim = inicio;
     auto escreve = [&](QStringView pedaco) { fim = codificador.appendToBuffer(fim, pedaco); };
     auto quebra = [&] {
         *fim++ = '\r';
@@ -142,7 +131,7 @@ void AcrescentaCodificada(QByteArray& conteudo, const QString& strLinha)
     };
     AcrescentaEntrada(strLinha, escreve, quebra);
     quebra();
-    conteudo.truncate(fim - conteudo.constData());
+    conteudo.Corta(antes + (fim - inicio));
 }
 
 }  // namespace
@@ -152,7 +141,7 @@ clsLog::~clsLog() = default;
 
 void clsLog::Inicializa()
 {
-    mConteudo.clear();
+    mConteudo.Liberta();
     mTransbordo.reset();
     mSemTransbordo = false;
     AdicionaLinha(TextoRecurso(kTextoCabecalho));
@@ -168,7 +157,7 @@ void clsLog::AdicionaLinha(const QString& strLinha)
 void clsLog::TransbordaSeGrande()
 {
     constexpr qsizetype kLimiteMemoria = 1024 * 1024;
-    if (mConteudo.size() < kLimiteMemoria || mSemTransbordo) return;
+    if (mConteudo.Tamanho() < kLimiteMemoria || mSemTransbordo) return;
     if (!mTransbordo) {
         const QString pasta = basSubs::DaPastaTemporaria();
         auto ficheiro = std::make_unique<QTemporaryFile>(QDir(pasta.isEmpty() ? QDir::tempPath() : pasta)
@@ -182,13 +171,14 @@ void clsLog::TransbordaSeGrande()
     // A write that fails (a full disk) leaves the file as it was and the
     // bytes here: the log is only held in memory from then on.
     const qint64 antes = mTransbordo->pos();
-    if (mTransbordo->write(mConteudo) != mConteudo.size() || !mTransbordo->flush()) {
+    const QByteArrayView bytes = mConteudo.Bytes();
+    if (mTransbordo->write(bytes.data(), bytes.size()) != bytes.size() || !mTransbordo->flush()) {
         mTransbordo->resize(antes);
         mTransbordo->seek(antes);
         mSemTransbordo = true;
         return;
     }
-    mConteudo.resize(0);  // the room stays, for the next megabyte
+    mConteudo.Esvazia();  // the room stays, for the next megabyte
 }
 
 void clsLog::Escreve(const QString& caminho) const
@@ -212,23 +202,29 @@ void clsLog::Escreve(const QString& caminho) const
         }
         if (!mTransbordo->seek(tamanho)) falhaLeitura();
     }
-    novo.Escreve(mConteudo);
+    novo.Escreve(mConteudo.Bytes());
     novo.Coloca();
+}
+
+void clsLog::AdicionaBytes(QByteArrayView linha)
+{
+    std::memcpy(mConteudo.Alarga(linha.size()), linha.data(), static_cast<size_t>(linha.size()));
+    TransbordaSeGrande();
 }
 
 void clsLog::AdicionaEspaco()
 {
-    AdicionaLinha(QString());
+    AdicionaBytes(QByteArrayView(kQuebra, 2));
 }
 
 void clsLog::AdicionaSeparador()
 {
-    AdicionaLinha(kSeparador);
+    AdicionaBytes(kSeparador);
 }
 
 void clsLog::AdicionaRegua()
 {
-    AdicionaLinha(kRegua);
+    AdicionaBytes(kRegua);
 }
 
 QString clsLog::GeraFicheiroLog()

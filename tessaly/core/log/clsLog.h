@@ -3,7 +3,9 @@
 // in the temporary folder that the user is shown at the end.
 #pragma once
 
-#include <QByteArray>
+#include "tessaly/core/log/BytesAcumulados.h"
+
+#include <QByteArrayView>
 #include <QString>
 #include <memory>
 
@@ -33,6 +35,8 @@ public:
 
 private:
     void AdicionaRegua();
+    // A whole line, CR LF included, already in the file's form.
+    void AdicionaBytes(QByteArrayView linha);
     void TransbordaSeGrande();
     void Escreve(const QString& caminho) const;
 
@@ -42,7 +46,7 @@ private:
     // megabyte moves what it holds to a private temporary file of its own,
     // so that memory stays flat however many companies it reports on; the
     // newest bytes are in mConteudo, after the file's.
-    QByteArray mConteudo;
+    BytesAcumulados mConteudo;
     std::unique_ptr<QTemporaryFile> mTransbordo;  // none until the first megabyte
     bool mSemTransbordo = false;  // the temporary file failed: everything stays in memory
 };
