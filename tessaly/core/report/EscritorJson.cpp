@@ -3,6 +3,7 @@
 #include "tessaly/core/run/RecolhaLinhas.h"
 
 #include <charconv>
+#include <cstring>
 #include <utility>
 
 namespace tessaly {
@@ -21,12 +22,21 @@ EscritorJson::EscritorJson(Destino destino) : mDestino(std::move(destino))
     mTexto.reserve(2 * kPedaco);
 }
 
+char* EscritorJson::Acrescenta(qsizetype n)
+{
+    const qsizetype antes = mTexto.size();
+    mTexto.resize(antes + n);
+    return mTexto.data() + antes;
+}
+
 EscritorJson& EscritorJson::Chave(std::string_view nome)
 {
     Separa();
-    mTexto += '"';
-    mTexto.append(nome.data(), static_cast<qsizetype>(nome.size()));
-    mTexto += "\": ";
+    const auto tamanho = static_cast<qsizetype>(nome.size());
+    char* p = Acrescenta(tamanho + 4);
+    *p++ = '"';
+    std::memcpy(p, nome.data(), nome.size());
+    std::memcpy(p + tamanho, "\": ", 3);
     mAposChave = true;
     return *this;
 }
@@ -100,9 +110,12 @@ void EscritorJson::Separa()
         mDestino(mTexto);
         mTexto.resize(0);
     }
-    if (!mVazio) mTexto += ",\n";
+    // The comma, the line break and the indentation in one piece.
+    const qsizetype virgula = mVazio ? 0 : 2;
+    char* p = Acrescenta(virgula + 4 * mNivel);
+    if (virgula) std::memcpy(p, ",\n", 2);
+    std::memset(p + virgula, ' ', static_cast<size_t>(4 * mNivel));
     mVazio = false;
-    Indenta();
 }
 
 }  // namespace tessaly

@@ -57,6 +57,8 @@ private:
     // the element before it and the indentation.
     void Elemento();
     void Separa();
+    // `n` more bytes at the end, to be written.
+    char* Acrescenta(qsizetype n);
     void Indenta() { mTexto.append(4 * mNivel, ' '); }
 
     QByteArray mTexto;

@@ -92,10 +92,24 @@ QByteArray CampoCsv(const QString& valor)
 
 void JuntaTextoJson(QByteArray& destino, const QString& valor)
 {
-    // No reservation here: an exact one on every append would defeat the
-    // array's own growth when `destino` is a whole document.
-    const QByteArray utf8 = valor.toUtf8();
-    destino += '"';
+    // Most texts (a code, a name, a number as text) are printable ASCII with
+    // nothing to escape: their UTF-16 units are their bytes, copied at once.
+    // No reservation here: the array's own growth serves a whole document.
+    const ushort* const u = valor.utf16();
+    const qsizetype n = valor.size();
+    qsizetype simples = 0;
+    while (simples < n && u[simples] >= 0x20 && u[simples] < 0x80 && u[simples] != u'"' && u[simples] != u'\\')
+        ++simples;
+    const qsizetype antes = destino.size();
+    destino.resize(antes + simples + 2);
+    char* p = destino.data() + antes;
+    *p++ = '"';
+    for (qsizetype i = 0; i < simples; ++i) p[i] = static_cast<char>(u[i]);
+    p[simples] = '"';
+    if (simples == n) return;
+    // From the first character that is not: escapes and UTF-8.
+    destino.chop(1);
+    const QByteArray utf8 = QStringView(valor).sliced(simples).toUtf8();
     for (const char c : utf8) {
         switch (c) {
         case '"': destino += "\\\""; break;

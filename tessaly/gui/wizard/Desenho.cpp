@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -65,7 +66,7 @@ public:
     using QGroupBox::QGroupBox;
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* evento) override
     {
         QPainter pintor(this);
         const QFontMetrics medida(font());
@@ -74,7 +75,10 @@ protected:
         pintor.drawRect(borda.adjusted(0, 0, -1, -1));
         pintor.setPen(palette().color(QPalette::Light));
         pintor.drawRect(borda.adjusted(1, 1, 0, 0));
-        if (title().isEmpty()) return;
+        // The caption is on the top edge: a repaint below it (a control
+        // inside changing, as the run's progress does many times a second)
+        // leaves it alone, and laying its text out again is most of the cost.
+        if (title().isEmpty() || !evento->region().intersects(QRect(0, 0, width(), medida.height() + 1))) return;
         constexpr int kAlinhamento = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic;
         const QRect legenda = style()->itemTextRect(medida, rect().adjusted(kMargemLegenda, 0, 0, 0), kAlinhamento,
                                                    isEnabled(), title());
