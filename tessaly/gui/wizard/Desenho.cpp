@@ -71,13 +71,16 @@ protected:
         QPainter pintor(this);
         const QFontMetrics medida(font());
         const QRect borda = rect().adjusted(0, medida.height() / 2, -1, -1);
+        // A repaint inside the border (a control within changing, as the
+        // run's progress does many times a second) needs neither the border
+        // nor the caption on it.
+        if (evento->region().subtracted(borda.adjusted(2, 2, -2, -2)).isEmpty()) return;
         pintor.setPen(palette().color(QPalette::Dark));
         pintor.drawRect(borda.adjusted(0, 0, -1, -1));
         pintor.setPen(palette().color(QPalette::Light));
         pintor.drawRect(borda.adjusted(1, 1, 0, 0));
-        // The caption is on the top edge: a repaint below it (a control
-        // inside changing, as the run's progress does many times a second)
-        // leaves it alone, and laying its text out again is most of the cost.
+        // The caption is on the top edge: laying its text out again is most of
+        // the cost, spared when the repaint does not reach it.
         if (title().isEmpty() || !evento->region().intersects(QRect(0, 0, width(), medida.height() + 1))) return;
         constexpr int kAlinhamento = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic;
         const QRect legenda = style()->itemTextRect(medida, rect().adjusted(kMargemLegenda, 0, 0, 0), kAlinhamento,
@@ -88,6 +91,31 @@ protected:
 
 private:
     static constexpr int kMargemLegenda = 6;
+};
+
+// A progress bar drawn with a few rectangles: a border in the frames'
+// shadow colour and the done part filled in the selection colour. The
+// desktop style's gradient and rounded, antialiased shapes took most of a
+// run's painting, repainted many times a second while it goes.
+class BarraProgresso : public QProgressBar {
+public:
+    using QProgressBar::QProgressBar;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter pintor(this);
+        const QPalette& p = palette();
+        const QRect r = rect();
+        pintor.fillRect(r, p.color(isEnabled() ? QPalette::Base : QPalette::Window));
+        pintor.setPen(p.color(QPalette::Dark));
+        pintor.drawRect(r.adjusted(0, 0, -1, -1));
+        const QRect dentro = r.adjusted(2, 2, -2, -2);
+        const qint64 amplitude = qint64(maximum()) - minimum();
+        if (amplitude <= 0 || value() <= minimum()) return;
+        const auto feito = static_cast<int>(dentro.width() * (qint64(value()) - minimum()) / amplitude);
+        pintor.fillRect(QRect(dentro.left(), dentro.top(), feito, dentro.height()), p.color(QPalette::Highlight));
+    }
 };
 
 QGroupBox* Moldura(QWidget* pai, const QString& nome, QRect lugar, const QString& legenda, int idTraducao,
@@ -207,7 +235,7 @@ void frmWizard2000::DesenhaPagina1e6()
     fraProgresso->hide();
     lblProgresso = Rotulo(fraProgresso, QStringLiteral("lblProgresso"), Rect(180, 330, 4095, 255), QString(), -1, false);
     lblProgresso->setTextFormat(Qt::PlainText);
-    pbarProgresso = Controlo<QProgressBar>(fraProgresso, QStringLiteral("pbarProgresso"), Rect(180, 600, 4095, 220), -1);
+    pbarProgresso = Controlo<BarraProgresso>(fraProgresso, QStringLiteral("pbarProgresso"), Rect(180, 600, 4095, 220), -1);
     pbarProgresso->setRange(0, 100);
     pbarProgresso->setTextVisible(false);
 
