@@ -12,6 +12,7 @@
 #pragma once
 
 #include "platform/base/Sqlite.h"
+#include "platform/catalog/BasesEmpresas.h"
 #include "platform/catalog/Versoes.h"
 
 #include <QString>
@@ -19,7 +20,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace orv {
@@ -130,9 +130,9 @@ public:
     // In code order (and year order), in one query each.
     std::vector<Empresa> Empresas(int64_t instancia);
     std::vector<Empresa> Exercicios(int64_t instancia);
-    // The distinct database names of every company code of the release and
-    // line, in the instances of both, in one query.
-    std::unordered_map<QString, QStringList> BasesDadosDasEmpresas(const QString& versao, int32_t linha);
+    // The database names of every company code of the release and line, in
+    // the instances of both, in one query.
+    BasesEmpresas BasesDadosDasEmpresas(const QString& versao, int32_t linha);
     void AdicionaEmpresa(const Instancia& instancia, const Empresa& empresa);
     // Third line: the company in one more fiscal year; returns the year's
     // database name ("QVX", code, year).

@@ -350,39 +350,35 @@ std::vector<Empresa> Catalogo::Exercicios(int64_t instancia)
     return exercicios;
 }
 
-std::unordered_map<QString, QStringList> Catalogo::BasesDadosDasEmpresas(const QString& versao, int32_t linha)
+BasesEmpresas Catalogo::BasesDadosDasEmpresas(const QString& versao, int32_t linha)
 {
     const Versao* v = VersaoPorCodigo(versao);
     // The third line's databases are its fiscal years', none of a company's own.
     if (!v || v->exercicios) return {};
-    // Read in the catalog's own order, with no sort: a code names one
-    // database, save where the instances disagree, and only such a code's
-    // list is sorted, for the message that names them all. A run reads every
-    // row of its release's line once: the code and the database, which are
-    // all it asks for, taken as they stand when they are the plain ASCII
-    // names orvanta-admin writes, and checked in full, with the message
-    // naming the row, when they are not.
+    // A run reads every row of its release's line once: the code and the
+    // database, which are all it asks for, taken as they stand when they are
+    // the plain names orvanta-admin writes, and checked in full, with the
+    // message naming the row, when they are not.
     Instrucao i(mBd, "SELECT c.code, c.database, c.instance_id FROM companies c "
                      "JOIN instances n ON n.id = c.instance_id "
                      "WHERE n.release = ?1 AND n.line = ?2");
     i.Liga(1, v->codigo).Liga(2, int64_t{linha});
-    std::unordered_map<QString, QStringList> bases;
-    QString codigo, baseDados;
+    BasesEmpresas bases;
     while (i.Passo()) {
-        if (!LeNomeSimples(i.Bytes(0), 20, codigo) || !LeNomeSimples(i.Bytes(1), 63, baseDados)) {
+        const QByteArrayView codigo = i.Bytes(0);
+        const QByteArrayView baseDados = i.Bytes(1);
+        if (!ENomeSimples(codigo, 20) || !ENomeSimples(baseDados, 63)) {
             const LinhaCatalogo l(mBd, i, "companies", {{"instance_id", 2}, {"code", 0, true}});
-            codigo = l.Texto(0, "code");
-            baseDados = l.Texto(1, "database");
+            const QString c = l.Texto(0, "code");
+            const QString b = l.Texto(1, "database");
             l.Verifica([&] {
-                VerificaCodigoEmpresa(*v, codigo);
-                VerificaBaseDadosEmpresa(baseDados);
+                VerificaCodigoEmpresa(*v, c);
+                VerificaBaseDadosEmpresa(b);
             });
         }
-        QStringList& daEmpresa = bases[codigo];
-        if (!daEmpresa.contains(baseDados)) daEmpresa << baseDados;
+        bases.Junta(codigo, baseDados);
     }
-    for (auto& [c, daEmpresa] : bases)
-        if (daEmpresa.size() > 1) daEmpresa.sort();
+    bases.Ordena();
     return bases;
 }
 

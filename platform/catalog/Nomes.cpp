@@ -84,13 +84,10 @@ bool ENomeSimples(const QString& nome)
     return std::all_of(nome.begin(), nome.end(), [](QChar c) { return ECaracterSimples(c.unicode()); });
 }
 
-bool LeNomeSimples(QByteArrayView bytes, qsizetype maximo, QString& nome)
+bool ENomeSimples(QByteArrayView bytes, qsizetype maximo)
 {
     if (bytes.isEmpty() || bytes.size() > std::min<qsizetype>(maximo, 63)) return false;
-    if (!std::all_of(bytes.begin(), bytes.end(), [](char c) { return ECaracterSimples(static_cast<unsigned char>(c)); }))
-        return false;
-    nome = QString::fromLatin1(bytes);
-    return true;
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return ECaracterSimples(static_cast<unsigned char>(c)); });
 }
 
 bool ENomeLegivel(const QString& nome, int maximo)

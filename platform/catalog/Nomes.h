@@ -10,9 +10,8 @@ namespace orv {
 // A plain name: 1 to 63 ASCII letters, digits or '_'. Only a plain name may
 // become a file name or a database name on a server.
 bool ENomeSimples(const QString& nome);
-// The same, read from bytes (a catalog's column): a plain name of at most
-// `maximo` characters is ASCII, and then is put into `nome`.
-bool LeNomeSimples(QByteArrayView bytes, qsizetype maximo, QString& nome);
+// The same, of bytes (a catalog's column), and of at most `maximo` characters.
+bool ENomeSimples(QByteArrayView bytes, qsizetype maximo);
 
 // A name a person gives (instance, user, company): not empty, at most
 // `maximo` characters, on one line: no control or format characters, no line

@@ -20,7 +20,7 @@ struct ServicoDados::Estado {
     // What one opening of the platform has read from the catalog, so that a
     // run over thousands of companies asks it once, not twice a company:
     // every company's databases, and the instances found so far by name.
-    std::optional<std::unordered_map<QString, QStringList>> basesPorCodigo;
+    std::optional<BasesEmpresas> basesPorCodigo;
     std::unordered_map<QString, Instancia> instancias;
     // The last instance asked for, as it was spelt (the map's nodes stay put).
     QString ultimoNomeInstancia;
@@ -53,9 +53,7 @@ using Estado = ServicoDados::Estado;
 QString NomeBaseDados(Estado& e, const QString& codigo)
 {
     if (!e.basesPorCodigo) e.basesPorCodigo = e.catalogo->BasesDadosDasEmpresas(e.versao.codigo, e.linha);
-    static const QStringList kNenhuma;
-    const auto encontrada = e.basesPorCodigo->find(codigo);
-    const QStringList& bases = encontrada == e.basesPorCodigo->end() ? kNenhuma : encontrada->second;
+    const QStringList bases = e.basesPorCodigo->Da(codigo);
     if (bases.isEmpty())
         Levanta(ErroPlataforma::EmpresaDesconhecida, e.Classe(),
                 QStringLiteral("There is no company with code %1 in release %2, product line %3")

@@ -403,7 +403,7 @@ TEST_F(Componentes, CompanyCodeNamesOneDatabaseInTheOpenedLine)
 {
     const Variante base = Chama(ServicoA6(), "BaseDados");
     auto nome = [&](const char* c) {
-        Variante codigo(QString::fromLatin1(c));
+        Variante codigo(QString::fromUtf8(c));
         return Chama(base, "DaNomeBDdaEmpresa", Variante::Referencia(codigo)).Texto();
     };
     EXPECT_EQ(nome("002"), "E002");
@@ -416,6 +416,9 @@ TEST_F(Componentes, CompanyCodeNamesOneDatabaseInTheOpenedLine)
         {"001", ErroPlataforma::EmpresaAmbigua, "E001, OUTRA_001"},
         {"999", ErroPlataforma::EmpresaDesconhecida, "999"},
         {"' OR 1=1 --", ErroPlataforma::EmpresaDesconhecida, "' OR 1=1 --"},
+        {"00", ErroPlataforma::EmpresaDesconhecida, "\"00\""},
+        {"0010", ErroPlataforma::EmpresaDesconhecida, "\"0010\""},
+        {"\xc3\xa9" "01", ErroPlataforma::EmpresaDesconhecida, "\xc3\xa9" "01"},
     };
     for (const Caso& c : casos) {
         const Falha f = FalhaDe([&] { nome(c.codigo); });

@@ -1,0 +1,43 @@
+#include "platform/catalog/BasesEmpresas.h"
+
+#include <QVarLengthArray>
+#include <algorithm>
+
+namespace orv {
+
+void BasesEmpresas::Junta(QByteArrayView codigo, QByteArrayView baseDados)
+{
+    mEntradas.push_back({mBytes.size(), static_cast<int>(codigo.size()), static_cast<int>(baseDados.size())});
+    mBytes.append(codigo).append(baseDados);
+}
+
+void BasesEmpresas::Ordena()
+{
+    const auto antes = [this](const Entrada& a, const Entrada& b) {
+        const int porCodigo = Codigo(a).compare(Codigo(b));
+        return porCodigo < 0 || (porCodigo == 0 && Base(a) < Base(b));
+    };
+    // One instance's rows come in the catalog's order, already by code.
+    if (!std::is_sorted(mEntradas.begin(), mEntradas.end(), antes)) std::sort(mEntradas.begin(), mEntradas.end(), antes);
+}
+
+QStringList BasesEmpresas::Da(const QString& codigo) const
+{
+    // A code is ASCII: one with any other character names no company.
+    QVarLengthArray<char, 32> chave(codigo.size());
+    for (qsizetype i = 0; i < codigo.size(); ++i) {
+        const char16_t u = codigo[i].unicode();
+        if (u >= 0x80) return {};
+        chave[i] = static_cast<char>(u);
+    }
+    const QByteArrayView procurado(chave.constData(), chave.size());
+    auto e = std::lower_bound(mEntradas.begin(), mEntradas.end(), procurado,
+                              [this](const Entrada& a, QByteArrayView c) { return Codigo(a) < c; });
+    QStringList bases;
+    for (; e != mEntradas.end() && Codigo(*e) == procurado; ++e)
+        if (bases.isEmpty() || Base(*e) != Base(*(e - 1)))
+            bases << QString::fromLatin1(Base(*e));
+    return bases;
+}
+
+}  // namespace orv
