@@ -44,12 +44,15 @@ private:
 };
 
 // The run keeps to the processor the window's thread is on when it starts.
-// That thread only sleeps in its event loop meanwhile, waking 25 times a
+// That thread only sleeps in its event loop meanwhile, waking 10 times a
 // second to paint; a new thread placed on another processor was measured on a
 // virtual machine to run the same work up to a third slower for the whole
 // run (a processor that was idle until then), where this one has just been
 // busy and holds the catalog and the library in its caches. Other programs
-// are not bound, so the system can still move them off it. Best effort: where
+// are not bound, so the system can still move them off it. (Measured again
+// on a machine whose processors' speed swings: bound, the window's run was
+// 1.04-1.06 times the bare loop over 2,000 SQLite companies; unbound,
+// 1.07-1.17.) Best effort: where
 // the processor or the binding is not available, the thread runs unbound.
 class ProcessadorDoChamador {
 public:
