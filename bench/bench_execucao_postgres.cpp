@@ -11,6 +11,7 @@
 #include "CenarioBench.h"
 #include "ComparaExecucao.h"
 #include "Medicao.h"
+#include "tessaly/core/system/MemoriaProcesso.h"
 #include "OdbcTeste.h"
 #include "ServidorPg.h"
 #include "platform/base/Sqlite.h"
@@ -206,6 +207,7 @@ int main(int argc, char** argv)
     const int repeticoes = Contagem(argc, argv, 2, "TESSALY_BENCH_REPS", 15);
     const std::optional<ServidorPg> servidor = ServidorDoAmbiente("bench_execucao_postgres");
     if (!servidor) return 0;
+    tessaly::UmSoMonteDeMemoria();  // first, as the program's main does
     PlataformaDoEcra();
     QApplication aplicacao(argc, argv);
     try {

@@ -6,6 +6,7 @@
 #include "CenarioBench.h"
 #include "ComparaExecucao.h"
 #include "Medicao.h"
+#include "tessaly/core/system/MemoriaProcesso.h"
 #include "tessaly/gui/wizard/frmWizard2000.h"
 
 #include <QApplication>
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int n = Contagem(argc, argv, 1, "TESSALY_BENCH_N", 2000);
     const int repeticoes = Contagem(argc, argv, 2, "TESSALY_BENCH_REPS", 9);
+    tessaly::UmSoMonteDeMemoria();  // first, as the program's main does
     PlataformaDoEcra();
     QApplication aplicacao(argc, argv);
     try {

@@ -11,6 +11,7 @@
 #include "CenarioBench.h"
 #include "ListaNua.h"
 #include "Medicao.h"
+#include "tessaly/core/system/MemoriaProcesso.h"
 #include "PicoMemoria.h"
 #include "platform/components/Componentes.h"
 #include "tessaly/gui/wizard/frmWizard2000.h"
@@ -104,6 +105,8 @@ long Mediana(std::vector<long> v)
 int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // Our window's process starts as the program's main starts it.
+    if (argc >= 2 && std::strcmp(argv[1], "--nosso") == 0) tessaly::UmSoMonteDeMemoria();
     PlataformaDoEcra();
     QApplication aplicacao(argc, argv);
     try {

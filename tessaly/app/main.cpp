@@ -2,6 +2,7 @@
 // The only code that links the platform: it registers the platform's
 // components, then hands over to the window, whose messages are boxes.
 #include "platform/components/Componentes.h"
+#include "tessaly/core/system/MemoriaProcesso.h"
 #include "tessaly/gui/common/CaixasMensagem.h"
 #include "tessaly/gui/wizard/Programa.h"
 
@@ -9,6 +10,7 @@ using namespace tessaly;
 
 int main(int argc, char** argv)
 {
+    UmSoMonteDeMemoria();
     orv::RegistaComponentes();
     basSubs::UsaCaixasDoSistema();
     return ExecutaPrograma(argc, argv, QStringLiteral(TESSALY_VERSAO));
