@@ -6,15 +6,15 @@
 // Then the window's run on the same databases through psqlODBC (an ODBC
 // instance), against the PostgreSQL kind and the bare loop.
 //
-//   bench_execucao_postgres [databases (50)] [repetitions (5)]
+//   bench_execucao_postgres [databases (100)] [repetitions (15)]
 //   (or TESSALY_BENCH_N, TESSALY_BENCH_REPS)
 #include "CenarioBench.h"
 #include "ComparaExecucao.h"
 #include "Medicao.h"
-#include "tessaly/core/system/MemoriaProcesso.h"
 #include "OdbcTeste.h"
 #include "ServidorPg.h"
 #include "platform/base/Sqlite.h"
+#include "tessaly/core/system/MemoriaProcesso.h"
 #include "tessaly/gui/wizard/frmWizard2000.h"
 
 #include <QApplication>

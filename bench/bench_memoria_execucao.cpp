@@ -11,9 +11,9 @@
 #include "CenarioBench.h"
 #include "ListaNua.h"
 #include "Medicao.h"
-#include "tessaly/core/system/MemoriaProcesso.h"
 #include "PicoMemoria.h"
 #include "platform/components/Componentes.h"
+#include "tessaly/core/system/MemoriaProcesso.h"
 #include "tessaly/gui/wizard/frmWizard2000.h"
 
 #include <QApplication>

@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 
 using namespace tessaly;
 
@@ -71,10 +72,12 @@ protected:
         QPainter pintor(this);
         const QFontMetrics medida(font());
         const QRect borda = rect().adjusted(0, medida.height() / 2, -1, -1);
-        // A repaint inside the border (a control within changing, as the
-        // run's progress does many times a second) needs neither the border
-        // nor the caption on it.
-        if (evento->region().subtracted(borda.adjusted(2, 2, -2, -2)).isEmpty()) return;
+        // A repaint inside the border and below the caption (a control
+        // within changing, as the run's progress does many times a second)
+        // needs neither.
+        QRect dentro = borda.adjusted(2, 2, -2, -2);
+        dentro.setTop(std::max(dentro.top(), medida.height() + 1));
+        if (evento->region().subtracted(dentro).isEmpty()) return;
         pintor.setPen(palette().color(QPalette::Dark));
         pintor.drawRect(borda.adjusted(0, 0, -1, -1));
         pintor.setPen(palette().color(QPalette::Light));
