@@ -1,6 +1,7 @@
 #include "tessaly/gui/wizard/ExecucaoFundo.h"
 
 #include "tessaly/core/common/basSubs.h"
+#include "tessaly/core/system/Processador.h"
 
 #include <QEventLoop>
 #include <QMetaObject>
@@ -9,10 +10,6 @@
 #include <memory>
 #include <thread>
 
-#ifdef __linux__
-#include <pthread.h>
-#include <sched.h>
-#endif
 
 namespace tessaly {
 
@@ -48,34 +45,20 @@ private:
 // second to paint; a new thread placed on another processor was measured on a
 // virtual machine to run the same work up to a third slower for the whole
 // run (a processor that was idle until then), where this one has just been
-// busy and holds the catalog and the library in its caches. Other programs
-// are not bound, so the system can still move them off it. (Measured again
-// on a machine whose processors' speed swings: bound, the window's run was
-// 1.04-1.06 times the bare loop over 2,000 SQLite companies; unbound,
-// 1.07-1.17.) Best effort: where
-// the processor or the binding is not available, the thread runs unbound.
+// busy and holds the catalog and the library in its caches. Measured again on
+// a machine whose processors' speed swings: bound, the window's run was 1.04
+// to 1.06 times the bare loop over 2,000 SQLite companies; unbound, 1.07 to
+// 1.17. Other programs are not bound, so the system can still move them off
+// it. Best effort: where the processor or the binding is not available, the
+// thread runs unbound.
 class ProcessadorDoChamador {
 public:
-    ProcessadorDoChamador()
-    {
-#ifdef __linux__
-        mProcessador = sched_getcpu();
-#endif
-    }
+    ProcessadorDoChamador() : mProcessador(ProcessadorActual()) {}
     // On the new thread, before its work.
-    void Prende() const
-    {
-#ifdef __linux__
-        if (mProcessador < 0 || mProcessador >= CPU_SETSIZE) return;
-        cpu_set_t conjunto;
-        CPU_ZERO(&conjunto);
-        CPU_SET(mProcessador, &conjunto);
-        pthread_setaffinity_np(pthread_self(), sizeof conjunto, &conjunto);
-#endif
-    }
+    void Prende() const { PrendeAoProcessador(mProcessador); }
 
 private:
-    int mProcessador = -1;
+    int mProcessador;
 };
 
 }  // namespace
