@@ -88,6 +88,11 @@ void ImprimeFigura(const Amostras& a)
     std::printf("  %-40s min %9.2f ms   median %9.2f ms", qPrintable(a.Nome()), a.Minimo(), a.Mediana());
     if (a.MedianaProcessador() > 0) std::printf("   (cpu %8.2f ms)", a.MedianaProcessador());
     std::printf("\n");
+    if (qEnvironmentVariableIsSet("TESSALY_BENCH_RONDAS")) {
+        std::printf("    rounds:");
+        for (const double ms : a.Rondas()) std::printf(" %.1f", ms);
+        std::printf("\n");
+    }
 }
 
 bool ImprimeRazao(const Amostras& medida, const Amostras& base, std::optional<double> objectivo)

@@ -19,6 +19,8 @@ public:
     void Junta(double milissegundos) { mMs.push_back(milissegundos); }
 
     const QString& Nome() const { return mNome; }
+    // Every round's time on the clock, in the order taken.
+    const std::vector<double>& Rondas() const { return mMs; }
     double Minimo() const;
     double Mediana() const;
     // Processor time, median; 0 when only clock times were added.

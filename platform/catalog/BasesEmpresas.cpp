@@ -19,6 +19,16 @@ void BasesEmpresas::Ordena()
     };
     // One instance's rows come in the catalog's order, already by code.
     if (!std::is_sorted(mEntradas.begin(), mEntradas.end(), antes)) std::sort(mEntradas.begin(), mEntradas.end(), antes);
+
+    size_t lugares = 16;
+    while (lugares < 2 * mEntradas.size()) lugares *= 2;
+    mTabela.assign(lugares, 0);
+    for (size_t i = 0; i < mEntradas.size(); ++i) {
+        if (i > 0 && Codigo(mEntradas[i]) == Codigo(mEntradas[i - 1])) continue;
+        size_t lugar = Lugar(Codigo(mEntradas[i]));
+        while (mTabela[lugar] != 0) lugar = Seguinte(lugar);
+        mTabela[lugar] = static_cast<uint32_t>(i + 1);
+    }
 }
 
 QStringList BasesEmpresas::Da(const QString& codigo) const
@@ -31,8 +41,11 @@ QStringList BasesEmpresas::Da(const QString& codigo) const
         chave[i] = static_cast<char>(u);
     }
     const QByteArrayView procurado(chave.constData(), chave.size());
-    auto e = std::lower_bound(mEntradas.begin(), mEntradas.end(), procurado,
-                              [this](const Entrada& a, QByteArrayView c) { return Codigo(a) < c; });
+    if (mTabela.empty()) return {};
+    size_t lugar = Lugar(procurado);
+    while (mTabela[lugar] != 0 && Codigo(mEntradas[mTabela[lugar] - 1]) != procurado) lugar = Seguinte(lugar);
+    if (mTabela[lugar] == 0) return {};
+    auto e = mEntradas.begin() + (mTabela[lugar] - 1);
     QStringList bases;
     for (; e != mEntradas.end() && Codigo(*e) == procurado; ++e)
         if (bases.isEmpty() || Base(*e) != Base(*(e - 1)))

@@ -1,13 +1,16 @@
 // Every company code of a release's product line and the database it names
 // there, as a run asks for them, one code per company: read from the catalog
-// once, the names' bytes held in one block and found by code in a sorted
-// index, so that thousands of rows cost no allocation each.
+// once, the names' bytes held in one block, sorted by code and found through
+// a hash table of positions, so that thousands of rows cost no allocation
+// each and a code is found in one or two comparisons.
 #pragma once
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHashFunctions>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <vector>
 
 namespace orv {
@@ -34,8 +37,20 @@ private:
         return QByteArrayView(mBytes.constData() + e.inicio + e.tamanhoCodigo, e.tamanhoBase);
     }
 
+    // The slot where a code's search starts, and the one after `lugar`. The
+    // process's seed: no choice of codes makes every search long.
+    size_t Lugar(QByteArrayView codigo) const
+    {
+        return qHash(codigo, QHashSeed::globalSeed()) & (mTabela.size() - 1);
+    }
+    size_t Seguinte(size_t lugar) const { return (lugar + 1) & (mTabela.size() - 1); }
+
     QByteArray mBytes;
     std::vector<Entrada> mEntradas;
+    // Open addressing, a power of two at least twice the distinct codes:
+    // the position in mEntradas, plus one, of each code's first entry; 0 is
+    // an empty slot.
+    std::vector<uint32_t> mTabela;
 };
 
 }  // namespace orv

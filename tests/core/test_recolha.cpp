@@ -4,6 +4,7 @@
 // back in the file itself), and how fields are written.
 #include "contract/Objecto.h"
 #include "tessaly/core/run/RecolhaLinhas.h"
+#include "tessaly/core/run/TextoJson.h"
 
 #include <QDir>
 #include <QFile>
@@ -147,6 +148,9 @@ TEST(RecolhaLinhas, FieldsAreWrittenAsTheirFormatsSay)
         {" margens ", " margens ", "\" margens \""},
         {"\\ \t \x01", "\\ \t \x01", "\"\\\\ \\t \\u0001\""},
         {"日本 €", "日本 €", "\"日本 €\""},
+        {"ab😀\x7f", "ab😀\x7f", "\"ab😀\x7f\""},
+        // Every unit at its longest escape: the room a text is given.
+        {"\x01\x1f", "\x01\x1f", "\"\\u0001\\u001f\""},
     };
     for (const Caso& c : casos) {
         EXPECT_EQ(CampoCsv(c.valor), c.csv) << c.valor.toStdString();

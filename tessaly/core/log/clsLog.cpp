@@ -136,6 +136,13 @@ void AcrescentaCodificada(BytesAcumulados& conteudo, const QString& strLinha)
 
 }  // namespace
 
+clsLog::LinhaFixa::LinhaFixa(const QString& texto)
+{
+    BytesAcumulados bytes;
+    if (!AcrescentaAscii(bytes, texto)) AcrescentaCodificada(bytes, texto);
+    mBytes = bytes.Toma();
+}
+
 clsLog::clsLog() = default;
 clsLog::~clsLog() = default;
 

@@ -5,6 +5,7 @@
 
 #include "tessaly/core/log/BytesAcumulados.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <memory>
@@ -13,6 +14,17 @@ class QTemporaryFile;
 
 class clsLog {
 public:
+    // An entry added again and again (the outcome of every company), put in
+    // the file's form once.
+    class LinhaFixa {
+    public:
+        explicit LinhaFixa(const QString& texto);
+        QByteArrayView Bytes() const { return mBytes; }
+
+    private:
+        QByteArray mBytes;  // CR LF included
+    };
+
     clsLog();
     ~clsLog();
     clsLog(const clsLog&) = delete;
@@ -23,6 +35,7 @@ public:
     void Inicializa();
     // One entry; it may be empty or hold several lines of its own.
     void AdicionaLinha(const QString& strLinha);
+    void AdicionaLinha(const LinhaFixa& linha) { AdicionaBytes(linha.Bytes()); }
     void AdicionaEspaco();
     void AdicionaSeparador();
     // Writes every entry, each followed by CR LF and with its own line

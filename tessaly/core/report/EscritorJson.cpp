@@ -1,6 +1,6 @@
 #include "tessaly/core/report/EscritorJson.h"
 
-#include "tessaly/core/run/RecolhaLinhas.h"
+#include "tessaly/core/run/TextoJson.h"
 
 #include <charconv>
 #include <cstring>
@@ -14,19 +14,22 @@ constexpr qsizetype kPedaco = 64 * 1024;
 
 EscritorJson::EscritorJson(qsizetype reserva)
 {
-    mTexto.reserve(reserva);
+    mTexto.Reserva(reserva);
 }
 
 EscritorJson::EscritorJson(Destino destino) : mDestino(std::move(destino))
 {
-    mTexto.reserve(2 * kPedaco);
+    mTexto.Reserva(2 * kPedaco);
 }
 
-char* EscritorJson::Acrescenta(qsizetype n)
+void EscritorJson::AcrescentaBytes(std::string_view bytes)
 {
-    const qsizetype antes = mTexto.size();
-    mTexto.resize(antes + n);
-    return mTexto.data() + antes;
+    std::memcpy(Acrescenta(static_cast<qsizetype>(bytes.size())), bytes.data(), bytes.size());
+}
+
+void EscritorJson::Indenta()
+{
+    std::memset(Acrescenta(4 * mNivel), ' ', static_cast<size_t>(4 * mNivel));
 }
 
 EscritorJson& EscritorJson::Chave(std::string_view nome)
@@ -44,53 +47,57 @@ EscritorJson& EscritorJson::Chave(std::string_view nome)
 void EscritorJson::Texto(const QString& valor)
 {
     Elemento();
-    JuntaTextoJson(mTexto, valor);
+    const qsizetype antes = mTexto.Tamanho();
+    char* const inicio = Acrescenta(MaximoTextoJson(valor.size()));
+    mTexto.Corta(antes + (EscreveTextoJson(inicio, valor) - inicio));
 }
 
 void EscritorJson::Inteiro(qint64 valor)
 {
     Elemento();
-    char algarismos[24];
-    const std::to_chars_result fim = std::to_chars(algarismos, algarismos + sizeof algarismos, valor);
-    mTexto.append(algarismos, fim.ptr - algarismos);
+    constexpr qsizetype kAlgarismos = 24;  // a 64-bit integer and its sign
+    const qsizetype antes = mTexto.Tamanho();
+    char* const inicio = Acrescenta(kAlgarismos);
+    mTexto.Corta(antes + (std::to_chars(inicio, inicio + kAlgarismos, valor).ptr - inicio));
 }
 
 void EscritorJson::Logico(bool valor)
 {
     Elemento();
-    mTexto += valor ? "true" : "false";
+    AcrescentaBytes(valor ? "true" : "false");
 }
 
 void EscritorJson::Nulo()
 {
     Elemento();
-    mTexto += "null";
+    AcrescentaBytes("null");
 }
 
 QByteArray EscritorJson::Termina()
 {
-    mTexto += '\n';
-    if (!mDestino) return std::move(mTexto);
-    mDestino(mTexto);
-    mTexto.resize(0);
+    AcrescentaBytes("\n");
+    if (!mDestino) return mTexto.Toma();
+    mDestino(mTexto.Bytes());
+    mTexto.Esvazia();
     return {};
 }
 
 void EscritorJson::Abre(char sinal)
 {
     Elemento();
-    mTexto += sinal;
-    mTexto += '\n';
+    char* p = Acrescenta(2);
+    p[0] = sinal;
+    p[1] = '\n';
     ++mNivel;
     mVazio = true;
 }
 
 void EscritorJson::Fecha(char sinal)
 {
-    if (!mVazio) mTexto += '\n';
+    if (!mVazio) AcrescentaBytes("\n");
     --mNivel;
     Indenta();
-    mTexto += sinal;
+    *Acrescenta(1) = sinal;
     mVazio = false;
 }
 
@@ -106,9 +113,9 @@ void EscritorJson::Elemento()
 void EscritorJson::Separa()
 {
     // Between two elements, a full piece goes on to the destination.
-    if (mDestino && mTexto.size() >= kPedaco) {
-        mDestino(mTexto);
-        mTexto.resize(0);
+    if (mDestino && mTexto.Tamanho() >= kPedaco) {
+        mDestino(mTexto.Bytes());
+        mTexto.Esvazia();
     }
     // The comma, the line break and the indentation in one piece.
     const qsizetype virgula = mVazio ? 0 : 2;

@@ -6,6 +6,8 @@
 // QJsonObject keeps them, and plain ASCII); strings are escaped.
 #pragma once
 
+#include "tessaly/core/log/BytesAcumulados.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -58,10 +60,11 @@ private:
     void Elemento();
     void Separa();
     // `n` more bytes at the end, to be written.
-    char* Acrescenta(qsizetype n);
-    void Indenta() { mTexto.append(4 * mNivel, ' '); }
+    char* Acrescenta(qsizetype n) { return mTexto.Alarga(n); }
+    void AcrescentaBytes(std::string_view bytes);
+    void Indenta();
 
-    QByteArray mTexto;
+    BytesAcumulados mTexto;
     Destino mDestino;
     int mNivel = 0;
     bool mVazio = true;     // the open object or list has no element yet

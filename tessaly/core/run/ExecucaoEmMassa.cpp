@@ -10,6 +10,7 @@
 #include "tessaly/core/system/AbreFicheiro.h"
 
 #include <QElapsedTimer>
+#include <QStringBuilder>
 #include <optional>
 
 namespace tessaly {
@@ -65,8 +66,9 @@ QString Formata(const QString& texto, const QString& valor)
 
 QString LinhaDaEmpresa(const EmpresaMarcada& empresa, const EmpresaDaChave& e)
 {
-    if (e.ano) return e.codigo + QString::number(*e.ano) + QStringLiteral(" - ") + empresa.sub2;
-    return e.codigo + QStringLiteral(" - ") + empresa.sub1;
+    // Built in one piece: a run builds one for every company.
+    if (e.ano) return e.codigo % QString::number(*e.ano) % QStringLiteral(" - ") % empresa.sub2;
+    return e.codigo % QStringLiteral(" - ") % empresa.sub1;
 }
 
 namespace {
@@ -118,7 +120,7 @@ QString DaTextoErro(const orv::Variante& ligacao)
 
 TextosResultado TextosResultado::DoIdioma()
 {
-    return {Texto(8118), Texto(8119)};
+    return {clsLog::LinhaFixa(Texto(8118)), clsLog::LinhaFixa(Texto(8119))};
 }
 
 bool ExecutaNaEmpresa(const orv::Variante& ligacao, const QString& texto, clsLog& log, const TextosResultado& textos,

@@ -6,6 +6,7 @@
 
 #include "contract/Variante.h"
 #include "tessaly/core/run/AdaptadoresVersao.h"
+#include "tessaly/core/log/clsLog.h"
 #include "tessaly/core/run/ChaveEmpresa.h"
 
 #include <QString>
@@ -17,7 +18,6 @@
 #include <optional>
 #include <vector>
 
-class clsLog;
 
 namespace tessaly {
 
@@ -121,8 +121,8 @@ void EnsaiaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const std::vecto
 
 // The log's success and failure texts, fetched once for a whole run.
 struct TextosResultado {
-    QString sucesso;  // 8118
-    QString falha;    // 8119
+    clsLog::LinhaFixa sucesso;  // 8118
+    clsLog::LinhaFixa falha;    // 8119
     static TextosResultado DoIdioma();
 };
 

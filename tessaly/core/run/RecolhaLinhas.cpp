@@ -1,6 +1,7 @@
 #include "tessaly/core/run/RecolhaLinhas.h"
 
 #include "contract/Objecto.h"
+#include "tessaly/core/run/TextoJson.h"
 
 #include <memory>
 
@@ -88,55 +89,6 @@ QByteArray CampoCsv(const QString& valor)
     }
     citado += '"';
     return citado;
-}
-
-void JuntaTextoJson(QByteArray& destino, const QString& valor)
-{
-    // Most texts (a code, a name, a number as text) are printable ASCII with
-    // nothing to escape: their UTF-16 units are their bytes, copied at once.
-    // No reservation here: the array's own growth serves a whole document.
-    const ushort* const u = valor.utf16();
-    const qsizetype n = valor.size();
-    qsizetype simples = 0;
-    while (simples < n && u[simples] >= 0x20 && u[simples] < 0x80 && u[simples] != u'"' && u[simples] != u'\\')
-        ++simples;
-    const qsizetype antes = destino.size();
-    destino.resize(antes + simples + 2);
-    char* p = destino.data() + antes;
-    *p++ = '"';
-    for (qsizetype i = 0; i < simples; ++i) p[i] = static_cast<char>(u[i]);
-    p[simples] = '"';
-    if (simples == n) return;
-    // From the first character that is not: escapes and UTF-8.
-    destino.chop(1);
-    const QByteArray utf8 = QStringView(valor).sliced(simples).toUtf8();
-    for (const char c : utf8) {
-        switch (c) {
-        case '"': destino += "\\\""; break;
-        case '\\': destino += "\\\\"; break;
-        case '\n': destino += "\\n"; break;
-        case '\r': destino += "\\r"; break;
-        case '\t': destino += "\\t"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                static constexpr char kHex[] = "0123456789abcdef";
-                destino += "\\u00";
-                destino += kHex[(c >> 4) & 0xF];
-                destino += kHex[c & 0xF];
-            } else {
-                destino += c;
-            }
-        }
-    }
-    destino += '"';
-}
-
-QByteArray TextoJson(const QString& valor)
-{
-    QByteArray texto;
-    texto.reserve(valor.size() + 2);
-    JuntaTextoJson(texto, valor);
-    return texto;
 }
 
 RecolhaLinhas::RecolhaLinhas(const QString& caminho)

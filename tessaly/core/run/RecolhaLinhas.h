@@ -32,10 +32,6 @@ FormatoRecolha FormatoDoNome(const QString& caminho);
 // One field as RFC 4180 writes it: in double quotes, each doubled, when it
 // holds a comma, a quote or a line break.
 QByteArray CampoCsv(const QString& valor);
-// A JSON string, quotes included: UTF-8, control characters escaped; the
-// second form appends it to `destino`.
-QByteArray TextoJson(const QString& valor);
-void JuntaTextoJson(QByteArray& destino, const QString& valor);
 
 // How one company's rows ended.
 struct RecolhaEmpresa {

@@ -1,0 +1,44 @@
+#include "platform/catalog/BasesEmpresas.h"
+
+#include <QString>
+#include <gtest/gtest.h>
+
+using orv::BasesEmpresas;
+
+namespace {
+QByteArray Codigo(int i)
+{
+    return QByteArray::number(i).rightJustified(4, '0');
+}
+}  // namespace
+
+// Many codes, in no order, several rows for some: every code finds exactly
+// its own databases, whatever slot its search starts at and however many
+// codes share it.
+TEST(BasesEmpresas, EveryCodeFindsItsOwnDatabasesAmongMany)
+{
+    constexpr int kCodigos = 3000;
+    BasesEmpresas bases;
+    // Backwards, so that the rows must be sorted; every third code has a
+    // second row naming the same database, every seventh a second database.
+    for (int i = kCodigos - 1; i >= 0; --i) {
+        bases.Junta(Codigo(i), "BD" + Codigo(i));
+        if (i % 3 == 0) bases.Junta(Codigo(i), "BD" + Codigo(i));
+        if (i % 7 == 0) bases.Junta(Codigo(i), "AA" + Codigo(i));
+    }
+    bases.Ordena();
+    for (int i = 0; i < kCodigos; ++i) {
+        const QString bd = "BD" + QString::fromLatin1(Codigo(i));
+        const QStringList esperadas = i % 7 == 0 ? QStringList{"AA" + QString::fromLatin1(Codigo(i)), bd} : QStringList{bd};
+        ASSERT_EQ(bases.Da(QString::fromLatin1(Codigo(i))), esperadas) << i;
+    }
+    for (const char* ausente : {"", "0", "000", "00000", "3000", "9999", "00a1"})
+        EXPECT_TRUE(bases.Da(QString::fromLatin1(ausente)).isEmpty()) << ausente;
+}
+
+TEST(BasesEmpresas, NoRowsFindNothing)
+{
+    BasesEmpresas bases;
+    bases.Ordena();
+    EXPECT_TRUE(bases.Da("0001").isEmpty());
+}
