@@ -39,16 +39,23 @@ bool ComparaExecucao(CenarioBench& cenario, frmWizard2000& janela, const EnsaioE
     };
 
     Amostras directo(ensaio.nomeBase);
+    // The bare loop once more, as a figure of its own: its ratio to the first
+    // is the noise of this measurement on this machine, which no ratio
+    // within it can be told from.
+    Amostras outraVez(ensaio.nomeBase + QStringLiteral(" again (noise)"));
     Amostras semJanela(QStringLiteral("ExecutaEmMassa (no widget)"));
     Amostras comJanela(QStringLiteral("window run (Finaliza, %1)").arg(NomeDoEcra()));
     // Each figure writes a value of its own in every round; after each round
     // every database is read back, untimed: the figures measure work that
     // was done, every time.
     const int lancamentos = cenario.Lancamentos();
-    const QString d = QStringLiteral("directo"), m = QStringLiteral("massa"), j = QStringLiteral("janela");
+    const QString d = QStringLiteral("directo"), o = QStringLiteral("outra"), m = QStringLiteral("massa"),
+                  j = QStringLiteral("janela");
     Intercala(ensaio.repeticoes, {
         {&directo, [&](int k) { ensaio.directo(ValorDaRonda(d, k)); },
          [&](int k) { ensaio.confirma(ValorDaRonda(d, k), ensaio.nomeBase); }},
+        {&outraVez, [&](int k) { ensaio.directo(ValorDaRonda(o, k)); },
+         [&](int k) { ensaio.confirma(ValorDaRonda(o, k), outraVez.Nome()); }},
         {&semJanela, [&](int k) { porMassa(ValorDaRonda(m, k)); },
          [&](int k) { ensaio.confirma(ValorDaRonda(m, k), QStringLiteral("ExecutaEmMassa")); }},
         {&comJanela, [&](int) { porJanela(); },
@@ -65,8 +72,10 @@ bool ComparaExecucao(CenarioBench& cenario, frmWizard2000& janela, const EnsaioE
 
     std::printf("\n%s\n", qPrintable(ensaio.titulo));
     ImprimeFigura(directo);
+    ImprimeFigura(outraVez);
     ImprimeFigura(semJanela);
     ImprimeFigura(comJanela);
+    ImprimeRazao(outraVez, directo, std::nullopt);
     bool cumprido = ImprimeRazao(semJanela, directo, ensaio.objectivo);
     cumprido = ImprimeRazao(comJanela, directo, ensaio.objectivo) && cumprido;
     // On the clock the difference is within the noise of a server's answers;
