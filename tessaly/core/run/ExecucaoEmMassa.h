@@ -5,8 +5,8 @@
 #pragma once
 
 #include "contract/Variante.h"
-#include "tessaly/core/run/AdaptadoresVersao.h"
 #include "tessaly/core/log/clsLog.h"
+#include "tessaly/core/run/AdaptadoresVersao.h"
 #include "tessaly/core/run/ChaveEmpresa.h"
 
 #include <QString>
@@ -17,7 +17,6 @@
 #include <mutex>
 #include <optional>
 #include <vector>
-
 
 namespace tessaly {
 
