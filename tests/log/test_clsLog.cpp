@@ -185,6 +185,21 @@ TEST_F(Log, WritesEveryEntryWithCrLfInTheSystemEncodingWithoutBom)
         {"a character beyond ASCII only in a long entry's last place",
          [](clsLog& l) { l.AdicionaLinha(QString(32, u'x') + QChar(0xE9)); },
          kCabecalho + QByteArray(32, 'x') + "\xc3\xa9\r\n"},
+        // An entry put in the file's form once is added as the same entry
+        // would be, every time.
+        {"a fixed entry beyond ASCII with a break, added twice",
+         [](clsLog& l) {
+             const clsLog::LinhaFixa linha(QStringLiteral("Instruções\nexecutadas"));
+             l.AdicionaLinha(linha);
+             l.AdicionaLinha(linha);
+         },
+         kCabecalho + "Instru\xc3\xa7\xc3\xb5" "es\r\nexecutadas\r\n" + "Instru\xc3\xa7\xc3\xb5" "es\r\nexecutadas\r\n"},
+        {"a fixed ASCII entry, and an empty one",
+         [](clsLog& l) {
+             l.AdicionaLinha(clsLog::LinhaFixa("Statements executed successfully."));
+             l.AdicionaLinha(clsLog::LinhaFixa(""));
+         },
+         kCabecalho + "Statements executed successfully.\r\n\r\n"},
         {"Inicializa empties the list first",
          [](clsLog& l) {
              l.AdicionaLinha("velha");
