@@ -1,8 +1,10 @@
-// The three figures of a run over many company databases, taken in the same
-// process and interleaved: the bare client library's loop, ExecutaEmMassa
+// The figures of a run over many company databases, taken in the same
+// process and interleaved: the bare client library's loop, the same loop
+// again (its ratio to the first is the measurement's noise), ExecutaEmMassa
 // with a progress callback and its log (no widget), and the window's run
-// from page 6, shown offscreen. Shared by the SQLite and PostgreSQL
-// benchmarks, which differ only in the bare loop and the read-back.
+// from page 6, shown on the display or offscreen. Shared by the SQLite and
+// PostgreSQL benchmarks, which differ only in the bare loop and the
+// read-back.
 #pragma once
 
 #include <QString>
