@@ -7,12 +7,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace orv {
 
@@ -168,6 +175,63 @@ QStringList TornaPrivado(const QString& ficheiro)
     return mudados;
 }
 
+// A catalog file as it stands: which file, its size, when it was last
+// written and SQLite's change counter (header bytes 24 to 27, raised by every
+// commit). Nothing when it cannot be read.
+struct EstadoFicheiro {
+    dev_t dispositivo;
+    ino_t inode;
+    off_t tamanho;
+    int64_t segundos, nanossegundos;
+    uint32_t contador;
+    bool operator==(const EstadoFicheiro&) const = default;
+};
+
+std::optional<EstadoFicheiro> EstadoDe(const QString& ficheiro)
+{
+    const int fd = ::open(QFile::encodeName(ficheiro).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat estado {};
+    unsigned char contador[4] = {};
+    const bool lido = ::fstat(fd, &estado) == 0 && ::pread(fd, contador, sizeof contador, 24) == sizeof contador;
+    ::close(fd);
+    if (!lido) return std::nullopt;
+    return EstadoFicheiro{estado.st_dev, estado.st_ino, estado.st_size, estado.st_mtim.tv_sec, estado.st_mtim.tv_nsec,
+                          uint32_t(contador[0]) << 24 | uint32_t(contador[1]) << 16 | uint32_t(contador[2]) << 8 |
+                              uint32_t(contador[3])};
+}
+
+// The file states this process has read every page of and found sound: the
+// window opens the catalog for its list and again for every run, and the
+// page check reads the whole file, a cost that grows with the catalog.
+// Any write, by SQLite or otherwise, or another file at the name, is a state
+// not here.
+class EstadosVerificados {
+public:
+    bool Contem(const EstadoFicheiro& e)
+    {
+        const std::lock_guard fecho(mFecho);
+        return std::find(mEstados.begin(), mEstados.end(), e) != mEstados.end();
+    }
+    void Junta(const EstadoFicheiro& e)
+    {
+        const std::lock_guard fecho(mFecho);
+        // The few catalogs a process opens; a long-lived one keeps the latest.
+        if (mEstados.size() >= 16) mEstados.erase(mEstados.begin());
+        mEstados.push_back(e);
+    }
+
+private:
+    std::mutex mFecho;  // the window's thread and the run's open catalogs
+    std::vector<EstadoFicheiro> mEstados;
+};
+
+EstadosVerificados& Verificados()
+{
+    static EstadosVerificados estados;
+    return estados;
+}
+
 // Raises CatalogoInvalido when a row points at one that is not there.
 void VerificaReferencias(BdSqlite& bd)
 {
@@ -221,7 +285,7 @@ std::shared_ptr<Catalogo> Catalogo::Abre(const QString& pasta, Modo modo)
     std::shared_ptr<Catalogo> catalogo(new Catalogo(ficheiro, flags));
     catalogo->mApertados = apertados;
     catalogo->VerificaEsquema();
-    if (modo == Modo::Leitura) catalogo->VerificaPaginas();
+    if (modo == Modo::Leitura) catalogo->VerificaPaginasUmaVez();
     if (modo == Modo::Escrita && catalogo->mVersaoEsquema < kVersaoEsquema) catalogo->ActualizaEsquema();
     return catalogo;
 }
@@ -288,6 +352,18 @@ void Catalogo::VerificaPaginas()
     Instrucao verificacao(mBd, "PRAGMA quick_check(1)");
     const QString resultado = verificacao.Passo() ? verificacao.Texto(0) : QString();
     if (resultado != QLatin1String("ok")) Invalido(mBd.Ficheiro(), QStringLiteral("is damaged (%1)").arg(resultado));
+}
+
+void Catalogo::VerificaPaginasUmaVez()
+{
+    // In one read transaction: the shared lock it holds keeps any writer
+    // from changing the file between reading its state and its pages.
+    mBd.Executa("BEGIN; SELECT count(*) FROM sqlite_schema");
+    const auto fim = qScopeGuard([this] { sqlite3_exec(mBd.Handle(), "COMMIT", nullptr, nullptr, nullptr); });
+    const std::optional<EstadoFicheiro> estado = EstadoDe(mBd.Ficheiro());
+    if (estado && Verificados().Contem(*estado)) return;
+    VerificaPaginas();
+    if (estado) Verificados().Junta(*estado);
 }
 
 Catalogo::Contagens Catalogo::VerificaTudo()

@@ -78,7 +78,8 @@ public:
     // schema table, read on every opening at a cost that does not grow with
     // the catalog). Opening for reading, as the components do before a run
     // leans on the catalog, also reads every page (quick_check) and refuses a
-    // damaged file; opening for writing does not, so that adding one row costs
+    // damaged file, once for each state of the file (a write, or another file
+    // at the name, is a new state); opening for writing does not, so that adding one row costs
     // the same in a catalog of any size: a damaged page met by a write is
     // refused where it is met, and VerificaTudo() reads the whole file.
     // Opening for writing first makes the file (and any journal of it) its
@@ -156,6 +157,9 @@ public:
 
 private:
     Catalogo(const QString& ficheiro, int flags);
+    // VerificaPaginas, unless this process already found the file, as it
+    // stands now, sound.
+    void VerificaPaginasUmaVez();
     void VerificaEsquema();
     void ActualizaEsquema();
     // The instances' columns, as every query of them reads them.

@@ -78,6 +78,33 @@ TEST(Catalogo, CreatesOnceAndOpensInBothModes)
     EXPECT_EQ(ConsultaSqlite(instalacao.FicheiroCatalogo(), "PRAGMA user_version"), "2");
 }
 
+// Opening for reading checks every page once for each state of the file:
+// the window opens the catalog for its list and again for every run. A page
+// damaged after a sound opening, by a write that is not SQLite's and leaves
+// its change counter as it was, is refused at the next opening in the same
+// process.
+TEST(Catalogo, APageDamagedAfterASoundOpeningIsRefusedAtTheNext)
+{
+    InstalacaoTeste instalacao;
+    const Instancia a6 = instalacao.Instancia("A6", 0, "DEFAULT");
+    for (int i = 0; i < 300; ++i) {
+        const QString codigo = QString::number(i).rightJustified(4, u'0');
+        instalacao.Catalogo().AdicionaEmpresa(a6, {codigo, "Empresa " + codigo, "E" + codigo});
+    }
+    EXPECT_NO_THROW(Catalogo::Abre(instalacao.Pasta(), Catalogo::Modo::Leitura));
+    EXPECT_NO_THROW(Catalogo::Abre(instalacao.Pasta(), Catalogo::Modo::Leitura)) << "the same state, sound";
+    {
+        // The last page: an index no opening reads but the page check.
+        QFile f(instalacao.FicheiroCatalogo());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(f.size() - 4096));
+        ASSERT_EQ(f.write(QByteArray(4096, '\xA5')), 4096);
+    }
+    const Falha f = FalhaDe([&] { Catalogo::Abre(instalacao.Pasta(), Catalogo::Modo::Leitura); });
+    EXPECT_EQ(f.numero, ErroPlataforma::CatalogoInvalido);
+    EXPECT_TRUE(f.descricao.contains("is damaged")) << f.descricao.toStdString();
+}
+
 // A catalog as version 1 wrote it: its instances table knew two kinds.
 constexpr const char* kInstanciasVersao1 = R"sql(
 CREATE TABLE instances_1 (
