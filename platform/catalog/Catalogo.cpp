@@ -363,7 +363,9 @@ void Catalogo::VerificaPaginasUmaVez()
     const std::optional<EstadoFicheiro> estado = EstadoDe(mBd.Ficheiro());
     if (estado && Verificados().Contem(*estado)) return;
     VerificaPaginas();
-    if (estado) Verificados().Junta(*estado);
+    // Kept only when the name still holds the same file: another put in its
+    // place meanwhile was not the one checked.
+    if (estado && EstadoDe(mBd.Ficheiro()) == estado) Verificados().Junta(*estado);
 }
 
 Catalogo::Contagens Catalogo::VerificaTudo()
