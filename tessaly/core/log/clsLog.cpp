@@ -134,12 +134,18 @@ void AcrescentaCodificada(BytesAcumulados& conteudo, const QString& strLinha)
     conteudo.Corta(antes + (fim - inicio));
 }
 
+// One entry in the file's form, CR LF included, onto the end of `conteudo`.
+void AcrescentaLinha(BytesAcumulados& conteudo, const QString& entrada)
+{
+    if (!AcrescentaAscii(conteudo, entrada)) AcrescentaCodificada(conteudo, entrada);
+}
+
 }  // namespace
 
 clsLog::LinhaFixa::LinhaFixa(const QString& texto)
 {
     BytesAcumulados bytes;
-    if (!AcrescentaAscii(bytes, texto)) AcrescentaCodificada(bytes, texto);
+    AcrescentaLinha(bytes, texto);
     mBytes = bytes.Toma();
 }
 
@@ -157,7 +163,7 @@ void clsLog::Inicializa()
 
 void clsLog::AdicionaLinha(const QString& strLinha)
 {
-    if (!AcrescentaAscii(mConteudo, strLinha)) AcrescentaCodificada(mConteudo, strLinha);
+    AcrescentaLinha(mConteudo, strLinha);
     TransbordaSeGrande();
 }
 
