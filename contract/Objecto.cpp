@@ -1,10 +1,16 @@
 #include "contract/Objecto.h"
 
+#include <cstring>
+
 namespace orv {
 
 bool MesmoNome(QStringView a, QStringView b)
 {
     if (a.size() != b.size()) return false;
+    if (a.isEmpty()) return true;
+    // Callers spell a member as it is registered: that match takes one
+    // comparison of the whole name, not a letter at a time.
+    if (std::memcmp(a.utf16(), b.utf16(), static_cast<size_t>(a.size()) * sizeof(char16_t)) == 0) return true;
     for (qsizetype i = 0; i < a.size(); ++i) {
         char16_t x = a[i].unicode(), y = b[i].unicode();
         if (x == y) continue;

@@ -14,14 +14,18 @@ void BdSqlite::Fecha::operator()(sqlite3* bd) const
 }
 
 BdSqlite::BdSqlite(const QString& ficheiro, int flags, ErrosSqlite erros)
-    : mFicheiro(ficheiro), mErros(std::move(erros))
+    : BdSqlite(ficheiro.toUtf8(), flags, std::move(erros))
+{
+}
+
+BdSqlite::BdSqlite(QByteArray caminho, int flags, ErrosSqlite erros)
+    : mCaminho(std::move(caminho)), mErros(std::move(erros))
 {
     sqlite3* bd = nullptr;
-    const QByteArray caminho = ficheiro.toUtf8();
-    const int rc = sqlite3_open_v2(caminho.constData(), &bd, flags | SQLITE_OPEN_EXRESCODE, nullptr);
+    const int rc = sqlite3_open_v2(mCaminho.constData(), &bd, flags | SQLITE_OPEN_EXRESCODE, nullptr);
     mBd.reset(bd);  // sqlite hands out a handle even on failure, to read the message from
     if (rc != SQLITE_OK) {
-        if (!bd) Levanta(mErros.acesso, mErros.origem, QStringLiteral("Cannot open %1: out of memory").arg(ficheiro));
+        if (!bd) Levanta(mErros.acesso, mErros.origem, QStringLiteral("Cannot open %1: out of memory").arg(Ficheiro()));
         Falha(QStringLiteral("open"));
     }
 }
@@ -46,8 +50,8 @@ void BdSqlite::Falha(const QString& accao) const
     const int primario = CodigoExtendido() & 0xFF;
     if (primario == SQLITE_CORRUPT || primario == SQLITE_NOTADB)
         Levanta(mErros.danificado, mErros.origem,
-                QStringLiteral("%1 is damaged or is not a database (%2)").arg(mFicheiro, Mensagem()));
-    Levanta(mErros.acesso, mErros.origem, QStringLiteral("Cannot %1 %2: %3").arg(accao, mFicheiro, Mensagem()));
+                QStringLiteral("%1 is damaged or is not a database (%2)").arg(Ficheiro(), Mensagem()));
+    Levanta(mErros.acesso, mErros.origem, QStringLiteral("Cannot %1 %2: %3").arg(accao, Ficheiro(), Mensagem()));
 }
 
 BdSqlite::Guardadas::~Guardadas()

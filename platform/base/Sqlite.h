@@ -32,9 +32,12 @@ public:
     // codes always on). On failure raises an error with SQLite's message;
     // nothing stays open.
     BdSqlite(const QString& ficheiro, int flags, ErrosSqlite erros);
+    // The same with the file's name in UTF-8, as SQLite takes it: a caller
+    // that opens thousands of files builds that form directly.
+    BdSqlite(QByteArray caminho, int flags, ErrosSqlite erros);
 
     sqlite3* Handle() const { return mBd.get(); }
-    const QString& Ficheiro() const { return mFicheiro; }
+    QString Ficheiro() const { return QString::fromUtf8(mCaminho); }
 
     // Runs a text of statements without parameters (schema, pragmas).
     void Executa(const char* sql);
@@ -66,7 +69,7 @@ private:
         ~Guardadas();
     };
     std::unique_ptr<sqlite3, Fecha> mBd;
-    QString mFicheiro;
+    QByteArray mCaminho;  // UTF-8
     ErrosSqlite mErros;
     Guardadas mGuardadas;
 };

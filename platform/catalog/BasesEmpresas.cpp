@@ -31,26 +31,44 @@ void BasesEmpresas::Ordena()
     }
 }
 
-QStringList BasesEmpresas::Da(const QString& codigo) const
+auto BasesEmpresas::Entradas(const QString& codigo) const
+    -> std::pair<std::vector<Entrada>::const_iterator, std::vector<Entrada>::const_iterator>
 {
+    const auto nenhuma = std::pair(mEntradas.end(), mEntradas.end());
     // A code is ASCII: one with any other character names no company.
     QVarLengthArray<char, 32> chave(codigo.size());
     for (qsizetype i = 0; i < codigo.size(); ++i) {
         const char16_t u = codigo[i].unicode();
-        if (u >= 0x80) return {};
+        if (u >= 0x80) return nenhuma;
         chave[i] = static_cast<char>(u);
     }
     const QByteArrayView procurado(chave.constData(), chave.size());
-    if (mTabela.empty()) return {};
+    if (mTabela.empty()) return nenhuma;
     size_t lugar = Lugar(procurado);
     while (mTabela[lugar] != 0 && Codigo(mEntradas[mTabela[lugar] - 1]) != procurado) lugar = Seguinte(lugar);
-    if (mTabela[lugar] == 0) return {};
-    auto e = mEntradas.begin() + (mTabela[lugar] - 1);
+    if (mTabela[lugar] == 0) return nenhuma;
+    const auto primeira = mEntradas.begin() + (mTabela[lugar] - 1);
+    auto fim = primeira + 1;
+    while (fim != mEntradas.end() && Codigo(*fim) == procurado) ++fim;
+    return {primeira, fim};
+}
+
+QStringList BasesEmpresas::Da(const QString& codigo) const
+{
+    const auto [primeira, fim] = Entradas(codigo);
     QStringList bases;
-    for (; e != mEntradas.end() && Codigo(*e) == procurado; ++e)
-        if (bases.isEmpty() || Base(*e) != Base(*(e - 1)))
-            bases << QString::fromLatin1(Base(*e));
+    for (auto e = primeira; e != fim; ++e)
+        if (e == primeira || Base(*e) != Base(*(e - 1))) bases << QString::fromLatin1(Base(*e));
     return bases;
+}
+
+QString BasesEmpresas::Unica(const QString& codigo) const
+{
+    const auto [primeira, fim] = Entradas(codigo);
+    if (primeira == fim) return {};
+    // Sorted by database within a code: one database when the last is the first's.
+    if (Base(*(fim - 1)) != Base(*primeira)) return {};
+    return QString::fromLatin1(Base(*primeira));
 }
 
 }  // namespace orv

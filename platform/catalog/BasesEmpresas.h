@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace orv {
@@ -24,6 +25,9 @@ public:
     // The distinct databases `codigo` names, sorted: none when no company
     // has that code, more than one where the instances disagree.
     QStringList Da(const QString& codigo) const;
+    // The database when `codigo` names exactly one, as a run asks for it with
+    // no list made; empty when it names none or several (Da tells which).
+    QString Unica(const QString& codigo) const;
 
 private:
     struct Entrada {
@@ -44,6 +48,9 @@ private:
         return qHash(codigo, QHashSeed::globalSeed()) & (mTabela.size() - 1);
     }
     size_t Seguinte(size_t lugar) const { return (lugar + 1) & (mTabela.size() - 1); }
+    // The first entry of the code, and the end of its entries; both end() when absent.
+    std::pair<std::vector<Entrada>::const_iterator, std::vector<Entrada>::const_iterator>
+    Entradas(const QString& codigo) const;
 
     QByteArray mBytes;
     std::vector<Entrada> mEntradas;

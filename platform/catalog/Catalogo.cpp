@@ -53,6 +53,13 @@ QByteArray TabelaInstancias(const char* nome)
 )sql";
 }
 
+// A run reads every code and database of its line: this index holds both,
+// so the read never turns to the table. Older catalogs lack it and are read
+// alike, only slower; opening one for writing adds it. No schema version
+// counts it, so a program that does not know it still reads the file.
+constexpr const char* kIndiceBases =
+    "CREATE INDEX IF NOT EXISTS companies_databases ON companies (instance_id, code, database)";
+
 // Version 2. A later version adds its changes as a step from the one before,
 // so that an older catalog is brought up to date on opening for writing.
 constexpr const char* kEsquema = R"sql(
@@ -265,7 +272,9 @@ QString Catalogo::FicheiroCatalogo(const QString& pasta)
     return QDir::cleanPath(pasta + QStringLiteral("/catalog.db"));
 }
 
-Catalogo::Catalogo(const QString& ficheiro, int flags) : mBd(ficheiro, flags, ErrosCatalogo())
+// A catalog object is used by one thread at a time, as every platform
+// object is: its connection takes no mutex of its own on every call.
+Catalogo::Catalogo(const QString& ficheiro, int flags) : mBd(ficheiro, flags | SQLITE_OPEN_NOMUTEX, ErrosCatalogo())
 {
     sqlite3_busy_timeout(mBd.Handle(), 3000);
     mBd.Executa("PRAGMA foreign_keys = ON");
@@ -287,6 +296,7 @@ std::shared_ptr<Catalogo> Catalogo::Abre(const QString& pasta, Modo modo)
     catalogo->VerificaEsquema();
     if (modo == Modo::Leitura) catalogo->VerificaPaginasUmaVez();
     if (modo == Modo::Escrita && catalogo->mVersaoEsquema < kVersaoEsquema) catalogo->ActualizaEsquema();
+    if (modo == Modo::Escrita) catalogo->mBd.Executa(kIndiceBases);
     return catalogo;
 }
 
@@ -314,6 +324,7 @@ std::shared_ptr<Catalogo> Catalogo::Cria(const QString& pasta)
         Transaccao t(catalogo->mBd);
         catalogo->mBd.Executa(TabelaInstancias("instances").constData());
         catalogo->mBd.Executa(kEsquema);
+        catalogo->mBd.Executa(kIndiceBases);
         // Pragmas take no parameters; both values are this file's constants.
         catalogo->mBd.Executa(("PRAGMA application_id = " + QByteArray::number(kIdAplicacao)).constData());
         catalogo->mBd.Executa(("PRAGMA user_version = " + QByteArray::number(kVersaoEsquema)).constData());
@@ -327,7 +338,7 @@ std::shared_ptr<Catalogo> Catalogo::Cria(const QString& pasta)
 
 void Catalogo::VerificaEsquema()
 {
-    const QString& ficheiro = mBd.Ficheiro();
+    const QString ficheiro = mBd.Ficheiro();
     // Reading the header is where SQLite finds a file that is not a database.
     if (Pragma(mBd, "PRAGMA application_id") != kIdAplicacao)
         Invalido(ficheiro, QStringLiteral("is not an ORVANTA catalog (it is another program's SQLite database)"));
@@ -360,12 +371,13 @@ void Catalogo::VerificaPaginasUmaVez()
     // from changing the file between reading its state and its pages.
     mBd.Executa("BEGIN; SELECT count(*) FROM sqlite_schema");
     const auto fim = qScopeGuard([this] { sqlite3_exec(mBd.Handle(), "COMMIT", nullptr, nullptr, nullptr); });
-    const std::optional<EstadoFicheiro> estado = EstadoDe(mBd.Ficheiro());
+    const QString ficheiro = mBd.Ficheiro();
+    const std::optional<EstadoFicheiro> estado = EstadoDe(ficheiro);
     if (estado && Verificados().Contem(*estado)) return;
     VerificaPaginas();
     // Kept only when the name still holds the same file: another put in its
     // place meanwhile was not the one checked.
-    if (estado && EstadoDe(mBd.Ficheiro()) == estado) Verificados().Junta(*estado);
+    if (estado && EstadoDe(ficheiro) == estado) Verificados().Junta(*estado);
 }
 
 Catalogo::Contagens Catalogo::VerificaTudo()

@@ -41,6 +41,10 @@ struct Instancia {
     // SQLite: the file of one of the instance's databases. The name must
     // have been checked to be a plain name.
     QString FicheiroBaseDados(const QString& baseDados) const;
+    // The same file's name in UTF-8, as SQLite opens it, from the folder's
+    // UTF-8 form (PastaUtf8, converted once for many files).
+    QByteArray PastaUtf8() const { return pasta.toUtf8(); }
+    static QByteArray CaminhoBaseDados(QByteArrayView pastaUtf8, QStringView baseDados);
 };
 
 struct Utilizador {
@@ -95,7 +99,7 @@ public:
     // missing (the folders above it as usual). True when it made it.
     static bool CriaPastaInstalacao(const QString& pasta);
 
-    const QString& Ficheiro() const { return mBd.Ficheiro(); }
+    QString Ficheiro() const { return mBd.Ficheiro(); }
     // The files whose permissions opening for writing took away from group
     // and others, each with its mode before and after: "…/catalog.db (mode 0644, now 0600)".
     const QStringList& Apertados() const { return mApertados; }

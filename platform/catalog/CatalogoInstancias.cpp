@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 namespace orv {
@@ -178,12 +180,23 @@ const char* Catalogo::ColunasInstancias() const
 
 QString Instancia::FicheiroBaseDados(const QString& baseDados) const
 {
-    // Built in one allocation: it is asked once for every company a run opens.
-    static constexpr QLatin1StringView kExtensao(".db");
-    QString ficheiro;
-    ficheiro.reserve(pasta.size() + 1 + baseDados.size() + kExtensao.size());
-    ficheiro.append(pasta).append(u'/').append(baseDados).append(kExtensao);
-    return ficheiro;
+    return QString::fromUtf8(CaminhoBaseDados(PastaUtf8(), baseDados));
+}
+
+QByteArray Instancia::CaminhoBaseDados(QByteArrayView pastaUtf8, QStringView baseDados)
+{
+    // Built in one allocation, the plain ASCII name copied as bytes: a run
+    // asks it once for every company it opens.
+    static constexpr QByteArrayView kExtensao(".db");
+    if (std::any_of(baseDados.begin(), baseDados.end(), [](QChar c) { return c.unicode() >= 0x80; }))
+        return pastaUtf8.toByteArray().append('/').append(baseDados.toUtf8()).append(kExtensao);
+    QByteArray caminho(pastaUtf8.size() + 1 + baseDados.size() + kExtensao.size(), Qt::Uninitialized);
+    char* p = caminho.data();
+    p = std::copy(pastaUtf8.begin(), pastaUtf8.end(), p);
+    *p++ = '/';
+    for (const QChar c : baseDados) *p++ = static_cast<char>(c.unicode());
+    std::copy(kExtensao.begin(), kExtensao.end(), p);
+    return caminho;
 }
 
 std::optional<Instancia> Catalogo::ProcuraInstancia(const QString& versao, int32_t linha, const QString& nome)

@@ -21,10 +21,15 @@ struct ServicoDados::Estado {
     // run over thousands of companies asks it once, not twice a company:
     // every company's databases, and the instances found so far by name.
     std::optional<BasesEmpresas> basesPorCodigo;
-    std::unordered_map<QString, Instancia> instancias;
+    // An instance, with its SQLite folder's name as SQLite takes it.
+    struct InstanciaLida {
+        Instancia instancia;
+        QByteArray pastaUtf8;
+    };
+    std::unordered_map<QString, InstanciaLida> instancias;
     // The last instance asked for, as it was spelt (the map's nodes stay put).
     QString ultimoNomeInstancia;
-    const Instancia* ultimaInstancia = nullptr;
+    const InstanciaLida* ultimaInstancia = nullptr;
 
     void Abre(int32_t novaLinha)
     {
@@ -53,12 +58,8 @@ using Estado = ServicoDados::Estado;
 QString NomeBaseDados(Estado& e, const QString& codigo)
 {
     if (!e.basesPorCodigo) e.basesPorCodigo = e.catalogo->BasesDadosDasEmpresas(e.versao.codigo, e.linha);
+    if (QString unica = e.basesPorCodigo->Unica(codigo); !unica.isEmpty()) return unica;
     const QStringList bases = e.basesPorCodigo->Da(codigo);
-    if (bases.isEmpty())
-        Levanta(ErroPlataforma::EmpresaDesconhecida, e.Classe(),
-                QStringLiteral("There is no company with code %1 in release %2, product line %3")
-                    .arg(CitaValor(codigo), e.versao.codigo)
-                    .arg(e.linha));
     if (bases.size() > 1)
         Levanta(ErroPlataforma::EmpresaAmbigua, e.Classe(),
                 QStringLiteral("Company code %1 names different databases in the instances of release %2, "
@@ -66,22 +67,26 @@ QString NomeBaseDados(Estado& e, const QString& codigo)
                     .arg(CitaValor(codigo), e.versao.codigo)
                     .arg(e.linha)
                     .arg(bases.join(QStringLiteral(", "))));
-    return bases.front();
+    Levanta(ErroPlataforma::EmpresaDesconhecida, e.Classe(),
+            QStringLiteral("There is no company with code %1 in release %2, product line %3")
+                .arg(CitaValor(codigo), e.versao.codigo)
+                .arg(e.linha));
 }
 
 // The instance of that name, read from the catalog once per opening. A run
 // names the same instance for every company: that name is found again
 // without folding its case.
-const Instancia& InstanciaPorNome(Estado& e, const QString& nomeInstancia)
+const Estado::InstanciaLida& InstanciaPorNome(Estado& e, const QString& nomeInstancia)
 {
     if (e.ultimaInstancia && e.ultimoNomeInstancia == nomeInstancia) return *e.ultimaInstancia;
     // Instance names match without regard to case, as in the catalog.
     const QString chave = nomeInstancia.toCaseFolded();
     auto conhecida = e.instancias.find(chave);
-    if (conhecida == e.instancias.end())
-        conhecida = e.instancias
-                        .emplace(chave, e.catalogo->ExigeInstancia(e.versao.codigo, e.linha, nomeInstancia, e.Classe()))
-                        .first;
+    if (conhecida == e.instancias.end()) {
+        Instancia lida = e.catalogo->ExigeInstancia(e.versao.codigo, e.linha, nomeInstancia, e.Classe());
+        QByteArray pasta = lida.PastaUtf8();
+        conhecida = e.instancias.emplace(chave, Estado::InstanciaLida{std::move(lida), std::move(pasta)}).first;
+    }
     e.ultimoNomeInstancia = nomeInstancia;
     e.ultimaInstancia = &conhecida->second;
     return conhecida->second;
@@ -94,10 +99,11 @@ Variante AbreBaseDados(Estado& e, const QString& nomeInstancia, const QString& b
     if (!ENomeSimples(baseDados))
         Levanta(ErroPlataforma::NomeBaseDadosInvalido, e.Classe(),
                 QStringLiteral("%1 is not a database name (1 to 63 letters, digits or '_')").arg(CitaValor(baseDados)));
-    const Instancia& instancia = InstanciaPorNome(e, nomeInstancia);
+    const Estado::InstanciaLida& lida = InstanciaPorNome(e, nomeInstancia);
+    const Instancia& instancia = lida.instancia;
     switch (instancia.tipo) {
     case Instancia::Tipo::Sqlite:
-        return Variante(AbreLigacaoSqlite(instancia.FicheiroBaseDados(baseDados)));
+        return Variante(AbreLigacaoSqlite(Instancia::CaminhoBaseDados(lida.pastaUtf8, baseDados)));
     case Instancia::Tipo::Postgres:
         return Variante(AbreLigacaoPostgres({instancia.servidor, instancia.porta, instancia.utilizadorBd, baseDados}));
     case Instancia::Tipo::Odbc:

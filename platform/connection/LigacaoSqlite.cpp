@@ -4,8 +4,6 @@
 #include "platform/base/Sqlite.h"
 #include "platform/connection/PosicaoTexto.h"
 
-#include <QFile>
-
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -31,26 +29,25 @@ const ErrosSqlite kErros{kOrigem, ErroPlataforma::LigacaoFalhou, ErroPlataforma:
 // does not exist; then nothing was created, since the file is opened without
 // SQLITE_OPEN_CREATE. Asked only on the failure path: a run over thousands of
 // companies pays for no stat.
-void ExigeExistente(const QString& ficheiro)
+void ExigeExistente(const QByteArray& caminho)
 {
     struct stat estado {};
-    const QByteArray caminho = QFile::encodeName(ficheiro);
     const bool existe = ::stat(caminho.constData(), &estado) == 0;
     if ((!existe && (errno == ENOENT || errno == ENOTDIR)) || (existe && !S_ISREG(estado.st_mode)))
         Levanta(ErroPlataforma::BaseDadosInexistente, kOrigem,
-                QStringLiteral("The database file %1 does not exist").arg(ficheiro));
+                QStringLiteral("The database file %1 does not exist").arg(QString::fromUtf8(caminho)));
 }
 
 // The file opened read-write, never created. A connection is used by the
 // one thread that runs its texts (another thread only interrupts it, which
 // SQLite allows without the connection's mutex), so it takes no mutex of
 // its own on every call.
-BdSqlite AbreFicheiro(const QString& ficheiro)
+BdSqlite AbreFicheiro(const QByteArray& caminho)
 {
     try {
-        return BdSqlite(ficheiro, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, kErros);
+        return BdSqlite(caminho, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, kErros);
     } catch (...) {
-        ExigeExistente(ficheiro);
+        ExigeExistente(caminho);
         throw;
     }
 }
@@ -134,8 +131,8 @@ struct Finaliza {
 
 class LigacaoSqlite : public Ligacao {
 public:
-    LigacaoSqlite(const QString& ficheiro, std::chrono::milliseconds espera)
-        : mBd(std::in_place, AbreFicheiro(ficheiro)), mEspera(espera)
+    LigacaoSqlite(const QByteArray& caminho, std::chrono::milliseconds espera)
+        : mBd(std::in_place, AbreFicheiro(caminho)), mEspera(espera)
     {
         ExigeCabecalho(*mBd);
         sqlite3_busy_timeout(mBd->Handle(), static_cast<int>(espera.count()));
@@ -248,7 +245,12 @@ private:
 
 std::shared_ptr<Ligacao> AbreLigacaoSqlite(const QString& ficheiro, std::chrono::milliseconds espera)
 {
-    return std::make_shared<LigacaoSqlite>(ficheiro, espera);
+    return AbreLigacaoSqlite(ficheiro.toUtf8(), espera);
+}
+
+std::shared_ptr<Ligacao> AbreLigacaoSqlite(const QByteArray& caminho, std::chrono::milliseconds espera)
+{
+    return std::make_shared<LigacaoSqlite>(caminho, espera);
 }
 
 }  // namespace orv

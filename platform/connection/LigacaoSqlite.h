@@ -10,6 +10,8 @@
 
 #include "platform/connection/Ligacao.h"
 
+#include <QByteArray>
+#include <QString>
 #include <chrono>
 #include <memory>
 
@@ -25,6 +27,9 @@ inline constexpr std::chrono::milliseconds kEsperaSqlite{3000};
 // no lock: a database another program holds locked opens, and only the
 // statements that need the lock wait for it.
 std::shared_ptr<Ligacao> AbreLigacaoSqlite(const QString& ficheiro,
+                                           std::chrono::milliseconds espera = kEsperaSqlite);
+// The same with the file's name in UTF-8, as SQLite takes it.
+std::shared_ptr<Ligacao> AbreLigacaoSqlite(const QByteArray& caminho,
                                            std::chrono::milliseconds espera = kEsperaSqlite);
 
 }  // namespace orv

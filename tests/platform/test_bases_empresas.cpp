@@ -31,9 +31,13 @@ TEST(BasesEmpresas, EveryCodeFindsItsOwnDatabasesAmongMany)
         const QString bd = "BD" + QString::fromLatin1(Codigo(i));
         const QStringList esperadas = i % 7 == 0 ? QStringList{"AA" + QString::fromLatin1(Codigo(i)), bd} : QStringList{bd};
         ASSERT_EQ(bases.Da(QString::fromLatin1(Codigo(i))), esperadas) << i;
+        // The run's own question: one database, or none where there are two.
+        ASSERT_EQ(bases.Unica(QString::fromLatin1(Codigo(i))), esperadas.size() == 1 ? bd : QString()) << i;
     }
-    for (const char* ausente : {"", "0", "000", "00000", "3000", "9999", "00a1"})
+    for (const char* ausente : {"", "0", "000", "00000", "3000", "9999", "00a1"}) {
         EXPECT_TRUE(bases.Da(QString::fromLatin1(ausente)).isEmpty()) << ausente;
+        EXPECT_TRUE(bases.Unica(QString::fromLatin1(ausente)).isEmpty()) << ausente;
+    }
 }
 
 TEST(BasesEmpresas, NoRowsFindNothing)
@@ -41,4 +45,5 @@ TEST(BasesEmpresas, NoRowsFindNothing)
     BasesEmpresas bases;
     bases.Ordena();
     EXPECT_TRUE(bases.Da("0001").isEmpty());
+    EXPECT_TRUE(bases.Unica("0001").isEmpty());
 }

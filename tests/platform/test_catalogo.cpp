@@ -265,6 +265,25 @@ TEST(Catalogo, RefusesWhatIsNotAGoodCatalog)
 // Opening for writing reads the header and the schema table, never the
 // whole file: the pages it reads are as many in a catalog of 10 companies as
 // in one of 5,000, where reading every page would read hundreds more.
+// A catalog made before the index a run reads its companies through: read
+// alike, and given the index at its first opening for writing.
+TEST(Catalogo, ACatalogWithoutTheRunsIndexIsReadAlikeAndGivenItOnWriting)
+{
+    InstalacaoTeste instalacao;
+    const Instancia a6 = instalacao.Instancia("A6", 0, "DEFAULT");
+    instalacao.Catalogo().AdicionaEmpresa(a6, {"001", "Alfa", "E001"});
+    instalacao.Fecha();
+    const QString ficheiro = instalacao.FicheiroCatalogo();
+    const QString indice = "SELECT count(*) FROM sqlite_schema WHERE name = 'companies_databases'";
+    ASSERT_EQ(ConsultaSqlite(ficheiro, indice), "1");
+    ExecutaBruto(ficheiro, "DROP INDEX companies_databases");
+    EXPECT_EQ(Catalogo::Abre(instalacao.Pasta(), Catalogo::Modo::Leitura)->BasesDadosDasEmpresas("A6", 0).Unica("001"),
+              "E001");
+    EXPECT_EQ(ConsultaSqlite(ficheiro, indice), "0") << "reading changes nothing";
+    Catalogo::Abre(instalacao.Pasta(), Catalogo::Modo::Escrita);
+    EXPECT_EQ(ConsultaSqlite(ficheiro, indice), "1");
+}
+
 TEST(Catalogo, OpeningForWritingReadsAsManyPagesWhateverTheCatalogHolds)
 {
     auto paginasLidas = [](int empresas) {

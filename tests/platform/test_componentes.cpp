@@ -76,6 +76,9 @@ protected:
         const Instancia outra = i.Instancia("A6", 0, "Outra");
         i.Empresa(outra, {"001", "Alfa (outra)", "OUTRA_001"});
         i.Empresa(outra, {"003", "Gama (outra)", "E003"});
+        // A folder named beyond ASCII, as a user's may be.
+        sAcentos = i.Instancia("A6", 0, QStringLiteral("Sede São João 東京"));
+        i.Empresa(sAcentos, {"009", "Nove", "E009"});
         const Instancia linha1 = i.Instancia("A6", 1, "DEFAULT");
         i.Empresa(linha1, {"001", "Linha um", "L1_001"});
         for (const char* v : {"A0", "A1", "A2", "A3", "A5", "B1"}) i.Instancia(v, V(v).LinhaFixa(), "DEFAULT");
@@ -118,11 +121,13 @@ protected:
 
     static InstalacaoTeste* sInstalacao;
     static Instancia sDefault;
+    static Instancia sAcentos;
     static Instancia sTerceira;
 };
 
 InstalacaoTeste* Componentes::sInstalacao = nullptr;
 Instancia Componentes::sDefault;
+Instancia Componentes::sAcentos;
 Instancia Componentes::sTerceira;
 
 TEST_F(Componentes, EveryReleaseRegistersItsTwoClassIdentifiers)
@@ -448,6 +453,22 @@ TEST_F(Componentes, StatementRunsInTwoCompanyDatabases)
     EXPECT_EQ(ConsultaSqlite(sDefault.FicheiroBaseDados("E003"),
                              "SELECT count(*) FROM sqlite_schema WHERE name = 'corrida'"),
               "0");
+}
+
+// The folder's name reaches SQLite as it is spelt, and a missing database is
+// named in it as it is spelt.
+TEST_F(Componentes, AFolderNamedBeyondAsciiHoldsItsCompaniesDatabases)
+{
+    ASSERT_TRUE(sAcentos.pasta.contains(QStringLiteral("São João 東京")));
+    const Variante base = Chama(ServicoA6(), "BaseDados");
+    const Variante ligacao = Chama(base, "AbreBaseDadosADO", QStringLiteral("sede são joão 東京"), "E009");
+    Chama(ligacao, "Execute", "CREATE TABLE aqui (a INTEGER)", Variante(), int32_t{-1});
+    Chama(ligacao, "Close");
+    EXPECT_EQ(ConsultaSqlite(sAcentos.FicheiroBaseDados("E009"), "SELECT count(*) FROM sqlite_schema WHERE name = 'aqui'"),
+              "1");
+    const Falha falta = FalhaDe([&] { Chama(base, "AbreBaseDadosADO", sAcentos.nome, "E010"); });
+    EXPECT_EQ(falta.numero, ErroPlataforma::BaseDadosInexistente);
+    EXPECT_TRUE(falta.descricao.contains(QDir(sAcentos.pasta).filePath("E010.db"))) << falta.descricao.toStdString();
 }
 
 TEST_F(Componentes, ThirdLineOpensAFiscalYearsDatabase)
