@@ -7,8 +7,12 @@ namespace orv {
 
 void BasesEmpresas::Junta(QByteArrayView codigo, QByteArrayView baseDados)
 {
-    mEntradas.push_back({mBytes.size(), static_cast<int>(codigo.size()), static_cast<int>(baseDados.size())});
-    mBytes.append(codigo).append(baseDados);
+    const qsizetype inicio = mBytes.size();
+    mEntradas.push_back({inicio, static_cast<int>(codigo.size()), static_cast<int>(baseDados.size())});
+    // One growth for both names (geometric, as any append's).
+    mBytes.resize(inicio + codigo.size() + baseDados.size());
+    char* p = std::copy(codigo.begin(), codigo.end(), mBytes.data() + inicio);
+    std::copy(baseDados.begin(), baseDados.end(), p);
 }
 
 void BasesEmpresas::Ordena()
