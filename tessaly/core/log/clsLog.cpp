@@ -23,11 +23,6 @@ const QByteArray kRegua = QByteArray(69, '=') + "\r\n";
 const QByteArray kSeparador = QByteArray(69, '-') + "\r\n";
 constexpr char kQuebra[] = "\r\n";
 
-// The bytes the log holds in memory before it spills to its file, and the
-// room beyond them for the entry that crosses that line.
-constexpr qsizetype kLimiteMemoria = 1024 * 1024;
-constexpr qsizetype kFolgaMemoria = 64 * 1024;
-
 constexpr int32_t kTextoCabecalho = 8127;
 constexpr int32_t kTextoSemFicheiro = 8128;
 
@@ -160,10 +155,6 @@ clsLog::~clsLog() = default;
 void clsLog::Inicializa()
 {
     mConteudo.Liberta();
-    // All the room the log is held in before it spills, taken at once: a
-    // block that grew a step at a time in the middle of a run, among the
-    // engine's own allocations for every company, made those slower.
-    mConteudo.Reserva(kLimiteMemoria + kFolgaMemoria);
     mTransbordo.reset();
     mSemTransbordo = false;
     AdicionaLinha(TextoRecurso(kTextoCabecalho));
@@ -178,6 +169,7 @@ void clsLog::AdicionaLinha(const QString& strLinha)
 
 void clsLog::TransbordaSeGrande()
 {
+    constexpr qsizetype kLimiteMemoria = 1024 * 1024;
     if (mConteudo.Tamanho() < kLimiteMemoria || mSemTransbordo) return;
     if (!mTransbordo) {
         const QString pasta = basSubs::DaPastaTemporaria();
