@@ -83,11 +83,13 @@ public:
     // the catalog). Opening for reading, as the components do before a run
     // leans on the catalog, also reads every page (quick_check) and refuses a
     // damaged file, once for each state of the file (a write, or another file
-    // at the name, is a new state); opening for writing does not, so that adding one row costs
-    // the same in a catalog of any size: a damaged page met by a write is
-    // refused where it is met, and VerificaTudo() reads the whole file.
-    // Opening for writing first makes the file (and any journal of it) its
-    // owner's alone when others could read it; Apertados() says what changed.
+    // at the name, is a new state); opening for writing does not, so that
+    // adding one row costs the same in a catalog of any size: a damaged page
+    // met by a write is refused where it is met, and VerificaTudo() reads the
+    // whole file. Opening for writing first makes the file (and any journal
+    // of it) its owner's alone when others could read it; Apertados() says
+    // what changed. It also adds the index a run reads through to an older
+    // catalog that lacks it.
     static std::shared_ptr<Catalogo> Abre(const QString& pasta, Modo modo);
 
     // Creates an empty catalog in `pasta` (made if missing), readable and
