@@ -262,9 +262,6 @@ TEST(Catalogo, RefusesWhatIsNotAGoodCatalog)
     }
 }
 
-// Opening for writing reads the header and the schema table, never the
-// whole file: the pages it reads are as many in a catalog of 10 companies as
-// in one of 5,000, where reading every page would read hundreds more.
 // A catalog made before the index a run reads its companies through: read
 // alike, and given the index at its first opening for writing.
 TEST(Catalogo, ACatalogWithoutTheRunsIndexIsReadAlikeAndGivenItOnWriting)
@@ -284,6 +281,9 @@ TEST(Catalogo, ACatalogWithoutTheRunsIndexIsReadAlikeAndGivenItOnWriting)
     EXPECT_EQ(ConsultaSqlite(ficheiro, indice), "1");
 }
 
+// Opening for writing reads the header and the schema table, never the
+// whole file: the pages it reads are as many in a catalog of 10 companies as
+// in one of 5,000, where reading every page would read hundreds more.
 TEST(Catalogo, OpeningForWritingReadsAsManyPagesWhateverTheCatalogHolds)
 {
     auto paginasLidas = [](int empresas) {
