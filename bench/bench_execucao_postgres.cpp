@@ -6,7 +6,7 @@
 // Then the window's run on the same databases through psqlODBC (an ODBC
 // instance), against the PostgreSQL kind and the bare loop.
 //
-//   bench_execucao_postgres [databases (100)] [repetitions (15)]
+//   bench_execucao_postgres [databases (100)] [repetitions (45)]
 //   (or TESSALY_BENCH_N, TESSALY_BENCH_REPS)
 #include "CenarioBench.h"
 #include "ComparaExecucao.h"
@@ -205,7 +205,7 @@ int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int n = Contagem(argc, argv, 1, "TESSALY_BENCH_N", 100);
-    const int repeticoes = Contagem(argc, argv, 2, "TESSALY_BENCH_REPS", 15);
+    const int repeticoes = Contagem(argc, argv, 2, "TESSALY_BENCH_REPS", 45);
     const std::optional<ServidorPg> servidor = ServidorDoAmbiente("bench_execucao_postgres");
     if (!servidor) return 0;
     tessaly::UmSoMonteDeMemoria();  // first, as the program's main does

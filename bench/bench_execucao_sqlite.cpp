@@ -1,7 +1,7 @@
 // The run over many SQLite companies, against a bare sqlite3_open_v2 /
 // sqlite3_exec / sqlite3_close loop over the same files in the same process.
 //
-//   bench_execucao_sqlite [companies (2000)] [repetitions (9)]
+//   bench_execucao_sqlite [companies (2000)] [repetitions (45)]
 //   (or TESSALY_BENCH_N, TESSALY_BENCH_REPS)
 #include "CenarioBench.h"
 #include "ComparaExecucao.h"
@@ -38,7 +38,7 @@ int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int n = Contagem(argc, argv, 1, "TESSALY_BENCH_N", 2000);
-    const int repeticoes = Contagem(argc, argv, 2, "TESSALY_BENCH_REPS", 9);
+    const int repeticoes = Contagem(argc, argv, 2, "TESSALY_BENCH_REPS", 45);
     tessaly::UmSoMonteDeMemoria();  // first, as the program's main does
     PlataformaDoEcra();
     QApplication aplicacao(argc, argv);
