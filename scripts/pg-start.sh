@@ -19,13 +19,18 @@ if [ -z "$pgbin" ] || [ ! -x "$pgbin/initdb" ]; then
   exit 1
 fi
 
-# A port nobody listens on, from 55432 up.
+# A port nobody listens on, from 55432 up. Connecting tells only that nobody
+# listens: a client socket may still hold the port, so a server that cannot
+# bind it is started again on the next one.
 port_free() { ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 port=${TESSALY_PG_PORT_WANTED:-55432}
-while ! port_free "$port"; do
-  port=$((port + 1))
-  if [ "$port" -gt 55532 ]; then echo "pg-start: no free port in 55432-55532" >&2; exit 1; fi
-done
+last_port=$((port + 100))
+next_free_port() {
+  while ! port_free "$port"; do
+    port=$((port + 1))
+    if [ "$port" -gt "$last_port" ]; then fail "no free port up to $last_port"; fi
+  done
+}
 
 dir=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-pg.XXXXXX")
 runas=()
@@ -46,9 +51,16 @@ mkdir -p "$dir/socket"
 [ "${#runas[@]}" -gt 0 ] && chown postgres: "$dir/socket"
 "${runas[@]}" "$pgbin/initdb" -D "$dir/data" -U "$superuser" -A trust -E UTF8 --locale=C.UTF-8 \
   >"$dir/initdb.log" 2>&1 || fail "initdb failed (see below)"$'\n'"$(tail -n 20 "$dir/initdb.log")"
-"${runas[@]}" "$pgbin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 30 \
-  -o "-p $port -k $dir/socket -c listen_addresses=127.0.0.1 -c fsync=off" start >/dev/null \
-  || fail "the server did not start"
+next_free_port
+until "${runas[@]}" "$pgbin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 30 \
+  -o "-p $port -k $dir/socket -c listen_addresses=127.0.0.1 -c fsync=off" start >/dev/null 2>"$dir/pg_ctl.err"; do
+  grep -qi "could not bind\|could not create any TCP/IP sockets\|address already in use" "$dir/server.log" 2>/dev/null \
+    || fail "the server did not start"
+  "${runas[@]}" "$pgbin/pg_ctl" -D "$dir/data" stop -m immediate >/dev/null 2>&1 || true
+  : >"$dir/server.log"
+  port=$((port + 1))
+  next_free_port
+done
 
 cat >"$dir/env" <<ENV
 export TESSALY_PG_HOST=127.0.0.1
