@@ -153,7 +153,7 @@ TEST_F(TessalyRun, TheReportAgreesWithEveryDatabase)
     EXPECT_EQ(erro["severity"].toString(), "error");
     EXPECT_EQ(erro["line"].toInt(), 1);
     EXPECT_TRUE(erro["description"].toString().contains("no such table")) << erro["description"].toString().toStdString();
-    EXPECT_EQ(rel["totals"].toObject(), (QJsonObject{{"companies", 4}, {"succeeded", 3}, {"failed", 1}, {"not_run", 0}}));
+    EXPECT_EQ(rel["totals"].toObject(), (QJsonObject{{"companies", 4}, {"succeeded", 3}, {"failed", 1}, {"not_run", 0}, {"unknown", 0}}));
     EXPECT_EQ(rel["entry"].toString(), "ORVANTA A6 Enterprise");
     EXPECT_FALSE(rel["dry_run"].toBool(true));
     EXPECT_TRUE(rel["stopped"].isNull());

@@ -1,10 +1,8 @@
 // tessaly-run end to end over PostgreSQL companies: the real executable, an
 // instance on the test server, and every company database read back with the
 // bare library. Skipped without a server (scripts/pg-start.sh starts one).
-#include "ExecutavelTeste.h"
-#include "InstalacaoTeste.h"
+#include "InstanciaPgTeste.h"
 #include "OdbcTeste.h"
-#include "PostgresTeste.h"
 #include "platform/base/ErrosPlataforma.h"
 
 #include <QCoreApplication>
@@ -14,40 +12,18 @@ namespace {
 // An instance PG of A6 line 1 on the test server with an administrator and
 // three companies, each with a database of its own: PG2's lacks the table
 // the texts use, so they fail there and only there.
-class TessalyRunPostgres : public ExecutavelTeste {
+class TessalyRunPostgres : public ExecutavelPgTeste {
 protected:
     void SetUp() override
     {
-        const std::optional<ServidorPgTeste> servidor = ServidorPgDoAmbiente();
-        if (!servidor) GTEST_SKIP() << kSemServidorPg;
-        mPg = *servidor;
-        ASSERT_TRUE(mTemporaria.isValid());
-        orv::Instancia i;
-        i.versao = "A6";
-        i.linha = 1;
-        i.nome = "PG";
-        i.tipo = orv::Instancia::Tipo::Postgres;
-        i.servidor = mPg.servidor;
-        i.porta = mPg.porta;
-        i.utilizadorBd = mPg.utilizador;
-        const orv::Instancia instancia = mInstalacao.Catalogo().AdicionaInstancia(i);
-        mInstalacao.Utilizador(instancia, "ana", kPalavraChave, true);
-        for (const char* codigo : {"PG1", "PG2", "PG3"}) {
-            // Named for this process: test executables run side by side on one server.
-            const QString base = QStringLiteral("orvcli_%1_%2").arg(codigo).arg(QCoreApplication::applicationPid()).toLower();
-            mBd[codigo] = base;
-            mPg.Administra("DROP DATABASE IF EXISTS " + base + "; CREATE DATABASE " + base);
-            mPg.Administra(QString::fromLatin1(codigo) == "PG2" ? "CREATE TABLE outra(n int)"
-                                                          : "CREATE TABLE clientes(id serial PRIMARY KEY, nome text)",
-                           base);
-            mInstalacao.Catalogo().AdicionaEmpresa(instancia, orv::Empresa{codigo, QStringLiteral("Empresa %1").arg(codigo), base, 0});
-        }
+        ExecutavelPgTeste::SetUp();
+        if (!Preparado()) return;
+        for (const char* codigo : {"PG1", "PG2", "PG3"})
+            Empresa(codigo, "orvcli",
+                    QString::fromLatin1(codigo) == "PG2" ? "CREATE TABLE outra(n int)"
+                                                         : "CREATE TABLE clientes(id serial PRIMARY KEY, nome text)");
         mInstalacao.Fecha();
         Escreve("insere.sql", "INSERT INTO clientes(nome) VALUES ('x');\n");
-    }
-    void TearDown() override
-    {
-        for (const auto& [codigo, base] : mBd) mPg.Administra("DROP DATABASE IF EXISTS " + base);
     }
 
     // How many rows clientes holds; "-" where the database or the table is not there.
@@ -70,9 +46,6 @@ protected:
                 "--report", Caminho("r.json")};
     }
 
-    ServidorPgTeste mPg;
-    InstalacaoTeste mInstalacao;
-    std::map<QString, QString> mBd;
 };
 
 // The exit code, each company's outcome and what every database holds after.

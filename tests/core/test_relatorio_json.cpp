@@ -24,6 +24,7 @@ QString NomeDesfecho(Desfecho d)
     case Desfecho::NaoExecutada: return "not_run";
     case Desfecho::Alcancavel: return "reachable";
     case Desfecho::Inalcancavel: return "unreachable";
+    case Desfecho::Desconhecido: return "unknown";
     }
     return QString();
 }
@@ -64,6 +65,7 @@ QByteArray Referencia(const Relatorio& r)
     } else {
         totais["succeeded"] = ContaDesfecho(r, Desfecho::Sucesso);
         totais["failed"] = ContaDesfecho(r, Desfecho::Falha);
+        totais["unknown"] = ContaDesfecho(r, Desfecho::Desconhecido);
     }
     QJsonValue recolha(QJsonValue::Null);
     if (!r.recolha.isEmpty()) {
@@ -125,6 +127,7 @@ Relatorio Parado(const QString& controlos)
                 9007199254740993),
         Empresa("003", -1, "Três", "QVX003", Desfecho::NaoExecutada, {}, 0, QStringList{}),
         Empresa("004", 2026, "Quatro", "QVX004", Desfecho::Falha, {{42, "INFO: nada"}}, -5),
+        Empresa("005", std::nullopt, "Cinco", "QVX005", Desfecho::Desconhecido),
     };
     return r;
 }

@@ -133,7 +133,7 @@ TEST_F(ParagemJanela, YesStopsAfterTheCurrentCompanyAndTheLogAndReportNameTheRes
         const QJsonArray empresas = r["companies"].toArray();
         EXPECT_EQ(empresas[0]["database"].toString(), "ORVP1");
         EXPECT_TRUE(empresas[1]["database"].isNull()) << "never named";
-        EXPECT_EQ(r["totals"].toObject(), (QJsonObject{{"companies", 3}, {"succeeded", 1}, {"failed", 0}, {"not_run", 2}}));
+        EXPECT_EQ(r["totals"].toObject(), (QJsonObject{{"companies", 3}, {"succeeded", 1}, {"failed", 0}, {"not_run", 2}, {"unknown", 0}}));
     }
 }
 
@@ -203,7 +203,7 @@ TEST_F(ParagemJanela, ARunWithFailuresEndsWithItsCountsAsTheDatabasesShowThem)
     ASSERT_EQ(mCaixas->Caixas().size(), 1u);
     EXPECT_EQ(mCaixas->Caixas()[0].tipo, basSubs::TipoCaixa::Informacao);
     EXPECT_EQ(mCaixas->Textos()[0], Formata(Texto(8139), {feitas, falhadas}));
-    EXPECT_EQ(RelatorioEscrito()["totals"].toObject(), (QJsonObject{{"companies", 3}, {"succeeded", 2}, {"failed", 1}, {"not_run", 0}}));
+    EXPECT_EQ(RelatorioEscrito()["totals"].toObject(), (QJsonObject{{"companies", 3}, {"succeeded", 2}, {"failed", 1}, {"not_run", 0}, {"unknown", 0}}));
     EXPECT_EQ(mLancamentos.size(), 1u) << "the log opened too";
 }
 

@@ -8,12 +8,14 @@
 #include "tessaly/core/cli/VigiaSinais.h"
 #include "tessaly/core/common/basSubs.h"
 #include "tessaly/core/globalisation/StdGlobalizacao.h"
+#include "tessaly/core/report/AbandonoRun.h"
 #include "tessaly/core/report/RelatorioDoRun.h"
 #include "tessaly/core/report/RelatorioJson.h"
 #include "tessaly/core/run/AdaptadoresVersao.h"
 #include "tessaly/core/run/ChaveEmpresa.h"
 #include "tessaly/core/run/ExecucaoEmMassa.h"
 #include "tessaly/core/run/FicheirosTexto.h"
+#include "tessaly/core/run/ParagemRun.h"
 #include "tessaly/core/run/RecolhaLinhas.h"
 #include "tessaly/core/run/TabelaVersoes.h"
 
@@ -166,6 +168,8 @@ private:
     void Autentica(const EntradaVersao& entrada);
     std::vector<LinhaEmpresa> ListaEmpresas(const EntradaVersao& entrada);
     void GravaRelatorioSePedido(RelatorioDoRun& relatorio);
+    // Leaves the run from the watching thread and ends the process.
+    void Abandona(ParagemRun& paragem, RelatorioDoRun& relatorio);
 
     OpcoesLinha o;
     QString mVersao;
@@ -238,6 +242,27 @@ std::vector<LinhaEmpresa> Programa::ListaEmpresas(const EntradaVersao& entrada)
     return linhas;
 }
 
+void Programa::Abandona(ParagemRun& paragem, RelatorioDoRun& relatorio)
+{
+    static_assert(kSaidaRunAbandonado == CodigoSaida::ParadoUtilizador);
+    const std::optional<RunAbandonado> abandonado = AbandonaRun(paragem, relatorio);
+    if (!abandonado) return;  // the run is finishing its record itself
+    if (abandonado->emCurso && abandonado->desconhecido) {
+        const EmpresaRelatorio& e = relatorio.Dados().empresas.at(abandonado->emCurso->indice);
+        Escreve(QStringLiteral("left the run: the outcome in %1 - %2 cannot be known; check its database")
+                    .arg(e.ano ? QStringLiteral("%1/%2").arg(e.codigo).arg(*e.ano) : e.codigo, e.nome));
+    } else {
+        Escreve(QStringLiteral("left the run"));
+    }
+    try {
+        GravaRelatorioSePedido(relatorio);
+    } catch (const Saida& s) {
+        std::fflush(nullptr);
+        _exit(s.codigo);
+    }
+    TerminaProcessoAbandonado();
+}
+
 void Programa::GravaRelatorioSePedido(RelatorioDoRun& relatorio)
 {
     if (o.relatorio.isEmpty()) return;
@@ -285,6 +310,10 @@ int Programa::Executa()
                 QStringLiteral("--only-failed: %1 is the report of release %2%3, instance %4, not of this run")
                     .arg(o.soFalhadas, anterior.versao,
                          anterior.linha ? QStringLiteral(" line %1").arg(*anterior.linha) : QString(), anterior.instancia));
+        // A company whose outcome cannot be known may have completed its text.
+        for (const EmpresaDaChave& c : anterior.desconhecidas)
+            Escreve(QStringLiteral("--only-failed: %1 is not run again: its outcome in that run cannot be known; check its database")
+                        .arg(c.ano ? QStringLiteral("%1/%2").arg(c.codigo).arg(*c.ano) : c.codigo));
         if (anterior.porExecutar.empty()) {
             Escreve(QStringLiteral("--only-failed: %1 lists no company that failed or was not run").arg(o.soFalhadas));
             return CodigoSaida::Sucesso;
@@ -332,7 +361,11 @@ int Programa::Corre(const EntradaVersao& entrada, const Empresas& empresas, cons
         ~Repoe() { basSubs::DefineMostradorCaixas(m); }
     } repoe{anterior};
 
-    // The first signal stops after the current company, the second cancels its text.
+    RelatorioDoRun relatorio(entrada, mVersoes.Com(entrada.entrada, [](auto& a, auto) { return a.Instancia(); }), o.ensaio,
+                             empresas.marcadas);
+    // The first signal stops after the current company, the second cancels
+    // its text; once the engine has not answered that for a while, the next
+    // leaves the run, on the watching thread, whatever the run's is stuck in.
     ParagemRun paragem;
     VigiaSinais sinais(
         [&] {
@@ -340,11 +373,12 @@ int Programa::Corre(const EntradaVersao& entrada, const Empresas& empresas, cons
             Escreve(QStringLiteral("stopping after the current company (again to interrupt it)"));
         },
         [&] {
-            if (paragem.Interrompe()) Escreve(QStringLiteral("interrupting the current company's text"));
+            if (paragem.PodeAbandonar()) return Abandona(paragem, relatorio);
+            if (paragem.Interrompe())
+                Escreve(QStringLiteral("interrupting the current company's text (if its engine has not answered in %1 "
+                                       "seconds, again to leave the run)")
+                            .arg(kEsperaAbandono.count()));
         });
-
-    RelatorioDoRun relatorio(entrada, mVersoes.Com(entrada.entrada, [](auto& a, auto) { return a.Instancia(); }), o.ensaio,
-                             empresas.marcadas);
     AcompanhamentoRun acompanhamento;
     paragem.Acompanha(acompanhamento);
     acompanhamento.desfecho = [&](const DesfechoEmpresa& d) {

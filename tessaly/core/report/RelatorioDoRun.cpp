@@ -89,6 +89,18 @@ void RelatorioDoRun::RegistaParagem(const orv::Erro& erro, bool peloUtilizador, 
     ultima.erros = {*mRelatorio.paragem};
 }
 
+void RelatorioDoRun::RegistaAbandono(const RunAbandonado& a)
+{
+    mRelatorio.paragem = ErroEmpresa{kErroParagemUtilizador,
+                                     QStringLiteral("The run was left by the user: the engine did not answer the interruption")};
+    mRelatorio.paradaUtilizador = true;
+    if (!a.emCurso || a.emCurso->indice >= mRelatorio.empresas.size()) return;
+    if (!a.desconhecido) return Regista(*a.emCurso);
+    EmpresaRelatorio& e = mRelatorio.empresas[a.emCurso->indice];
+    e.baseDados = a.emCurso->baseDados;
+    e.desfecho = Desfecho::Desconhecido;
+}
+
 const Relatorio& RelatorioDoRun::Termina()
 {
     mRelatorio.fim = QDateTime::currentDateTime();

@@ -6,6 +6,7 @@
 #include "tessaly/core/report/RelatorioJson.h"
 #include "tessaly/core/run/ChaveEmpresa.h"
 #include "tessaly/core/run/ExecucaoEmMassa.h"
+#include "tessaly/core/run/RegistoPartilhado.h"
 #include "tessaly/core/run/TabelaVersoes.h"
 
 #include <QString>
@@ -44,6 +45,9 @@ public:
     // reached whose outcome was never told (its connection failed to close)
     // cannot be called a success: it failed on that error.
     void RegistaParagem(const orv::Erro& erro, bool peloUtilizador, std::size_t processadas);
+    // The user left the run (RegistoPartilhado::Abandona): the company whose
+    // text had not ended is of unknown outcome, the rest not run.
+    void RegistaAbandono(const RunAbandonado& abandonado);
     // The run gathers the rows its text returns into `ficheiro`.
     void DefineRecolha(const QString& ficheiro) { mRelatorio.recolha = ficheiro; }
     // The report, its end time now.

@@ -24,6 +24,7 @@ QString NomeDesfecho(Desfecho d)
     case Desfecho::NaoExecutada: return QStringLiteral("not_run");
     case Desfecho::Alcancavel: return QStringLiteral("reachable");
     case Desfecho::Inalcancavel: return QStringLiteral("unreachable");
+    case Desfecho::Desconhecido: return QStringLiteral("unknown");
     }
     return QString();
 }
@@ -114,6 +115,7 @@ void EscreveTotais(EscritorJson& j, const Relatorio& r)
         j.Chave("unreachable").Inteiro(ContaDesfecho(r, Desfecho::Inalcancavel));
     } else {
         j.Chave("succeeded").Inteiro(ContaDesfecho(r, Desfecho::Sucesso));
+        j.Chave("unknown").Inteiro(ContaDesfecho(r, Desfecho::Desconhecido));
     }
     j.FechaObjecto();
 }
@@ -216,11 +218,12 @@ RelatorioLido LeRelatorio(const QString& caminho)
             Recusa(caminho, QStringLiteral("a company without its code or outcome"));
         const QString desfecho = e.value("outcome").toString();
         if (desfecho == QLatin1String("succeeded")) continue;
-        if (desfecho != QLatin1String("failed") && desfecho != QLatin1String("not_run"))
+        const bool desconhecida = desfecho == QLatin1String("unknown");
+        if (!desconhecida && desfecho != QLatin1String("failed") && desfecho != QLatin1String("not_run"))
             Recusa(caminho, QStringLiteral("unknown outcome \"%1\"").arg(desfecho));
         EmpresaDaChave chave{e.value("code").toString(), std::nullopt};
         if (e.value("year").isDouble()) chave.ano = static_cast<int16_t>(e.value("year").toInt());
-        lido.porExecutar.push_back(chave);
+        (desconhecida ? lido.desconhecidas : lido.porExecutar).push_back(chave);
     }
     return lido;
 }

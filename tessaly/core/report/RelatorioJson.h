@@ -13,7 +13,9 @@
 namespace tessaly {
 
 // What a company's entry says of it.
-enum class Desfecho { Sucesso, Falha, NaoExecutada, Alcancavel, Inalcancavel };
+// Desconhecido: the run was left while the company's text ran; it may have
+// completed, so it is never run again on the report's word.
+enum class Desfecho { Sucesso, Falha, NaoExecutada, Alcancavel, Inalcancavel, Desconhecido };
 
 struct EmpresaRelatorio {
     QString codigo;
@@ -56,6 +58,7 @@ struct RelatorioLido {
     std::optional<int32_t> linha;
     QString instancia;
     std::vector<EmpresaDaChave> porExecutar;
+    std::vector<EmpresaDaChave> desconhecidas;  // whose outcome cannot be known: not run again
 };
 RelatorioLido LeRelatorio(const QString& caminho);
 

@@ -6,6 +6,8 @@
 #include "tessaly/core/log/clsLog.h"
 #include "tessaly/core/run/ChaveEmpresa.h"
 #include "tessaly/core/run/RecolhaLinhas.h"
+#include "tessaly/core/run/RegistoLog.h"
+#include "tessaly/core/run/RegistoPartilhado.h"
 #include "tessaly/core/run/TabelaVersoes.h"
 #include "tessaly/core/system/AbreFicheiro.h"
 
@@ -124,7 +126,7 @@ TextosResultado TextosResultado::DoIdioma()
 }
 
 bool ExecutaNaEmpresa(const orv::Variante& ligacao, const QString& texto, clsLog& log, const TextosResultado& textos,
-                      std::vector<ErroEmpresa>* erros, const orv::Variante* receptor)
+                      std::vector<ErroEmpresa>* erros, const orv::Variante* receptor, RegistoPartilhado* registo)
 {
     try {
         // The whole text as one command; no records-affected output; the
@@ -134,7 +136,9 @@ bool ExecutaNaEmpresa(const orv::Variante& ligacao, const QString& texto, clsLog
             orv::Chama(ligacao, QStringLiteral("ExecuteRows"), texto, *receptor);
         else
             orv::Chama(ligacao, QStringLiteral("Execute"), texto, orv::Variante(), int32_t(-1));
+        const RegistoPartilhado::Escrita escrita(registo);
         log.AdicionaLinha(textos.sucesso);
+        if (registo) registo->TextoTerminado(true, {});
         return true;
     } catch (...) {
         orv::CapturaErro();
@@ -155,9 +159,11 @@ bool ExecutaNaEmpresa(const orv::Variante& ligacao, const QString& texto, clsLog
         } else {
             erro = TextoDosErros(lista);
         }
+        const RegistoPartilhado::Escrita escrita(registo);
         log.AdicionaLinha(textos.falha);
         log.AdicionaEspaco();
         log.AdicionaLinha(erro);
+        if (registo) registo->TextoTerminado(false, lista);
         if (erros) *erros = std::move(lista);
         return false;
     }
@@ -176,7 +182,8 @@ QString LinhaSegura(const EmpresaMarcada& empresa, bool terceira)
     }
 }
 
-// The companies from `feitas` on, which the text never reached, under `titulo`.
+}  // namespace
+
 void RegistaNaoExecutadas(clsLog& log, const QString& titulo, const std::vector<EmpresaMarcada>& marcadas,
                           bool terceira, std::size_t feitas)
 {
@@ -184,6 +191,8 @@ void RegistaNaoExecutadas(clsLog& log, const QString& titulo, const std::vector<
     AdicionaTitulo(log, titulo);
     for (std::size_t i = feitas; i < marcadas.size(); ++i) log.AdicionaLinha(LinhaSegura(marcadas[i], terceira));
 }
+
+namespace {
 
 // The end of a stopped run's log, with its error current: where the run
 // stopped (at company `emCurso`, or closing the platform after the last) and
@@ -206,17 +215,17 @@ void RegistaParagem(clsLog& log, const TextosParagem& textos, const std::vector<
     RegistaNaoExecutadas(log, textos.naoExecutadas, marcadas, terceira, feitas);
 }
 
-// Writes the log and shows it. At the end of a finished run, a log that could
-// not be written is said so; a stopped run's warning follows anyway.
-void EntregaLog(clsLog& log, bool terminada, const AcompanhamentoRun* acompanhamento)
+}  // namespace
+
+QString EntregaLog(clsLog& log, bool terminada, const AcompanhamentoRun* acompanhamento)
 {
     const QString caminho = log.GeraFicheiroLog(acompanhamento ? acompanhamento->caminhoLog : QString());
     if (caminho.isEmpty()) {
         if (terminada) basSubs::MostraMensagem(Texto(8120));
-        return;
+        return caminho;
     }
     if (acompanhamento && acompanhamento->logEscrito) acompanhamento->logEscrito(caminho);
-    if (acompanhamento && !acompanhamento->abreLog) return;
+    if (acompanhamento && !acompanhamento->abreLog) return caminho;
     QString razao;
     if (!tessaly::AbreFicheiroParaUtilizador(caminho, &razao)) {
         // The log is written: say where it is, and why it could not be shown.
@@ -227,7 +236,10 @@ void EntregaLog(clsLog& log, bool terminada, const AcompanhamentoRun* acompanham
             basSubs::MostraErro(caminho, false);
         }
     }
+    return caminho;
 }
+
+namespace {
 
 orv::Variante AbrePlataformaDaEntrada(AdaptadoresVersao& versoes, int32_t entrada)
 {
@@ -303,34 +315,6 @@ private:
 
 }  // namespace
 
-bool ParagemRun::TextoEmCurso() const
-{
-    const std::lock_guard fecho(mFecho);
-    return mEmCurso.Tipo() == orv::TipoVariante::Objecto;
-}
-
-bool ParagemRun::Interrompe()
-{
-    const std::lock_guard fecho(mFecho);
-    if (mEmCurso.Tipo() != orv::TipoVariante::Objecto) return false;
-    try {
-        orv::Chama(mEmCurso, QStringLiteral("Cancel"));
-    } catch (...) {
-        // The engine cannot cancel. The current error belongs to the run's
-        // thread and is left alone.
-    }
-    return true;
-}
-
-void ParagemRun::Acompanha(AcompanhamentoRun& acompanhamento)
-{
-    acompanhamento.pedidaParagem = [this] { return Pedida(); };
-    acompanhamento.ligacaoEmCurso = [this](const orv::Variante* ligacao) {
-        const std::lock_guard fecho(mFecho);
-        mEmCurso = ligacao ? *ligacao : orv::Variante();
-    };
-}
-
 void ExecutaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const QString& texto,
                     const std::vector<EmpresaMarcada>& marcadas, const MostraProgressoRun& progresso,
                     std::size_t* processadas, const AcompanhamentoRun* acompanhamento)
@@ -354,6 +338,9 @@ void ExecutaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const QString& 
 
     // Nothing has run when the platform cannot be opened: the error goes on.
     orv::Variante servico = AbrePlataformaDaEntrada(versoes, entrada);
+    // From here the record may be taken by a thread leaving the run.
+    RegistoPartilhado* const registo = acompanhamento ? acompanhamento->registo : nullptr;
+    RegistoPartilhado::Vinculo vinculo(registo, log, marcadas, terceira, acompanhamento);
 
     std::optional<std::size_t> emCurso;  // the company being processed
     bool paradaPedida = false;
@@ -376,25 +363,34 @@ void ExecutaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const QString& 
             DesfechoEmpresa desfecho;
             desfecho.indice = i;
             orv::Variante ligacao = AbreLigacaoEmpresa(versoes, entrada, servico, e, terceira, desfecho.baseDados);
-            AdicionaTitulo(log, linha);
-            ++feitas;
+            {
+                const RegistoPartilhado::Escrita escrita(registo);
+                AdicionaTitulo(log, linha);
+                ++feitas;
+                if (registo) registo->Comeca(i, desfecho.baseDados);
+            }
             {
                 const LigacaoEmCurso vigiada(acompanhamento, ligacao);
                 const orv::Variante receptor =
                     recolha ? recolha->ComecaEmpresa(e.codigo, e.ano, terceira ? empresa.sub2 : empresa.sub1)
                             : orv::Variante();
                 desfecho.sucesso =
-                    ExecutaNaEmpresa(ligacao, texto, log, textos, &desfecho.erros, recolha ? &receptor : nullptr);
+                    ExecutaNaEmpresa(ligacao, texto, log, textos, &desfecho.erros, recolha ? &receptor : nullptr, registo);
             }
             if (recolha) {
                 desfecho.outrasColunas = recolha->TerminaEmpresa(desfecho.sucesso).outrasColunas;
+                const RegistoPartilhado::Escrita escrita(registo);
                 if (desfecho.outrasColunas)
                     log.AdicionaLinha(Formata(textosRecolha.outrasColunas, desfecho.outrasColunas->join(QStringLiteral(", "))));
             }
             orv::Chama(ligacao, QStringLiteral("Close"));
             ligacao = orv::Variante();
             desfecho.milissegundos = relogio.elapsed();
-            if (acompanhamento && acompanhamento->desfecho) acompanhamento->desfecho(desfecho);
+            {
+                const RegistoPartilhado::Escrita escrita(registo);
+                if (acompanhamento && acompanhamento->desfecho) acompanhamento->desfecho(desfecho);
+                if (registo) registo->DesfechoDito();
+            }
 
             progresso(linha, Percentagem(static_cast<qint64>(feitas), total));
         }
@@ -402,6 +398,7 @@ void ExecutaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const QString& 
         orv::Chama(servico, QStringLiteral("FechaPlataforma"));
     } catch (...) {
         const orv::Erro erro = orv::CapturaErro();
+        vinculo.Conclui();
         servico = orv::Variante();
         // Nothing changed, nothing to record; but the user's stop is always
         // recorded, with the companies it left out, and its log delivered as
@@ -415,6 +412,7 @@ void ExecutaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const QString& 
         EntregaLog(log, peloUtilizador, acompanhamento);
         throw erro;
     }
+    vinculo.Conclui();
     servico = orv::Variante();
     const std::optional<orv::Erro> falhaRecolha =
         recolha ? ConcluiRecolha(*recolha, log, textosRecolha) : std::nullopt;

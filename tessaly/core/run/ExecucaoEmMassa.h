@@ -11,16 +11,15 @@
 
 #include <QString>
 #include <QStringList>
-#include <atomic>
 #include <cstddef>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <vector>
 
 namespace tessaly {
 
 class RecolhaLinhas;
+class RegistoPartilhado;
 
 // A ticked row of the company list: its key and sub-item texts.
 struct EmpresaMarcada {
@@ -66,28 +65,8 @@ struct AcompanhamentoRun {
     RecolhaLinhas* recolha = nullptr;
     // The log's path once it is written, before it is opened.
     std::function<void(const QString& caminho)> logEscrito;
-};
-
-// A user's stop, asked on another thread than the run's: the run stops before
-// the next company; asked again while a company's text runs, that text is
-// interrupted through its engine (the connection's Cancel), which is that
-// company's failure.
-class ParagemRun {
-public:
-    void Pede() { mPedida = true; }
-    bool Pedida() const { return mPedida; }
-    // True while a company's text runs.
-    bool TextoEmCurso() const;
-    // Cancels the text running now; false when none runs. A Cancel the
-    // engine refuses is let be: the run still stops after this company.
-    bool Interrompe();
-    // Hooks a run's pedidaParagem and ligacaoEmCurso to this stop.
-    void Acompanha(AcompanhamentoRun& acompanhamento);
-
-private:
-    std::atomic<bool> mPedida{false};
-    mutable std::mutex mFecho;
-    orv::Variante mEmCurso;  // the connection whose text runs, or nothing
+    // The record another thread may take to leave the run (ParagemRun).
+    RegistoPartilhado* registo = nullptr;
 };
 
 // The error number of a run the user stopped.
@@ -128,10 +107,12 @@ struct TextosResultado {
 // Executes the text on one open connection and appends the outcome to the
 // log; a failure of the text never leaves it. True when the text completed;
 // `erros`, when given, receives the failure's messages (ErrosDaFalha). With
-// `receptor`, the rows of the text's results go to it (ExecuteRows).
+// `receptor`, the rows of the text's results go to it (ExecuteRows). With
+// `registo`, the outcome goes into the log under it.
 bool ExecutaNaEmpresa(const orv::Variante& ligacao, const QString& texto, clsLog& log,
                       const TextosResultado& textos = TextosResultado::DoIdioma(),
-                      std::vector<ErroEmpresa>* erros = nullptr, const orv::Variante* receptor = nullptr);
+                      std::vector<ErroEmpresa>* erros = nullptr, const orv::Variante* receptor = nullptr,
+                      RegistoPartilhado* registo = nullptr);
 
 // The messages of a failure: the connection's errors in order, or, without a
 // connection or without errors, the current error alone.

@@ -4,8 +4,10 @@
 #include "contract/Erro.h"
 #include "tessaly/core/common/basSubs.h"
 #include "tessaly/core/globalisation/StdGlobalizacao.h"
+#include "tessaly/core/report/AbandonoRun.h"
 #include "tessaly/core/report/RelatorioDoRun.h"
 #include "tessaly/core/run/ExecucaoEmMassa.h"
+#include "tessaly/core/run/ParagemRun.h"
 #include "tessaly/core/run/RecolhaLinhas.h"
 #include "tessaly/core/run/TabelaVersoes.h"
 #include "tessaly/gui/wizard/ExecucaoFundo.h"
@@ -73,9 +75,11 @@ void frmWizard2000::ExecutaInstrucoes(std::size_t& processadas, const QString& f
     const TextosParagemJanela textosParagem = TextosParagemJanela::DoIdioma();
     mParagem = &paragem;
     mTextosParagem = &textosParagem;
+    mRelatorioRun = &relatorio;
     const auto semParagem = qScopeGuard([this] {
         mParagem = nullptr;
         mTextosParagem = nullptr;
+        mRelatorioRun = nullptr;
     });
 
     // The run goes on its own thread and only leaves its figures behind; the
@@ -138,7 +142,24 @@ void frmWizard2000::PedeParagem()
         if (PerguntaSimNao(t.depoisDaActual, t.sim, t.nao)) mParagem->Pede();
         return;
     }
+    // The cancel is made on a thread of its own: an engine that never
+    // answers it holds neither this thread nor the window.
+    if (mParagem->PodeAbandonar()) {
+        if (PerguntaSimNao(t.abandona, t.sim, t.nao)) AbandonaRun();
+        return;
+    }
     if (mParagem->TextoEmCurso() && PerguntaSimNao(t.interrompe, t.sim, t.nao)) mParagem->Interrompe();
+}
+
+void frmWizard2000::AbandonaRun()
+{
+    // The run may have come to finish its record while the question was open:
+    // it is then let end.
+    if (!mParagem || !mRelatorioRun) return;
+    const std::optional<RunAbandonado> abandonado = tessaly::AbandonaRun(*mParagem, *mRelatorioRun);
+    if (!abandonado) return;
+    if (!abandonado->caminhoLog.isEmpty()) GravaRelatorioJanela(abandonado->caminhoLog, mRelatorioRun->Termina());
+    TerminaProcessoAbandonado();
 }
 
 void frmWizard2000::ActualizaProgresso(const QString& texto, int16_t percentagem)

@@ -22,6 +22,7 @@ struct TextosParagemJanela {
     QString interrompe;      // 8135
     QString sim;             // 8136
     QString nao;             // 8137
+    QString abandona;        // 8171
     static TextosParagemJanela DoIdioma();
 };
 // Replaces the question (an empty one puts back the system's); returns the previous.

@@ -19,6 +19,7 @@
 namespace tessaly {
 class BarraFerramentas;
 class ParagemRun;
+class RelatorioDoRun;
 struct TextosParagemJanela;
 struct Relatorio;
 }
@@ -98,8 +99,11 @@ public:
     void ExecutaInstrucoes(std::size_t& processadas, const QString& ficheiroRecolha = QString());
     void ActualizaProgresso(const QString& texto, int16_t percentagem);
     // During a run: asks whether to stop after the current company, or, once
-    // asked, whether to interrupt the text running now.
+    // asked, whether to interrupt the text running now, or, once the engine
+    // has not answered an interruption for a while, whether to leave the run.
     void PedeParagem();
+    // Leaves the run: its log and report written, the process ends.
+    void AbandonaRun();
     // After a run with failures: how many companies succeeded, failed and were not run.
     void MostraResumo(const tessaly::Relatorio& relatorio);
 
@@ -198,6 +202,7 @@ private:
     // The stop of the run under way; nullptr outside a run.
     tessaly::ParagemRun* mParagem = nullptr;
     const tessaly::TextosParagemJanela* mTextosParagem = nullptr;  // while mParagem is set
+    tessaly::RelatorioDoRun* mRelatorioRun = nullptr;               // while mParagem is set
     // The company list's sort state: on or off, key column, direction.
     bool mOrdenado = false;
     int mColunaOrdem = 0;

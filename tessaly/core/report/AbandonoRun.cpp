@@ -1,0 +1,21 @@
+#include "tessaly/core/report/AbandonoRun.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace tessaly {
+
+std::optional<RunAbandonado> AbandonaRun(ParagemRun& paragem, RelatorioDoRun& relatorio)
+{
+    std::optional<RunAbandonado> abandonado = paragem.Abandona();
+    if (abandonado) relatorio.RegistaAbandono(*abandonado);
+    return abandonado;
+}
+
+void TerminaProcessoAbandonado()
+{
+    std::fflush(nullptr);
+    _exit(kSaidaRunAbandonado);
+}
+
+}  // namespace tessaly
