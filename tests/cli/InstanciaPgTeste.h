@@ -19,15 +19,7 @@ protected:
         if (!servidor) GTEST_SKIP() << kSemServidorPg;
         mPg = *servidor;
         ASSERT_TRUE(mTemporaria.isValid());
-        orv::Instancia i;
-        i.versao = "A6";
-        i.linha = 1;
-        i.nome = "PG";
-        i.tipo = orv::Instancia::Tipo::Postgres;
-        i.servidor = mPg.servidor;
-        i.porta = mPg.porta;
-        i.utilizadorBd = mPg.utilizador;
-        mInstancia = mInstalacao.Catalogo().AdicionaInstancia(i);
+        mInstancia = AdicionaInstanciaPg(mInstalacao.Catalogo(), mPg, "PG");
         mInstalacao.Utilizador(mInstancia, "ana", kPalavraChave, true);
     }
     void TearDown() override

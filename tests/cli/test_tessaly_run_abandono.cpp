@@ -4,8 +4,6 @@
 // server (scripts/pg-start.sh starts one).
 #include "InstanciaPgTeste.h"
 
-#include <QThread>
-
 namespace {
 
 // An instance PG of A6 line 1 on the test server with an administrator and
@@ -29,16 +27,10 @@ protected:
     }
 
     // Stops the backend running `marca` in the company's database, once it
-    // runs (bounded: about a minute); false when it never did.
+    // runs; false when it never did.
     bool ParaBackend(const QString& codigo, const QString& marca)
     {
-        for (int i = 0; i < 600 && mParado <= 0; ++i) {
-            mParado = mPg.Consulta("SELECT pid FROM pg_stat_activity WHERE datname = '" + mBd.at(codigo) +
-                                       "' AND state = 'active' AND query LIKE '%" + marca + "%'",
-                                   "postgres")
-                          .toInt();
-            if (mParado <= 0) QThread::msleep(100);
-        }
+        mParado = mPg.BackendQueCorre(mBd.at(codigo), marca);
         return mParado > 0 && kill(mParado, SIGSTOP) == 0;
     }
     QString Clientes(const QString& codigo) const { return mPg.Consulta("SELECT count(*) FROM clientes", mBd.at(codigo)); }

@@ -3,7 +3,9 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -26,6 +28,32 @@ std::unique_ptr<PGconn, FechaPg> Liga(const ServidorPgTeste& s, const QString& b
 }
 
 }  // namespace
+
+int ServidorPgTeste::BackendQueCorre(const QString& base, const QString& marca) const
+{
+    for (int i = 0; i < 600; ++i) {
+        const int pid = Consulta("SELECT pid FROM pg_stat_activity WHERE datname = '" + base +
+                                     "' AND state = 'active' AND query LIKE '%" + marca + "%'",
+                                 "postgres")
+                            .toInt();
+        if (pid > 0) return pid;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return 0;
+}
+
+orv::Instancia AdicionaInstanciaPg(orv::Catalogo& catalogo, const ServidorPgTeste& servidor, const QString& nome)
+{
+    orv::Instancia i;
+    i.versao = "A6";
+    i.linha = 1;
+    i.nome = nome;
+    i.tipo = orv::Instancia::Tipo::Postgres;
+    i.servidor = servidor.servidor;
+    i.porta = servidor.porta;
+    i.utilizadorBd = servidor.utilizador;
+    return catalogo.AdicionaInstancia(i);
+}
 
 std::optional<ServidorPgTeste> ServidorPgDoAmbiente()
 {

@@ -3,6 +3,8 @@
 // TESSALY_PG_USER), reached with the bare library for fixtures and read-backs.
 #pragma once
 
+#include "platform/catalog/Catalogo.h"
+
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -17,7 +19,13 @@ struct ServidorPgTeste {
     void Administra(const QString& sql, const QString& base = QStringLiteral("postgres")) const;
     // The first column of the first row of a query; empty for NULL or no row.
     QString Consulta(const QString& sql, const QString& base) const;
+    // The process id of the backend running a query that holds `marca` in
+    // `base`, once one does (bounded: about a minute); 0 when none did.
+    int BackendQueCorre(const QString& base, const QString& marca) const;
 };
+
+// A new PostgreSQL instance `nome` of A6 line 1 on the server, without users.
+orv::Instancia AdicionaInstanciaPg(orv::Catalogo& catalogo, const ServidorPgTeste& servidor, const QString& nome);
 
 // The server of TESSALY_PG_*; none when one of them is missing.
 std::optional<ServidorPgTeste> ServidorPgDoAmbiente();
