@@ -38,6 +38,7 @@ orv::Variante Ligacao(const orv::Variante& real, const Ganchos& g)
     return std::make_shared<Vigia>(real.Objecto(), [g](orv::Objecto& r, const QString& m, orv::Argumentos& a) {
         if (E(m, "Execute")) Corre(g->execute);
         if (E(m, "Close")) Corre(g->close);
+        if (E(m, "Cancel")) Corre(g->cancel);
         return r.Chama(m, a);
     });
 }

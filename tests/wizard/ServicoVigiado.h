@@ -13,6 +13,7 @@ struct GanchosServico {
     // Each runs just before the real call, and may raise in its place.
     std::function<void()> execute;          // a connection's Execute: a company's text is sent
     std::function<void()> close;            // a connection's Close
+    std::function<void()> cancel;           // a connection's Cancel, from another thread than the run's
     std::function<void()> fechaPlataforma;  // the service's FechaPlataforma
 };
 

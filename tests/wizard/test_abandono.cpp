@@ -75,8 +75,8 @@ protected:
 
 }  // namespace
 
-// Cancel, Yes (stop after it), Cancel, Yes (interrupt), then Cancel until the
-// window offers to leave, Yes: the log and the report are written with AB1's
+// Cancel, Yes (stop after it), Cancel, Yes (interrupt, whose cancel never
+// returns either), then Cancel until the window offers to leave, Yes: the log and the report are written with AB1's
 // outcome unknown and the rest not run, the process ends with 3, and the
 // company list's command does not tick AB1 again.
 TEST_F(AbandonoJanela, CancelLeavesARunWhoseEngineNeverAnswers)
@@ -89,7 +89,7 @@ TEST_F(AbandonoJanela, CancelLeavesARunWhoseEngineNeverAnswers)
     EXPECT_EXIT(
         {
             // Bounded: a run never left fails the test (killed by SIGALRM) rather than hanging it.
-            alarm(300);
+            alarm(120);
             auto ganchos = std::make_shared<GanchosServico>();
             const ServicoVigiado servico("DovraneA6.Dovrane", ganchos);
             // Yes to every question; the questions, as asked, to the test's standard error.
@@ -103,6 +103,8 @@ TEST_F(AbandonoJanela, CancelLeavesARunWhoseEngineNeverAnswers)
             CliquesCancelar cliques(mJanela->Botao[2]);
             std::jthread congela;
             ganchos->execute = [&] { congela = std::jthread([&] { ParaBackendEClica(marca, cliques); }); };
+            // As on a frozen server, the cancel never returns either: it must hold no thread that matters.
+            ganchos->cancel = [] { std::this_thread::sleep_for(std::chrono::hours(1)); };
             QTest::mouseClick(mJanela->findChild<QPushButton*>("Botao_1"), Qt::LeftButton);
             std::fprintf(stderr, "the run ended by itself\n");
         },
