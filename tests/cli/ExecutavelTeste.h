@@ -129,8 +129,8 @@ inline bool PedeParagem(QProcess& p, QByteArray& lido, int sinal = SIGINT)
 // The second signal, again and again until the program ends: a cancel that
 // comes before the text starts does nothing. Bounded (about five minutes), so
 // a text never interrupted is a failure, not a hang. True when it ended.
-inline bool InterrompeAteAcabar(QProcess& p)
+inline bool InterrompeAteAcabar(QProcess& p, int sinal = SIGINT)
 {
-    for (int i = 0; i < 1500 && !p.waitForFinished(200); ++i) kill(static_cast<pid_t>(p.processId()), SIGINT);
+    for (int i = 0; i < 1500 && !p.waitForFinished(200); ++i) kill(static_cast<pid_t>(p.processId()), sinal);
     return p.state() == QProcess::NotRunning;
 }

@@ -43,7 +43,7 @@ protected:
     pid_t mParado = 0;  // the backend stopped by the test
 };
 
-// Ctrl-C, Ctrl-C (the cancel is never answered), then Ctrl-C until it ends:
+// Ctrl-C, Ctrl-C (the cancel is never answered), then SIGTERM until it ends:
 // once the engine has not answered for a while, the run is left with its log
 // and report, AB1 unknown, the rest not run; --only-failed then runs only the
 // rest, and says why AB1 is not among them.
@@ -59,8 +59,9 @@ TEST_F(TessalyRunAbandono, ASignalLeavesARunWhoseEngineNeverAnswers)
     ASSERT_TRUE(PedeParagem(p, erros)) << erros.toStdString();
     kill(static_cast<pid_t>(p.processId()), SIGINT);
     ASSERT_TRUE(EsperaErro(p, erros, "interrupting")) << erros.toStdString();
-    // Every signal before the wait is over interrupts again; the first after it leaves.
-    ASSERT_TRUE(InterrompeAteAcabar(p)) << "the run was never left";
+    // Every signal before the wait is over interrupts again; the first after it
+    // leaves, SIGTERM as Ctrl-C.
+    ASSERT_TRUE(InterrompeAteAcabar(p, SIGTERM)) << "the run was never left";
     erros += p.readAllStandardError();
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 3) << erros.toStdString();
