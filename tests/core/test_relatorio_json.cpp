@@ -74,7 +74,11 @@ QByteArray Referencia(const Relatorio& r)
                                               {"year", Opcional(e.ano)},
                                               {"name", e.nome},
                                               {"columns", QJsonArray::fromStringList(*e.outrasColunas)}});
-        recolha = QJsonObject{{"file", r.recolha}, {"mismatches", diferentes}};
+        QJsonValue falha(QJsonValue::Null);
+        if (r.falhaRecolha)
+            falha = QJsonObject{{"number", r.falhaRecolha->nativo}, {"description", r.falhaRecolha->descricao}};
+        recolha = QJsonObject{
+            {"file", r.recolha}, {"written", r.recolhaEscrita}, {"error", falha}, {"mismatches", diferentes}};
     }
     QJsonValue paragem(QJsonValue::Null);
     if (r.paragem)
@@ -117,6 +121,7 @@ Relatorio Parado(const QString& controlos)
     r.paragem = ErroEmpresa{-2147483647 - 1, "FATAL: parado\r\n\tpor \"alguém\" 😀 (line 9)"};
     r.paradaUtilizador = true;
     r.recolha = "/tmp/linhas \"x\"\\y.csv";
+    r.falhaRecolha = ErroEmpresa{61, "Disk full: /tmp/linhas \"x\" " + controlos};
     r.empresas = {
         Empresa("A\"1", 2025, "Olá \\ 日本 𝄞 " + controlos, "C:\\dados\\QVXA1.sqlite", Desfecho::Sucesso,
                 {{0, "WARNING: column \"x\" (line 3)"}}, 12, QStringList{"a\"b", "ç", ""}),

@@ -11,6 +11,7 @@
 #include "tessaly/core/run/ChaveEmpresa.h"
 #include "tessaly/core/run/TabelaVersoes.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTreeWidget>
 #include <sqlite3.h>
@@ -213,13 +214,18 @@ TEST_F(ParagemJanela, TheReportIsReplacedAsTheLogIsAndStaysWhenNoLogIsWritten)
     ASSERT_FALSE(HasFatalFailure());
     Termina();
     EXPECT_EQ(Desfechos(RelatorioEscrito()), (std::map<QString, QString>{{"P1", "succeeded"}}));
-    // The first company's database gone: nothing ran, no log, the report of the run before stays.
+    // The first company's database gone and no log written (a folder where
+    // it goes): the report of the run before stays.
     QFile::remove(mBd[1]);
+    const QString log = mTemporaria.filePath("Tessaly.txt");
+    QFile::remove(log);
+    ASSERT_TRUE(QDir().mkdir(log));
     ChegaAoFim({false, true, true}, kConta);
     ASSERT_FALSE(HasFatalFailure());
     Termina();
     EXPECT_TRUE(mJanela->isVisible());
     EXPECT_EQ(Desfechos(RelatorioEscrito()), (std::map<QString, QString>{{"P1", "succeeded"}}));
+    ASSERT_TRUE(QDir().rmdir(log));
     // A stop part-way (P3's database gone): the log and the report both tell it.
     ExecutaSqlite(mBd[1], QString(InstalacaoTeste::kEsquemaEmpresa) + "CREATE TABLE contador(n INTEGER); INSERT INTO contador VALUES (0);");
     QFile::remove(mBd[2]);
@@ -232,9 +238,11 @@ TEST_F(ParagemJanela, TheReportIsReplacedAsTheLogIsAndStaysWhenNoLogIsWritten)
     EXPECT_EQ(r["stopped"]["by"].toString(), "error");
 }
 
-TEST_F(ParagemJanela, ACompanyWhoseConnectionFailsToCloseIsNoSuccessInTheReport)
+TEST_F(ParagemJanela, ACompanyWhoseConnectionFailsToCloseKeepsItsTextsOutcomeInTheReport)
 {
-    // P2's text ran, but its outcome was never told: the report cannot call it a success.
+    // P2's text completed before its connection failed to close: the report
+    // says so, as the log does, so that running the failed ones again never
+    // runs it there twice; the run stopped on that error.
     mGanchos->close = [conta = std::make_shared<int>(0)] {
         if (++*conta == 2) orv::Levanta(-2147217871, "Teste", "Close failed");
     };
@@ -243,9 +251,10 @@ TEST_F(ParagemJanela, ACompanyWhoseConnectionFailsToCloseIsNoSuccessInTheReport)
     Termina();
     EXPECT_TRUE(mJanela->isVisible());
     const QJsonObject r = RelatorioEscrito();
-    EXPECT_EQ(Desfechos(r), (std::map<QString, QString>{{"P1", "succeeded"}, {"P2", "failed"}, {"P3", "not_run"}}));
-    EXPECT_EQ(r["companies"][1]["errors"][0]["description"].toString(), "Close failed");
+    EXPECT_EQ(Desfechos(r), (std::map<QString, QString>{{"P1", "succeeded"}, {"P2", "succeeded"}, {"P3", "not_run"}}));
+    EXPECT_FALSE(r["companies"][1]["database"].toString().isEmpty());
     EXPECT_EQ(r["stopped"]["by"].toString(), "error");
+    EXPECT_EQ(r["stopped"]["description"].toString(), "Close failed");
     EXPECT_EQ(r["stopped"]["number"].toInt(), -2147217871);
     EXPECT_EQ(Contadores(), (std::vector<QString>{"1", "1", "0"}));
 }

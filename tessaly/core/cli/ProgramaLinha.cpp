@@ -359,7 +359,7 @@ int Programa::Corre(const EntradaVersao& entrada, const Empresas& empresas, cons
                          StdGlobalizacao::FormataTexto(TextoSeguro(8146), colunas)));
     };
     acompanhamento.recolha = mRecolha.get();
-    if (mRecolha) relatorio.DefineRecolha(o.recolha);
+    if (mRecolha) relatorio.DefineRecolha(*mRecolha);
     acompanhamento.caminhoLog = o.log;
     acompanhamento.abreLog = o.abreLog;
 

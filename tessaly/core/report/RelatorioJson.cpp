@@ -34,7 +34,8 @@ QString NomeDesfecho(Desfecho d)
 qsizetype Reserva(const Relatorio& r)
 {
     qsizetype bytes = 1024 + r.recolha.size() + r.entrada.size() + r.instancia.size() +
-                      (r.paragem ? r.paragem->descricao.size() : 0);
+                      (r.paragem ? r.paragem->descricao.size() : 0) +
+                      (r.falhaRecolha ? r.falhaRecolha->descricao.size() : 0);
     for (const EmpresaRelatorio& e : r.empresas) {
         bytes += 320 + e.codigo.size() + e.nome.size() + e.baseDados.size();
         for (const ErroEmpresa& erro : e.erros) bytes += 160 + erro.descricao.size();
@@ -71,11 +72,27 @@ void EscreveEmpresa(EscritorJson& j, const EmpresaRelatorio& e)
     j.FechaObjecto();
 }
 
-// The gathering: its file, and the companies left out of it.
+// A run's own error, in an object already open.
+void EscreveNumeroDescricao(EscritorJson& j, const ErroEmpresa& e)
+{
+    j.Chave("description").Texto(e.descricao);
+    j.Chave("number").Inteiro(e.nativo);
+}
+
+// The gathering: its file, whether it was written or what kept it from it,
+// and the companies left out of it.
 void EscreveRecolha(EscritorJson& j, const Relatorio& r)
 {
     if (r.recolha.isEmpty()) return j.Nulo();
     j.AbreObjecto();
+    j.Chave("error");
+    if (r.falhaRecolha) {
+        j.AbreObjecto();
+        EscreveNumeroDescricao(j, *r.falhaRecolha);
+        j.FechaObjecto();
+    } else {
+        j.Nulo();
+    }
     j.Chave("file").Texto(r.recolha);
     j.Chave("mismatches").AbreLista();
     for (const EmpresaRelatorio& e : r.empresas) {
@@ -90,6 +107,7 @@ void EscreveRecolha(EscritorJson& j, const Relatorio& r)
         j.FechaObjecto();
     }
     j.FechaLista();
+    j.Chave("written").Logico(r.recolhaEscrita);
     j.FechaObjecto();
 }
 
@@ -98,8 +116,7 @@ void EscreveParagem(EscritorJson& j, const Relatorio& r)
     if (!r.paragem) return j.Nulo();
     j.AbreObjecto();
     j.Chave("by").Texto(r.paradaUtilizador ? QStringLiteral("user") : QStringLiteral("error"));
-    j.Chave("description").Texto(r.paragem->descricao);
-    j.Chave("number").Inteiro(r.paragem->nativo);
+    EscreveNumeroDescricao(j, *r.paragem);
     j.FechaObjecto();
 }
 

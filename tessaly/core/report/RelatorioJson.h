@@ -39,6 +39,8 @@ struct Relatorio {
     bool paradaUtilizador = false;
     std::vector<EmpresaRelatorio> empresas;  // in run order
     QString recolha;                         // the file of the gathered rows; empty: none
+    bool recolhaEscrita = false;             // it took that name's place at the end
+    std::optional<ErroEmpresa> falhaRecolha; // what kept it from it
 };
 
 // How many of the report's companies had this outcome.

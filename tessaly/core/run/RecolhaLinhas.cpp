@@ -185,7 +185,13 @@ void RecolhaLinhas::Conclui()
     if (mEmEmpresa) CortaPara(mInicio);
     mEmEmpresa = false;
     Despeja();
-    mFicheiro.Coloca();
+    try {
+        mFicheiro.Coloca();
+    } catch (const orv::Erro& erro) {
+        GuardaFalha(erro);
+        throw;
+    }
+    mColocada = true;
 }
 
 void RecolhaLinhas::Despeja()

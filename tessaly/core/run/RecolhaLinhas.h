@@ -50,6 +50,13 @@ public:
     RecolhaLinhas& operator=(const RecolhaLinhas&) = delete;
 
     const QString& Caminho() const { return mCaminho; }
+    // The write failure that ended the gathering, if any: the file can no
+    // longer take the target's place.
+    const std::optional<orv::Erro>& Falha() const { return mFalha; }
+    // The file took the target's place (Conclui succeeded).
+    bool Colocada() const { return mColocada; }
+    // Some company kept a result (rows or none), so the file has columns.
+    bool TemColunas() const { return mReferencia.has_value(); }
 
     // A company's text is about to run: the receiver to hand ExecuteRows
     // with it (valid while this object lives).
@@ -59,7 +66,8 @@ public:
     // sets them). Raises the write failure met while its rows came.
     RecolhaEmpresa TerminaEmpresa(bool sucesso);
     // Leaves out the company whose text was running, and puts the file in
-    // the target's place. Raises a write failure met on the way.
+    // the target's place. Raises a write failure met on the way (kept as
+    // Falha).
     void Conclui();
 
     // The receiver's members, and the failure of one of them, which ends
@@ -80,7 +88,8 @@ private:
     QByteArray mPendente;  // written to the file in large pieces
     qint64 mEscritos = 0;  // bytes in the file
     std::optional<QStringList> mReferencia;  // the first company's columns, once one kept a result
-    std::optional<orv::Erro> mFalha;         // a write failure met while rows came
+    std::optional<orv::Erro> mFalha;         // a write failure met while rows came, or on Conclui
+    bool mColocada = false;
 
     // The company whose text runs.
     bool mEmEmpresa = false;

@@ -65,7 +65,7 @@ void frmWizard2000::ExecutaInstrucoes(std::size_t& processadas, const QString& f
     ParagemRun paragem;
     AcompanhamentoRun acompanhamento;
     acompanhamento.recolha = recolha ? &*recolha : nullptr;
-    if (recolha) relatorio.DefineRecolha(ficheiroRecolha);
+    if (recolha) relatorio.DefineRecolha(*recolha);
     paragem.Acompanha(acompanhamento);
     acompanhamento.desfecho = [&](const DesfechoEmpresa& d) { relatorio.Regista(d); };
     QString caminhoLog;
