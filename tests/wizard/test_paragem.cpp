@@ -138,6 +138,26 @@ TEST_F(ParagemJanela, YesStopsAfterTheCurrentCompanyAndTheLogAndReportNameTheRes
     }
 }
 
+// Yes while the last company's text runs: nothing was left to skip, but the
+// run ends as the user's stop all the same, in the log and the report.
+TEST_F(ParagemJanela, YesDuringTheLastCompanyIsRecordedAsTheUsersStop)
+{
+    ChegaAoFim({true, true, true}, kConta);
+    ASSERT_FALSE(HasFatalFailure());
+    mResposta = [](const QString&) { return true; };
+    NoTexto(3, [&] { NaJanela(mJanela.get(), [&] { QTest::mouseClick(mJanela->Botao[2], Qt::LeftButton); }); });
+    Termina();
+    EXPECT_EQ(mPerguntas, std::vector<QString>{Texto(8134)});
+    EXPECT_FALSE(mJanela->isVisible()) << "the window closes, as after any stop the user asked";
+    EXPECT_EQ(Contadores(), (std::vector<QString>{"1", "1", "1"}));
+    EXPECT_EQ(Log(), Cabecalho() + Bloco("P1 - Delta") + Sucesso() + Bloco("P2 - Epsilon") + Sucesso() +
+                         Bloco("P3 - Zeta") + Sucesso() + Bloco(Texto(8162)));
+    const QJsonObject r = RelatorioEscrito();
+    EXPECT_EQ(r["stopped"]["by"].toString(), "user");
+    EXPECT_EQ(Desfechos(r), (std::map<QString, QString>{{"P1", "succeeded"}, {"P2", "succeeded"}, {"P3", "succeeded"}}));
+    EXPECT_TRUE(mCaixas->Caixas().empty()) << "no failure, no counts to tell";
+}
+
 TEST_F(ParagemJanela, NoLetsTheRunFinishAndAsksAgainNextTime)
 {
     ChegaAoFim({true, true, true}, kConta);

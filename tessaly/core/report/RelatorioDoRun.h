@@ -45,8 +45,8 @@ public:
     void Regista(const DesfechoEmpresa& desfecho);
     // The run raised `erro` after the text had reached `processadas`
     // companies; `peloUtilizador`: it was the user's stop. A company the text
-    // reached whose outcome was never told (its connection failed to close)
-    // cannot be called a success: it failed on that error.
+    // reached whose outcome was never told (the run raised before its text
+    // ended) cannot be called a success: it failed on that error.
     void RegistaParagem(const orv::Erro& erro, bool peloUtilizador, std::size_t processadas);
     // The run gathers the rows its text returns through `recolha`, which
     // outlives every Termina: whether its file took the target's place, or
