@@ -174,9 +174,9 @@ TEST_F(RecolhaRun, TheTargetIsReplacedOnlyByARunThatReachedACompany)
     // Usage: --collect needs a run and a name.
     EXPECT_EQ(Corre(Base(alvo) + QStringList{"--dry-run"}, "").codigo, 64);
     EXPECT_EQ(Corre({"--release", "A6", "--sql", Caminho("itens.sql"), "--collect", ""}, "").codigo, 64);
-    // A folder that is not there: nothing runs.
+    // A folder that is not there: nothing runs (73, an output that cannot be written).
     const Resultado r = Corre(Base(Caminho("nada/linhas.csv")) + QStringList{"--sql", Caminho("itens.sql")}, "");
-    EXPECT_EQ(r.codigo, 2) << r.erros.toStdString();
+    EXPECT_EQ(r.codigo, 73) << r.erros.toStdString();
     EXPECT_TRUE(r.erros.contains("--collect")) << r.erros.toStdString();
     EXPECT_FALSE(QFile::exists(Caminho("log.txt")));
 }

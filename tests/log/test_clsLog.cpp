@@ -258,27 +258,34 @@ TEST_F(Log, APlantedLinkIsReplacedNeverFollowed)
     struct Caso {
         const char* nome;
         QString alvo;
+        bool substituida;  // else the link stays, and the log is refused
     } casos[] = {
-        {"a link to another file", vitima},
-        {"a link to a file not there yet", outra.filePath("criado-pelo-log.txt")},
-        {"a link to a folder", outra.path()},
+        {"a link to another file", vitima, true},
+        {"a link to a file not there yet", outra.filePath("criado-pelo-log.txt"), true},
+        {"a link to a folder", outra.path(), false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         QFile::remove(Caminho());
         ASSERT_TRUE(QFile::link(c.alvo, Caminho()));
+        mCaixas.Limpa();
         clsLog log;
         log.Inicializa();
         log.AdicionaLinha("relatorio");
-        EXPECT_EQ(log.GeraFicheiroLog(), Caminho());
+        EXPECT_EQ(log.GeraFicheiroLog(), c.substituida ? Caminho() : QString());
         const QFileInfo ficheiro(Caminho());
-        EXPECT_FALSE(ficheiro.isSymLink());
-        EXPECT_TRUE(ficheiro.isFile());
-        EXPECT_EQ(Le(Caminho()), kCabecalho + "relatorio\r\n");
+        EXPECT_EQ(ficheiro.isSymLink(), !c.substituida);
+        if (c.substituida) {
+            EXPECT_TRUE(ficheiro.isFile());
+            EXPECT_EQ(Le(Caminho()), kCabecalho + "relatorio\r\n");
+            EXPECT_TRUE(mCaixas.Caixas().empty());
+        } else {
+            EXPECT_EQ(ficheiro.symLinkTarget(), c.alvo);
+            EsperaAviso8128(orv::CodigoErro::ErroAcessoFicheiro, Caminho());
+        }
         EXPECT_EQ(Le(vitima), "conteudo da vitima");
         EXPECT_EQ(Conteudo(outra.path()), QStringList{"vitima.txt"}) << "nothing written where the link pointed";
     }
-    EXPECT_TRUE(mCaixas.Caixas().empty());
 }
 
 TEST_F(Log, AFolderPlantedAtTheNameIsReportedAndTheEntriesKept)

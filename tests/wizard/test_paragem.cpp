@@ -252,7 +252,8 @@ TEST_F(ParagemJanela, ACompanyWhoseConnectionFailsToCloseIsNoSuccessInTheReport)
 
 TEST_F(ParagemJanela, AReportThatCannotBeWrittenIsSaidAndTheRunStillEnds)
 {
-    QDir(mTemporaria.path()).mkdir("Tessaly.json");  // a folder where the report goes
+    // A folder put where the report goes while the run lasts, after Finish checked the name.
+    NoTexto(1, [this] { QDir(mTemporaria.path()).mkdir("Tessaly.json"); });
     ChegaAoFim({true, false, false}, kConta);
     ASSERT_FALSE(HasFatalFailure());
     Termina();
