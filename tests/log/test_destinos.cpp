@@ -2,6 +2,7 @@
 // (and leaves as it was), what the final replacement refuses when something
 // was planted after the check, two outputs on one file, and standard output
 // whose reader has gone.
+#include "SaidaRedirigida.h"
 #include "contract/Erro.h"
 #include "tessaly/core/log/SaidaPadrao.h"
 #include "tessaly/core/log/SubstituiFicheiro.h"
@@ -213,27 +214,6 @@ TEST_F(Destinos, AnotherUsersFileInAStickyFolderAndAnotherUsersFolderAreRefused)
     EXPECT_EQ(RazaoDestinoRecusado(alheio), QString()) << "the superuser may replace it";
     EXPECT_EQ(Le(alheio), "de outro utilizador");
 }
-
-// Standard output redirected to `fd` while it lives.
-class SaidaRedirigida {
-public:
-    explicit SaidaRedirigida(int fd) : mGuardada(::dup(STDOUT_FILENO))
-    {
-        std::fflush(stdout);
-        ::dup2(fd, STDOUT_FILENO);
-    }
-    ~SaidaRedirigida()
-    {
-        std::fflush(stdout);
-        ::dup2(mGuardada, STDOUT_FILENO);
-        ::close(mGuardada);
-    }
-    SaidaRedirigida(const SaidaRedirigida&) = delete;
-    SaidaRedirigida& operator=(const SaidaRedirigida&) = delete;
-
-private:
-    int mGuardada;
-};
 
 TEST_F(Destinos, TwoOutputsOnOneFileAreRefusedThroughLinksAndStandardOutput)
 {
