@@ -5,8 +5,6 @@
 #include "InstalacaoTeste.h"
 
 #include <QDir>
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -208,13 +206,7 @@ TEST_F(RecolhaRun, AFileThatCannotBeWrittenStopsTheRun)
                          "SELECT i, 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx' AS v FROM g;");
     QProcess p;
     Prepara(p);
-    p.setChildProcessModifier([] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limite{};
-        getrlimit(RLIMIT_FSIZE, &limite);
-        limite.rlim_cur = 128 * 1024;
-        setrlimit(RLIMIT_FSIZE, &limite);
-    });
+    LimitaFicheiros(p, 128 * 1024);
     p.start(TESSALY_RUN, Base(alvo) + QStringList{"--sql", Caminho("texto.sql"), "--company", "001", "--company", "002"});
     ASSERT_TRUE(p.waitForStarted());
     p.closeWriteChannel();

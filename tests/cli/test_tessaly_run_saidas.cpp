@@ -8,9 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <csignal>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -203,13 +201,7 @@ TEST_F(SaidasRun, ALogLostAtTheEndIsNeverASuccess)
     Escreve("le.sql", "SELECT n FROM contador;");
     QProcess p;
     Prepara(p);
-    p.setChildProcessModifier([] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limite{};
-        getrlimit(RLIMIT_FSIZE, &limite);
-        limite.rlim_cur = 64;
-        setrlimit(RLIMIT_FSIZE, &limite);
-    });
+    LimitaFicheiros(p, 64);
     p.start(TESSALY_RUN, {"--release", "A6", "--line", "1", "--instance", "SAI", "--sql", Caminho("le.sql"), "--company",
                           "001", "--company", "002", "--log", Caminho("log.txt")});
     ASSERT_TRUE(p.waitForStarted());

@@ -1,6 +1,7 @@
 // The execution log: the file byte for byte, its replacement, and the ways a
 // shared temporary folder can fail or be tampered with.
 #include "CapturaCaixas.h"
+#include "FicheirosTeste.h"
 #include "ImpressaoQt.h"
 #include "contract/Erro.h"
 #include "contract/Registo.h"
@@ -41,24 +42,6 @@ const QString kAviso8128 = QStringLiteral("Não foi possível gravar o ficheiro 
 // The header text and the header rule, as every log begins.
 const QByteArray kCabecalho = QByteArray("Registo de execu\xc3\xa7\xc3\xa3o SQL\r\n") + QByteArray(69, '=') + "\r\n";
 const QByteArray kSeparador = QByteArray(69, '-') + "\r\n";
-
-QByteArray Le(const QString& caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void Escreve(const QString& caminho, const QByteArray& conteudo)
-{
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << caminho.toStdString();
-    f.write(conteudo);
-}
-
-QStringList Conteudo(const QString& pasta)
-{
-    return QDir(pasta).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System);
-}
 
 // A temporary folder of its own (through TMPDIR), the log's texts in
 // Portuguese from a store of its own, and every message box captured.

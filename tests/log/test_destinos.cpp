@@ -2,6 +2,7 @@
 // (and leaves as it was), what the final replacement refuses when something
 // was planted after the check, two outputs on one file, and standard output
 // whose reader has gone.
+#include "FicheirosTeste.h"
 #include "SaidaRedirigida.h"
 #include "contract/Erro.h"
 #include "tessaly/core/log/SaidaPadrao.h"
@@ -26,24 +27,6 @@
 using namespace tessaly;
 
 namespace {
-
-QByteArray Le(const QString& caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void Escreve(const QString& caminho, const QByteArray& conteudo)
-{
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << caminho.toStdString();
-    f.write(conteudo);
-}
-
-QStringList Conteudo(const QString& pasta)
-{
-    return QDir(pasta).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System);
-}
 
 QByteArray Nome(const QString& caminho)
 {

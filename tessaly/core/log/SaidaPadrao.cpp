@@ -52,19 +52,8 @@ void EscreveSaidaPadrao(QByteArrayView dados, const QString& origem)
     int erro = 0;
     {
         SemSigPipe semSinal;
-        const char* p = dados.data();
-        qsizetype falta = dados.size();
-        while (falta > 0) {
-            const ssize_t escritos = ::write(STDOUT_FILENO, p, static_cast<size_t>(falta));
-            if (escritos < 0) {
-                if (errno == EINTR) continue;
-                erro = errno;
-                if (erro == EPIPE) semSinal.Levantado();
-                break;
-            }
-            p += escritos;
-            falta -= escritos;
-        }
+        erro = EscreveTudo(STDOUT_FILENO, dados);
+        if (erro == EPIPE) semSinal.Levantado();
     }
     if (erro) FalhaEscrita(erro, origem, QStringLiteral("Cannot write to"), QStringLiteral("standard output"));
 }

@@ -39,6 +39,22 @@ namespace TessalyLog {
     orv::Levanta(numero, origem, QStringLiteral("%1 %2: %3").arg(accao, caminho, razao));
 }
 
+int EscreveTudo(int descritor, QByteArrayView conteudo)
+{
+    const char* dados = conteudo.data();
+    qsizetype falta = conteudo.size();
+    while (falta > 0) {
+        const ssize_t escritos = ::write(descritor, dados, static_cast<size_t>(falta));
+        if (escritos < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        dados += escritos;
+        falta -= escritos;
+    }
+    return 0;
+}
+
 // The new file while it is being written: closed on every path, and removed
 // unless it has taken the place of the old one.
 class FicheiroSubstituto::Novo {
@@ -61,21 +77,7 @@ public:
     const QByteArray& Nome() const { return mNome; }
 
     // 0 or the errno of the failure.
-    int Escreve(QByteArrayView conteudo)
-    {
-        const char* dados = conteudo.data();
-        qsizetype falta = conteudo.size();
-        while (falta > 0) {
-            const ssize_t escritos = ::write(mDescritor, dados, static_cast<size_t>(falta));
-            if (escritos < 0) {
-                if (errno == EINTR) continue;
-                return errno;
-            }
-            dados += escritos;
-            falta -= escritos;
-        }
-        return 0;
-    }
+    int Escreve(QByteArrayView conteudo) { return EscreveTudo(mDescritor, conteudo); }
     // The bytes read, or -1 with errno set.
     ssize_t Le(qint64 posicao, char* dados, qint64 tamanho)
     {

@@ -48,6 +48,10 @@ private:
     QString mOrigem;
 };
 
+// Writes all of `dados` to the open descriptor, again where the system
+// wrote only part or was interrupted: 0, or the errno of the failure.
+int EscreveTudo(int descritor, QByteArrayView dados);
+
 // Raises the failure `erro` (an errno) of `accao` on `caminho` as the class
 // above does.
 [[noreturn]] void FalhaEscrita(int erro, const QString& origem, const QString& accao, const QString& caminho);
