@@ -81,7 +81,7 @@ TEST_F(SaidasRun, AnOutputThatCannotBeWrittenIsRefusedAndNothingRuns)
         {Caminho("fifo"), "is a FIFO"},
         {Caminho("ligacao-fifo"), "is a link to a FIFO"},
         {Caminho("ligacao-null"), "is a link to a device"},
-        {Caminho("ligacao-stdout"), "is a link to a FIFO"},  // standard output is a pipe here
+        {Caminho("ligacao-stdout"), "is a link to a process's open file"},
     };
     for (const char* opcao : {"--log", "--report", "--collect"}) {
         for (const Nome& n : nomes) {
@@ -99,6 +99,20 @@ TEST_F(SaidasRun, AnOutputThatCannotBeWrittenIsRefusedAndNothingRuns)
             EXPECT_FALSE(QFile::exists(Caminho("log.txt")));
             EXPECT_TRUE(r.saida.isEmpty());
         }
+    }
+    // Standard output redirected to a regular file, as from cron: the link to
+    // it is the system's name for it, never replaced.
+    {
+        QProcess p;
+        Prepara(p);
+        p.setStandardOutputFile(Caminho("saida.txt"));
+        p.start(TESSALY_RUN, Base() + QStringList{"--collect", Caminho("ligacao-stdout")});
+        ASSERT_TRUE(p.waitForStarted());
+        p.closeWriteChannel();
+        ASSERT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(p.exitCode(), 73) << p.readAllStandardError().toStdString();
+        EXPECT_EQ(QFileInfo(Caminho("ligacao-stdout")).symLinkTarget(), "/dev/stdout");
+        EXPECT_EQ(Contadores(), (QStringList{"0", "0"}));
     }
     // The log's own place in the temporary folder, a FIFO planted there.
     const Resultado r = Corre(Base(), "");

@@ -87,6 +87,13 @@ protected:
             {"a link to a FIFO", liga(fifo), "is a link to a FIFO"},
             {"a link to a device", liga("/dev/null"), "is a link to a device"},
         };
+        // A process's open file (a regular one here), as /dev/stdout leads to
+        // standard output: the name is the system's, never replaced.
+        mAberto = ::open(Nome(ficheiro).constData(), O_RDONLY | O_CLOEXEC);
+        coisas.push_back({"a link to a process's open file", liga(QStringLiteral("/proc/self/fd/%1").arg(mAberto)),
+                          "is a link to a process's open file (as /dev/stdout is)"});
+        coisas.push_back({"a link to a link to one", liga(Caminho("alvo%1").arg(coisas.size())),
+                          "is a link to a process's open file (as /dev/stdout is)"});
         // A device node of its own only the superuser can make.
         if (::geteuid() == 0)
             coisas.push_back({"a device", [](const QString& c) { ::mknod(Nome(c).constData(), S_IFCHR | 0600, makedev(1, 3)); },
@@ -94,8 +101,14 @@ protected:
         return coisas;
     }
 
+    void TearDown() override
+    {
+        if (mAberto >= 0) ::close(mAberto);
+    }
+
     QTemporaryDir mPasta;
     std::vector<std::unique_ptr<Tomada>> mTomadas;
+    int mAberto = -1;
 };
 
 }  // namespace

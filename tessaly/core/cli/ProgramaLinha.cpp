@@ -291,6 +291,7 @@ int Programa::Executa()
         pedidas.emplace();
         for (const QString& t : textosPedidos) pedidas->push_back(LeEmpresaPedida(t, terceira));
     }
+    VerificaSaidas();
     if (!o.soFalhadas.isEmpty()) {
         RelatorioLido anterior;
         try {
@@ -314,7 +315,6 @@ int Programa::Executa()
             textosPedidos.append(c.ano ? QStringLiteral("%1/%2").arg(c.codigo).arg(*c.ano) : c.codigo);
     }
 
-    VerificaSaidas();
     // The gathered rows' new file, beside its name, before anything runs.
     if (!o.recolha.isEmpty()) {
         try {

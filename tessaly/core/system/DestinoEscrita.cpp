@@ -69,6 +69,23 @@ std::vector<QByteArray> Identidades(const QString& caminho)
     return identidades;
 }
 
+// Whether a chain of links from `caminho` passes through a process's open
+// files (/dev/stdout leads to /proc/self/fd/1): replacing such a link would
+// replace a name of the system's, whatever file it leads to now.
+bool PassaPorProcesso(QByteArray caminho)
+{
+    for (int passo = 0; passo < 40; ++passo) {
+        char alvo[PATH_MAX];
+        const ssize_t n = ::readlink(caminho.constData(), alvo, sizeof alvo - 1);
+        if (n < 0) return false;
+        QByteArray seguinte(alvo, n);
+        if (!seguinte.startsWith('/')) seguinte = PastaDe(caminho) + '/' + seguinte;
+        if (seguinte.startsWith("/proc/")) return true;
+        caminho = seguinte;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool ESaidaPadrao(const QString& caminho)
@@ -81,6 +98,7 @@ QString RazaoNaoSubstituivel(const QByteArray& caminho)
     struct stat s{};
     if (::lstat(caminho.constData(), &s) != 0 || S_ISREG(s.st_mode)) return QString();
     if (!S_ISLNK(s.st_mode)) return QStringLiteral("is ") + Tipo(s);
+    if (PassaPorProcesso(caminho)) return QStringLiteral("is a link to a process's open file (as /dev/stdout is)");
     struct stat alvo{};
     if (::stat(caminho.constData(), &alvo) != 0 || S_ISREG(alvo.st_mode)) return QString();
     return QStringLiteral("is a link to ") + Tipo(alvo);
