@@ -5,8 +5,6 @@
 #include "InstalacaoTeste.h"
 
 #include <QDir>
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -174,10 +172,11 @@ TEST_F(RecolhaRun, TheTargetIsReplacedOnlyByARunThatReachedACompany)
     // Usage: --collect needs a run and a name.
     EXPECT_EQ(Corre(Base(alvo) + QStringList{"--dry-run"}, "").codigo, 64);
     EXPECT_EQ(Corre({"--release", "A6", "--sql", Caminho("itens.sql"), "--collect", ""}, "").codigo, 64);
-    // A folder that is not there: nothing runs, and no log is written.
+    // A folder that is not there: nothing runs (73, an output that cannot be
+    // written), and no log is written.
     QFile::remove(Caminho("log.txt"));
     const Resultado r = Corre(Base(Caminho("nada/linhas.csv")) + QStringList{"--sql", Caminho("itens.sql")}, "");
-    EXPECT_EQ(r.codigo, 2) << r.erros.toStdString();
+    EXPECT_EQ(r.codigo, 73) << r.erros.toStdString();
     EXPECT_TRUE(r.erros.contains("--collect")) << r.erros.toStdString();
     EXPECT_FALSE(QFile::exists(Caminho("log.txt")));
 }
@@ -215,13 +214,7 @@ TEST_F(RecolhaRun, AFileThatCannotBeWrittenStopsTheRun)
     };
     QProcess p;
     Prepara(p);
-    p.setChildProcessModifier([] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limite{};
-        getrlimit(RLIMIT_FSIZE, &limite);
-        limite.rlim_cur = 128 * 1024;
-        setrlimit(RLIMIT_FSIZE, &limite);
-    });
+    LimitaFicheiros(p, 128 * 1024);
     p.start(TESSALY_RUN, Base(alvo) + QStringList{"--sql", Caminho("texto.sql"), "--company", "001", "--company", "002"});
     ASSERT_TRUE(p.waitForStarted());
     p.closeWriteChannel();

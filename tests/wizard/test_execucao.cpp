@@ -113,7 +113,10 @@ TEST_F(ExecucaoTeste, AViewerThatCannotStartIsReportedAndTheRunStillFinishes)
 
 TEST_F(ExecucaoTeste, ALogThatCannotBeWrittenEndsTheRunWithoutViewer)
 {
-    QDir(mTemporaria.path()).mkdir("Tessaly.txt");  // a folder where the log goes
+    // A folder put where the log goes while the run lasts, after Finish checked the name.
+    auto ganchos = std::make_shared<GanchosServico>();
+    ServicoVigiado servico("DovraneA6.Dovrane", ganchos);
+    ganchos->execute = [this] { QDir(mTemporaria.path()).mkdir("Tessaly.txt"); };
     Executa({true, false, false}, "SELECT 1;");
     EXPECT_EQ(mJanela->result(), QDialog::Accepted) << "the run itself finished";
     EXPECT_TRUE(mLancamentos.empty());
@@ -440,7 +443,8 @@ TEST_F(ParagemTeste, TheStoppedRunsTextsAreThereInEveryLanguage)
 TEST_F(ParagemTeste, AStoppedRunWhoseLogCannotBeWrittenSaysSoAndStillUnticks)
 {
     QFile::remove(mTemporaria.filePath("Tessaly.txt"));
-    QDir(mTemporaria.path()).mkdir("Tessaly.txt");  // a folder where the log goes
+    // A folder put where the log goes while the run lasts, after Finish checked the name.
+    mGanchos->execute = [this] { QDir(mTemporaria.path()).mkdir("Tessaly.txt"); };
     QFile::remove(mP3);
     Executa({true, true, true}, kConta);
     ASSERT_TRUE(mJanela->isVisible());

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QTreeWidget>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 using namespace tessaly;
 using namespace RegistoEsperado;
@@ -281,7 +282,8 @@ TEST_F(ParagemJanela, ACompanyWhoseConnectionFailsToCloseKeepsItsTextsOutcomeInT
 
 TEST_F(ParagemJanela, AReportThatCannotBeWrittenIsSaidAndTheRunStillEnds)
 {
-    QDir(mTemporaria.path()).mkdir("Tessaly.json");  // a folder where the report goes
+    // A folder put where the report goes while the run lasts, after Finish checked the name.
+    NoTexto(1, [this] { QDir(mTemporaria.path()).mkdir("Tessaly.json"); });
     ChegaAoFim({true, false, false}, kConta);
     ASSERT_FALSE(HasFatalFailure());
     Termina();
@@ -308,6 +310,21 @@ protected:
         return j.PopEmpresas->findChild<QAction*>("mnuSelectFailed");
     }
 };
+
+// A FIFO planted where the report is read, in a temporary folder others may
+// write to: opening the menu never waits on it, and the command is greyed as
+// when no report is there; so is a device, or a report whose fields are not
+// of their types.
+TEST_F(MenuFalhadas, AFifoOrAnythingElseThatIsNoReportGreysTheCommandWithoutWaiting)
+{
+    const QString relatorio = mTemporaria.filePath("Tessaly.json");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(relatorio).constData(), 0600), 0);
+    QAction* comando = AbreMenuNaPagina4();
+    ASSERT_TRUE(comando);
+    EXPECT_FALSE(comando->isEnabled());
+    struct stat s{};
+    EXPECT_TRUE(::lstat(QFile::encodeName(relatorio).constData(), &s) == 0 && S_ISFIFO(s.st_mode)) << "left as it was";
+}
 
 TEST_F(MenuFalhadas, TicksExactlyWhatTheLastRunOfThisInstanceLeftUndone)
 {
