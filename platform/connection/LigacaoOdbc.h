@@ -45,7 +45,13 @@ std::shared_ptr<Ligacao> AbreLigacaoOdbc(const ParametrosOdbc& parametros);
 // braces, every closing brace doubled.
 QString CitaValorOdbc(const QString& valor);
 
-// The connection string the driver gets: the instance's, then the database.
+// The connection string the driver gets: NoCreat=1 (so that the SQLite
+// driver never creates a database file), the instance's, then the database.
 QString TextoLigacaoOdbc(const ParametrosOdbc& parametros);
+
+// The longest connection string the ODBC driver manager takes whole: its
+// string lengths are SQLSMALLINT, and unixODBC cuts a longer one, or fails
+// on it, even when told SQL_NTS.
+constexpr qsizetype kMaximoTextoLigacaoOdbc = 32767;
 
 }  // namespace orv
