@@ -425,12 +425,9 @@ private:
             // transaction did; outside, it starts its own at the same
             // instant. In a transaction a failure aborted, the query itself
             // fails: that transaction is open too.
-            return Numero("SELECT CASE WHEN transaction_timestamp() = statement_timestamp() THEN 0 ELSE 1 END")
-                       .value_or(1) == 0
-                       ? Estado::Fechada
-                       : Estado::Aberta;
+            return DaContagem(Numero("SELECT CASE WHEN transaction_timestamp() = statement_timestamp() THEN 0 ELSE 1 END"));
         case Motor::SqlServer:
-            return Numero("SELECT @@TRANCOUNT").value_or(1) == 0 ? Estado::Fechada : Estado::Aberta;
+            return DaContagem(Numero("SELECT @@TRANCOUNT"));
         case Motor::Sqlite:
             // SQLite refuses a BEGIN inside a transaction; outside, the
             // BEGIN opens an empty one, ended at once.
@@ -440,6 +437,16 @@ private:
             break;
         }
         return Estado::Fechada;
+    }
+
+    // The state a count of open transactions tells. A query that failed
+    // tells an open one (a transaction a failure aborted refuses every
+    // query), unless its failure was the connection's (SQLSTATE class 08),
+    // for a driver that does not say it is dead.
+    Estado DaContagem(const std::optional<int64_t>& contagem) const
+    {
+        if (contagem) return *contagem == 0 ? Estado::Fechada : Estado::Aberta;
+        return mFalhaDaLigacao ? Estado::Perdida : Estado::Aberta;
     }
 
     const char* Desfaz() const
@@ -463,12 +470,20 @@ private:
     // it fails.
     std::optional<int64_t> Numero(const char* sql)
     {
+        mFalhaDaLigacao = false;
         const Punho instrucao(SQL_HANDLE_STMT, mLigacao->get());
         if (!instrucao.get()) return std::nullopt;
         const QString texto = QString::fromLatin1(sql);
         if (!SQL_SUCCEEDED(odbc::SQLExecDirectW(instrucao.get(), const_cast<SQLWCHAR*>(Largo(texto)), SQL_NTS)) ||
-            !SQL_SUCCEEDED(odbc::SQLFetch(instrucao.get())))
+            !SQL_SUCCEEDED(odbc::SQLFetch(instrucao.get()))) {
+            SQLWCHAR estado[6] = {};
+            SQLINTEGER nativo = 0;
+            SQLSMALLINT tamanho = 0;
+            mFalhaDaLigacao = SQL_SUCCEEDED(odbc::SQLGetDiagRecW(SQL_HANDLE_STMT, instrucao.get(), 1, estado, &nativo,
+                                                                  nullptr, 0, &tamanho)) &&
+                              estado[0] == u'0' && estado[1] == u'8';
             return std::nullopt;
+        }
         SQLBIGINT valor = 0;
         SQLLEN indicador = 0;
         if (!SQL_SUCCEEDED(odbc::SQLGetData(instrucao.get(), 1, SQL_C_SBIGINT, &valor, 0, &indicador)) ||
@@ -480,6 +495,7 @@ private:
     Punho mAmbiente{SQL_HANDLE_ENV, SQL_NULL_HANDLE};
     std::unique_ptr<Punho> mLigacao;  // null once closed
     Motor mMotor = Motor::Outro;
+    bool mFalhaDaLigacao = false;  // the last Numero failed for the connection's sake
     std::mutex mFechoCorrente;             // between a statement's end and a cancel from another thread
     SQLHSTMT mCorrente = SQL_NULL_HANDLE;  // the statement running the text, while it runs
 };

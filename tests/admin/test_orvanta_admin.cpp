@@ -658,3 +658,26 @@ TEST_F(Admin, RemovingAnInstanceOrACompanyTakesItsRowsAndNoDatabase)
     EXPECT_EQ(c->VerificaTudo().utilizadores, 0);
     EXPECT_EQ(c->VerificaTudo().exercicios, 0);
 }
+
+// An ODBC connection string the driver manager could not take whole with a
+// company's database added is refused when the instance is added.
+TEST_F(Admin, AnOdbcConnectionStringIsRefusedBeyondWhatTheDriverManagerTakes)
+{
+    ASSERT_EQ(Corre({"create"}).codigo, 0);
+    ASSERT_EQ(Corre({"install", "A6"}).codigo, 0);
+    const QString comeco = "DSN=orvanta;Description=";
+    struct Caso {
+        const char* nome;
+        qsizetype tamanho;
+        int codigo;
+    } casos[] = {{"CABE", 32684, 0}, {"NAO_CABE", 32685, 1}};
+    for (const Caso& c : casos) {
+        const QString ligacao = comeco + QString(c.tamanho - comeco.size(), u'd');
+        const Saida s = Corre({"instance", "add", "--release", "A6", "--name", c.nome, "--odbc", ligacao});
+        EXPECT_EQ(s.codigo, c.codigo) << c.nome << " " << s.erros.toStdString();
+        EXPECT_EQ(Le()->ProcuraInstancia("A6", 0, c.nome).has_value(), c.codigo == 0) << c.nome;
+        if (c.codigo != 0) {
+            EXPECT_TRUE(s.erros.contains("is 32685 UTF-16 units long")) << s.erros.toStdString();
+        }
+    }
+}
