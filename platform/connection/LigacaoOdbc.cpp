@@ -521,7 +521,8 @@ QString TextoLigacaoOdbc(const ParametrosOdbc& p)
     // one a driver takes: the SQLite driver otherwise creates a missing
     // database file, and which driver a DSN or a registered name leads to is
     // known only once connected, after the file was made. Other drivers
-    // ignore an attribute they do not know, as ODBC has them do.
+    // ignore an attribute they do not know (at most warning of it, 01S00),
+    // as ODBC has them do.
     QString texto = QStringLiteral("NoCreat=1;") + p.ligacao.trimmed();
     if (!texto.endsWith(u';')) texto += u';';
     return texto + QStringLiteral("DATABASE=") + CitaValorOdbc(p.baseDados);

@@ -15,7 +15,12 @@
 // "SQLSTATE xxxxx: message", led by "WARNING: " for a record that only
 // informs (one the driver gave with a call that succeeded, or of the warning
 // class 01). Last, with NativeError 0, what the connection found after the
-// text (a transaction rolled back).
+// text (a transaction rolled back, a connection the server ended).
+//
+// Not sent at all, the company's failure with one item saying why: on
+// PostgreSQL, a text holding a COPY from or to the client, which psqlODBC
+// never returns from; a text the driver manager would change on its way to
+// a narrow driver.
 //
 // The text is one SQLExecDirect; every result it gives is then walked to its
 // end (rows fetched, and handed to ExecuteRows's receiver or dropped), so that a statement whose error the server
