@@ -96,7 +96,8 @@ std::vector<Comando> ComandosInstalacao()
          QStringLiteral("Every opening checks the catalog's header and schema; writing one row reads only the pages "
                         "it needs, so that it costs the same in a catalog of any size. This reads all of it: every "
                         "page and index (as Tessaly does before it uses the catalog), every row pointing at one that "
-                        "is there, and every row held to the checks made on writing it. Exit 1 names the first fault."),
+                        "is there, every row held to the checks made on writing it, and no company code naming "
+                        "two databases in the instances of a release's line. Exit 1 names the first fault."),
          {}, Verifica},
     };
 }

@@ -80,6 +80,42 @@ int AdicionaInstancia(const QCommandLineParser& p)
     return 0;
 }
 
+// Counts as a sentence's part: "2 users, 12 companies and 3 fiscal years".
+QString Conteudo(const Catalogo::Contagens& c)
+{
+    QStringList partes;
+    const auto parte = [&](int64_t n, const char* um, const char* varios) {
+        if (n > 0) partes << QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? um : varios));
+    };
+    parte(c.utilizadores, "user", "users");
+    parte(c.empresas, "company", "companies");
+    parte(c.exercicios, "fiscal year", "fiscal years");
+    if (partes.size() < 2) return partes.join(QString());
+    const QString ultima = partes.takeLast();
+    return partes.join(QStringLiteral(", ")) + QStringLiteral(" and ") + ultima;
+}
+
+int RemoveInstancia(const QCommandLineParser& p)
+{
+    auto catalogo = AbreInstalacao();
+    Transaccao t(catalogo->Bd());
+    const Instancia instancia = InstanciaDe(*catalogo, p);
+    const Catalogo::Contagens removidas = catalogo->RemoveInstancia(instancia);
+    const QString conteudo = Conteudo(removidas);
+    // Nothing of it is lost by mistake: what it holds goes only when asked.
+    if (!conteudo.isEmpty() && !p.isSet(QStringLiteral("with-contents")))
+        Levanta(ErroPlataforma::ValorInvalido, kOrigem,
+                QStringLiteral("Instance %1 holds %2; give --with-contents to remove the instance with all it holds "
+                               "(no database is ever deleted); nothing was removed")
+                    .arg(instancia.nome, conteudo));
+    t.Confirma();
+    Diz(QStringLiteral("Removed instance %1 of release %2, product line %3%4; no database was deleted (%5)")
+            .arg(instancia.nome, instancia.versao)
+            .arg(instancia.linha)
+            .arg(conteudo.isEmpty() ? QString() : QStringLiteral(", with its ") + conteudo, Onde(instancia)));
+    return 0;
+}
+
 int ListaInstancias(const QCommandLineParser&)
 {
     auto catalogo = AbreInstalacao();
@@ -167,6 +203,20 @@ int AdicionaEmpresa(const QCommandLineParser& p)
     return 0;
 }
 
+int RemoveEmpresa(const QCommandLineParser& p)
+{
+    auto catalogo = AbreInstalacao();
+    Transaccao t(catalogo->Bd());
+    const Instancia instancia = InstanciaDe(*catalogo, p);
+    const QString codigo = Exige(p, QStringLiteral("code"));
+    const int64_t exercicios = catalogo->RemoveEmpresa(instancia, codigo);
+    t.Confirma();
+    Diz(QStringLiteral("Removed company %1 from instance %2%3; no database was deleted")
+            .arg(codigo, instancia.nome,
+                 exercicios > 0 ? QStringLiteral(", with its %1").arg(Conteudo({0, 0, 0, exercicios})) : QString()));
+    return 0;
+}
+
 int ListaEmpresas(const QCommandLineParser& p)
 {
     auto catalogo = AbreInstalacao();
@@ -234,6 +284,13 @@ std::vector<Comando> ComandosInstancias()
            QStringLiteral("An ODBC connection string naming the DRIVER or DSN and all but the database, "
                           "without a password.")}},
          AdicionaInstancia},
+        {QStringLiteral("instance remove"), {}, QStringLiteral("Remove an instance from the catalog."),
+         QStringLiteral("An instance holding users or companies is removed only with --with-contents, and then "
+                        "with all of them and their fiscal years, in one transaction. No database is ever "
+                        "deleted: the SQLite files, the server's databases and the data source stay as they are."),
+         Mais({{QStringLiteral("with-contents"), {},
+                QStringLiteral("Also remove its users, companies and fiscal years.")}}),
+         RemoveInstancia},
         {QStringLiteral("instance list"), {}, QStringLiteral("List the instances."), {}, {}, ListaInstancias},
         {QStringLiteral("user add"), {}, QStringLiteral("Add a user to an instance."),
          QStringLiteral("The password is read from standard input when it is not a terminal (its first line), "
@@ -249,10 +306,16 @@ std::vector<Comando> ComandosInstancias()
                 QStringLiteral("The company's code: letters, digits, '_' (exactly 3 in release C).")},
                {QStringLiteral("name"), QStringLiteral("NAME"), QStringLiteral("The company's name.")},
                {QStringLiteral("database"), QStringLiteral("DB"),
-                QStringLiteral("Its database's name: letters, digits, '_' (default EMP followed by the code).")},
+                QStringLiteral("Its database's name: letters, digits, '_' (default EMP followed by the code); "
+                               "the same in every instance of the release's line that has the code.")},
                kCriaBase}),
          AdicionaEmpresa},
         ComandoImportaEmpresas(),
+        {QStringLiteral("company remove"), {}, QStringLiteral("Remove a company from an instance."),
+         QStringLiteral("In release C its fiscal years go with it, in one transaction. Its databases are never "
+                        "deleted; adding the company again finds them as they were."),
+         Mais({{QStringLiteral("code"), QStringLiteral("CODE"), QStringLiteral("The company's code.")}}),
+         RemoveEmpresa},
         {QStringLiteral("company list"), {}, QStringLiteral("List the companies of an instance."), {}, OpcoesInstancia(), ListaEmpresas},
         {QStringLiteral("year add"), {}, QStringLiteral("Add a fiscal year of a company (release C)."),
          QStringLiteral("The year's database is named QVX, the code and the year: QVX0012025."),

@@ -27,8 +27,13 @@ void BasesEmpresas::Ordena()
     size_t lugares = 16;
     while (lugares < 2 * mEntradas.size()) lugares *= 2;
     mTabela.assign(lugares, 0);
+    mAmbigua.clear();
     for (size_t i = 0; i < mEntradas.size(); ++i) {
-        if (i > 0 && Codigo(mEntradas[i]) == Codigo(mEntradas[i - 1])) continue;
+        if (i > 0 && Codigo(mEntradas[i]) == Codigo(mEntradas[i - 1])) {
+            if (mAmbigua.isEmpty() && Base(mEntradas[i]) != Base(mEntradas[i - 1]))
+                mAmbigua = QString::fromLatin1(Codigo(mEntradas[i]));
+            continue;
+        }
         size_t lugar = Lugar(Codigo(mEntradas[i]));
         while (mTabela[lugar] != 0) lugar = Seguinte(lugar);
         mTabela[lugar] = static_cast<uint32_t>(i + 1);

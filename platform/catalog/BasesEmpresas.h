@@ -28,6 +28,9 @@ public:
     // The database when `codigo` names exactly one, as a run asks for it with
     // no list made; empty when it names none or several (Da tells which).
     QString Unica(const QString& codigo) const;
+    // The first code (in code order) that names more than one database;
+    // empty when every code names one.
+    const QString& Ambigua() const { return mAmbigua; }
 
 private:
     struct Entrada {
@@ -58,6 +61,7 @@ private:
     // the position in mEntradas, plus one, of each code's first entry; 0 is
     // an empty slot.
     std::vector<uint32_t> mTabela;
+    QString mAmbigua;
 };
 
 }  // namespace orv

@@ -384,6 +384,7 @@ Catalogo::Contagens Catalogo::VerificaTudo()
 {
     VerificaPaginas();
     VerificaReferencias(mBd);
+    VerificaCodigosUnicos();
     // Reading every row holds it to the checks made on writing it.
     Contagens contagens;
     for (const Instancia& instancia : Instancias()) {
@@ -393,6 +394,23 @@ Catalogo::Contagens Catalogo::VerificaTudo()
         contagens.exercicios += static_cast<int64_t>(Exercicios(instancia.id).size());
     }
     return contagens;
+}
+
+void Catalogo::VerificaCodigosUnicos()
+{
+    // The platform finds a company's database by its code among every
+    // instance of the release's line, and refuses a code naming two.
+    Instrucao i(mBd, "SELECT n.release, n.line, c.code, group_concat(n.name || ': ' || c.database, ', ') "
+                     "FROM companies c JOIN instances n ON n.id = c.instance_id WHERE c.database IS NOT NULL "
+                     "GROUP BY n.release, n.line, c.code HAVING count(DISTINCT c.database) > 1 LIMIT 1");
+    if (i.Passo())
+        Invalido(mBd.Ficheiro(), QStringLiteral("holds company code %1 naming different databases in the instances of "
+                                                "release %2, product line %3 (%4): the platform names no company's "
+                                                "database in that line until one is removed ('orvanta-admin company "
+                                                "remove')")
+                                     .arg(CitaValor(i.Texto(2)), i.Texto(0))
+                                     .arg(i.Inteiro(1))
+                                     .arg(i.Texto(3)));
 }
 
 void Catalogo::ActualizaEsquema()

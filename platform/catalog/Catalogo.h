@@ -125,6 +125,12 @@ public:
     std::vector<Instancia> Instancias();
     // Adds an instance after checking every field; returns it with its id.
     Instancia AdicionaInstancia(Instancia instancia);
+    // Removes the instance with its users, companies and fiscal years,
+    // counted in what it returns; no database is touched. Raises
+    // InstanciaDesconhecida when it is not there. The caller holds the
+    // transaction, so that all of it goes or none.
+    struct Contagens;
+    Contagens RemoveInstancia(const Instancia& instancia);
 
     // --- users
     int64_t ContaUtilizadores(int64_t instancia);
@@ -140,7 +146,13 @@ public:
     // The database names of every company code of the release and line, in
     // the instances of both, in one query.
     BasesEmpresas BasesDadosDasEmpresas(const QString& versao, int32_t linha);
+    // Refuses, with EmpresaAmbigua, a code that another instance of the
+    // release's line has with another database: the platform finds a
+    // company's database by its code among all of them.
     void AdicionaEmpresa(const Instancia& instancia, const Empresa& empresa);
+    // Removes the company with its fiscal years, giving how many; no database
+    // is touched. Raises EmpresaDesconhecida when it is not there.
+    int64_t RemoveEmpresa(const Instancia& instancia, const QString& codigo);
     // Third line: the company in one more fiscal year; returns the year's
     // database name ("QVX", code, year).
     QString AdicionaExercicio(const Instancia& instancia, const QString& codigo, int ano);
@@ -150,8 +162,9 @@ public:
 
     // Every check the catalog has, over the whole file: every page and index
     // (quick_check), every row pointing at one that is there, and every row
-    // held to the checks made on writing it. Raises CatalogoInvalido naming
-    // the first fault.
+    // held to the checks made on writing it, and no company code naming two
+    // databases in a release's line. Raises CatalogoInvalido naming the
+    // first fault.
     struct Contagens {
         int64_t instancias = 0, utilizadores = 0, empresas = 0, exercicios = 0;
     };
@@ -167,6 +180,9 @@ private:
     // stands now, sound.
     void VerificaPaginasUmaVez();
     void VerificaEsquema();
+    // Raises CatalogoInvalido when a company code names two databases in the
+    // instances of one release's line.
+    void VerificaCodigosUnicos();
     void ActualizaEsquema();
     // The instances' columns, as every query of them reads them.
     const char* ColunasInstancias() const;

@@ -399,6 +399,24 @@ void Catalogo::AdicionaEmpresa(const Instancia& instancia, const Empresa& empres
 {
     const Versao& versao = VersaoDe(instancia.versao);
     VerificaEmpresa(versao, empresa);
+    // The platform finds a company's database by its code among every
+    // instance of the release's line: one code names one database there.
+    // Found through the index by code, at a cost that does not grow with
+    // the catalog.
+    if (!versao.exercicios) {
+        Instrucao outra(mBd, "SELECT n.name, c.database FROM companies c JOIN instances n ON n.id = c.instance_id "
+                             "WHERE c.code = ?1 AND n.release = ?2 AND n.line = ?3 AND c.instance_id <> ?4 "
+                             "AND c.database IS NOT ?5 LIMIT 1");
+        outra.Liga(1, empresa.codigo).Liga(2, versao.codigo).Liga(3, int64_t{instancia.linha}).Liga(4, instancia.id);
+        outra.Liga(5, empresa.baseDados);
+        if (outra.Passo())
+            Levanta(ErroPlataforma::EmpresaAmbigua, kOrigem,
+                    QStringLiteral("Company code %1 names database %2 in instance %3 of release %4, product line %5, "
+                                   "not %6: a code names one database in every instance of a release's line")
+                        .arg(empresa.codigo, outra.Texto(1), outra.Texto(0), versao.codigo)
+                        .arg(instancia.linha)
+                        .arg(empresa.baseDados));
+    }
     Instrucao i(mBd, "INSERT INTO companies (instance_id, code, name, database) VALUES (?1, ?2, ?3, ?4)");
     i.Liga(1, instancia.id).Liga(2, empresa.codigo).Liga(3, empresa.nome);
     if (versao.exercicios)
@@ -424,6 +442,45 @@ QString Catalogo::AdicionaExercicio(const Instancia& instancia, const QString& c
     i.Liga(1, instancia.id).Liga(2, codigo).Liga(3, int64_t{ano}).Liga(4, baseDados);
     Insere(mBd, i, QStringLiteral("Company %1 already has fiscal year %2").arg(codigo).arg(ano));
     return baseDados;
+}
+
+Catalogo::Contagens Catalogo::RemoveInstancia(const Instancia& instancia)
+{
+    Contagens removidas;
+    removidas.instancias = 1;
+    removidas.utilizadores = ContaUtilizadores(instancia.id);
+    Instrucao empresas(mBd, "SELECT (SELECT count(*) FROM companies WHERE instance_id = ?1), "
+                            "(SELECT count(*) FROM fiscal_years WHERE instance_id = ?1)");
+    empresas.Liga(1, instancia.id);
+    if (empresas.Passo()) {
+        removidas.empresas = empresas.Inteiro(0);
+        removidas.exercicios = empresas.Inteiro(1);
+    }
+    // Its users, companies and fiscal years go with it (ON DELETE CASCADE).
+    Instrucao i(mBd, "DELETE FROM instances WHERE id = ?1");
+    i.Liga(1, instancia.id);
+    i.Executa();
+    if (sqlite3_changes(mBd.Handle()) != 1)
+        Levanta(ErroPlataforma::InstanciaDesconhecida, kOrigem,
+                QStringLiteral("There is no instance %1 of release %2, product line %3")
+                    .arg(CitaValor(instancia.nome), instancia.versao)
+                    .arg(instancia.linha));
+    return removidas;
+}
+
+int64_t Catalogo::RemoveEmpresa(const Instancia& instancia, const QString& codigo)
+{
+    Instrucao anos(mBd, "SELECT count(*) FROM fiscal_years WHERE instance_id = ?1 AND code = ?2");
+    anos.Liga(1, instancia.id).Liga(2, codigo);
+    const int64_t exercicios = anos.Passo() ? anos.Inteiro(0) : 0;
+    // Its fiscal years go with it (ON DELETE CASCADE).
+    Instrucao i(mBd, "DELETE FROM companies WHERE instance_id = ?1 AND code = ?2");
+    i.Liga(1, instancia.id).Liga(2, codigo);
+    i.Executa();
+    if (sqlite3_changes(mBd.Handle()) != 1)
+        Levanta(ErroPlataforma::EmpresaDesconhecida, kOrigem,
+                QStringLiteral("Instance %1 has no company with code %2").arg(instancia.nome, CitaValor(codigo)));
+    return exercicios;
 }
 
 }  // namespace orv

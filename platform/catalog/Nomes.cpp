@@ -133,6 +133,12 @@ QString ProblemaLigacaoOdbc(const QString& ligacao)
 {
     if (ligacao.trimmed().isEmpty()) return QStringLiteral("is empty");
     if (TemControlo(ligacao)) return QStringLiteral("holds a control character");
+    if (ligacao.size() > kMaximoLigacaoOdbc)
+        return QStringLiteral("is %1 UTF-16 units long; with each company's database it must fit the %2 the ODBC driver "
+                              "manager takes whole, so it may be at most %3")
+            .arg(ligacao.size())
+            .arg(32767)
+            .arg(kMaximoLigacaoOdbc);
     // Anywhere, braces too: a driver may read attributes inside a value.
     static const QRegularExpression kPassword(QStringLiteral("(^|[^A-Za-z0-9_])(pwd|password)\\s*="),
                                               QRegularExpression::CaseInsensitiveOption);

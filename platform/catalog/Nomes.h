@@ -23,7 +23,12 @@ bool ENomeLegivel(const QString& nome, int maximo = 100);
 // name a driver or data source, read as attributes, hold no password (PWD,
 // Password, in any case, anywhere in it, braces too) and no DATABASE, which
 // is each company's.
+// It must also be short enough for the driver manager to take it whole with
+// what the connection adds for each company (NoCreat=1 and the longest
+// DATABASE attribute): unixODBC takes at most 32767 UTF-16 units, and cuts
+// a longer string, losing the DATABASE at its end.
 QString ProblemaLigacaoOdbc(const QString& ligacao);
+constexpr qsizetype kMaximoLigacaoOdbc = 32767 - qsizetype(sizeof "NoCreat=1;;DATABASE=" - 1) - 63;
 
 // True when the text holds a control character (NUL, CR, LF, ...).
 bool TemControlo(const QString& texto);

@@ -54,19 +54,25 @@ namespace {
 
 using Estado = ServicoDados::Estado;
 
-// The company code's database, among the instances of the opened release and line.
+[[noreturn]] void LevantaAmbigua(const Estado& e, const QString& codigo)
+{
+    Levanta(ErroPlataforma::EmpresaAmbigua, e.Classe(),
+            QStringLiteral("Company code %1 names different databases in the instances of release %2, product line %3: "
+                           "%4; the platform names no company's database in that line until one is removed")
+                .arg(CitaValor(codigo), e.versao.codigo)
+                .arg(e.linha)
+                .arg(e.basesPorCodigo->Da(codigo).join(QStringLiteral(", "))));
+}
+
+// The company code's database, among the instances of the opened release
+// and line. A line where any code names two databases is refused whole, at
+// the first company a run asks for, before its text runs: a run stopped
+// later, at that code, would have changed the companies before it.
 QString NomeBaseDados(Estado& e, const QString& codigo)
 {
     if (!e.basesPorCodigo) e.basesPorCodigo = e.catalogo->BasesDadosDasEmpresas(e.versao.codigo, e.linha);
+    if (!e.basesPorCodigo->Ambigua().isEmpty()) LevantaAmbigua(e, e.basesPorCodigo->Ambigua());
     if (QString unica = e.basesPorCodigo->Unica(codigo); !unica.isEmpty()) return unica;
-    const QStringList bases = e.basesPorCodigo->Da(codigo);
-    if (bases.size() > 1)
-        Levanta(ErroPlataforma::EmpresaAmbigua, e.Classe(),
-                QStringLiteral("Company code %1 names different databases in the instances of release %2, "
-                               "product line %3: %4")
-                    .arg(CitaValor(codigo), e.versao.codigo)
-                    .arg(e.linha)
-                    .arg(bases.join(QStringLiteral(", "))));
     Levanta(ErroPlataforma::EmpresaDesconhecida, e.Classe(),
             QStringLiteral("There is no company with code %1 in release %2, product line %3")
                 .arg(CitaValor(codigo), e.versao.codigo)

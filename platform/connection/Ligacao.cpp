@@ -192,6 +192,12 @@ ErroBd Ligacao::TransaccaoDeixada(const QString& falhaAoDesfazer)
                    .arg(falhaAoDesfazer)};
 }
 
+ErroBd Ligacao::LigacaoPerdida()
+{
+    return {0, QStringLiteral("The connection to the server was lost before the text ended; the server rolls back "
+                              "whatever the text had not committed")};
+}
+
 void Ligacao::Fecha()
 {
     if (!mAberta) return;

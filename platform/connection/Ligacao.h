@@ -94,6 +94,10 @@ protected:
     // the engine's message when the rollback itself failed: closing the
     // connection then ends the transaction, keeping nothing of it either.
     static ErroBd TransaccaoDeixada(const QString& falhaAoDesfazer = {});
+    // The item of a text whose connection the server ended before the text
+    // did: nothing is open any more, and the server kept only what the text
+    // had committed.
+    static ErroBd LigacaoPerdida();
 
     // For the engines, while a text runs: whether its receiver takes rows
     // now; a result with these columns begins (the row is sized to them);

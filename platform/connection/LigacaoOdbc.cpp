@@ -2,6 +2,8 @@
 
 #include "platform/base/ErrosPlataforma.h"
 #include "platform/connection/ClienteOdbc.h"
+#include "platform/connection/CopiaCliente.h"
+#include "platform/connection/PosicaoTexto.h"
 
 #include <QStringList>
 
@@ -169,11 +171,18 @@ public:
         odbc::SQLSetConnectAttrW(mLigacao->get(), SQL_ATTR_LOGIN_TIMEOUT,
                            reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(p.segundosLigacao)), 0);
         const QString texto = TextoLigacaoOdbc(p);
-        SQLWCHAR completo[1024];
-        SQLSMALLINT tamanho = 0;
-        const SQLRETURN r = odbc::SQLDriverConnectW(mLigacao->get(), nullptr, const_cast<SQLWCHAR*>(Largo(texto)),
-                                              static_cast<SQLSMALLINT>(texto.size()), completo, 1024, &tamanho,
-                                              SQL_DRIVER_NOPROMPT);
+        // The driver manager's lengths are 16 bits: a longer string is cut
+        // (or worse), even given as SQL_NTS, and the database's attribute,
+        // last, would be lost.
+        if (texto.size() > kMaximoTextoLigacaoOdbc)
+            Levanta(ErroPlataforma::LigacaoFalhou, kOrigem,
+                    QStringLiteral("Cannot connect to database %1 through ODBC: the connection string is %2 UTF-16 units "
+                                   "long, and the ODBC driver manager takes at most %3")
+                        .arg(p.baseDados)
+                        .arg(texto.size())
+                        .arg(kMaximoTextoLigacaoOdbc));
+        const SQLRETURN r = odbc::SQLDriverConnectW(mLigacao->get(), nullptr, const_cast<SQLWCHAR*>(Largo(texto)), SQL_NTS,
+                                              nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
         if (!SQL_SUCCEEDED(r))
             Levanta(ErroPlataforma::LigacaoFalhou, kOrigem,
                     QStringLiteral("Cannot connect to database %1 through ODBC (%2): %3")
@@ -204,6 +213,16 @@ protected:
         if (const std::optional<QString> altera = CaminhoQueAltera(mLigacao->get(), texto)) {
             erros.push_back({0, *altera});
             return false;
+        }
+        if (mMotor == Motor::Postgres) {
+            if (const std::optional<qsizetype> copia = CopiaDoCliente(texto)) {
+                erros.push_back({0, QStringLiteral("The text was not sent: its COPY statement on line %1 takes its data "
+                                                   "from the client (FROM STDIN) or gives it to the client (TO STDOUT), "
+                                                   "which ODBC cannot carry and psqlODBC never returns from; copy to or "
+                                                   "from a file on the server instead")
+                                        .arg(LinhaDe(texto, *copia))});
+                return false;
+            }
         }
         const Punho instrucao(SQL_HANDLE_STMT, mLigacao->get());
         if (!instrucao.get()) {
@@ -250,6 +269,9 @@ protected:
             odbc::SQLSetConnectAttrW(mLigacao->get(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
             return falha ? TransaccaoDeixada(*falha) : TransaccaoDeixada();
         }
+        case Estado::Perdida:
+            mLigacao.reset();
+            return LigacaoPerdida();
         case Estado::Desconhecido:
             break;
         }
@@ -293,7 +315,7 @@ private:
         LigacaoOdbc& mDona;
     };
 
-    enum class Estado { Fechada, Aberta, Desconhecido };
+    enum class Estado { Fechada, Aberta, Perdida, Desconhecido };
 
     // Appends the records of a call's return; false when the call failed.
     static bool Toma(const Punho& instrucao, SQLRETURN r, std::vector<ErroBd>& erros)
@@ -386,6 +408,13 @@ private:
     Estado EstadoTransaccao()
     {
         if (!mLigacao) return Estado::Desconhecido;
+        // A connection the server ended (terminated, restarted, the network
+        // gone) has no transaction left to roll back: the server rolled it
+        // back as the connection ended.
+        SQLUINTEGER morta = SQL_CD_FALSE;
+        if (SQL_SUCCEEDED(odbc::SQLGetConnectAttrW(mLigacao->get(), SQL_ATTR_CONNECTION_DEAD, &morta, 0, nullptr)) &&
+            morta == SQL_CD_TRUE)
+            return Estado::Perdida;
         SQLULEN automatico = SQL_AUTOCOMMIT_ON;
         if (SQL_SUCCEEDED(odbc::SQLGetConnectAttrW(mLigacao->get(), SQL_ATTR_AUTOCOMMIT, &automatico, 0, nullptr)) &&
             automatico == SQL_AUTOCOMMIT_OFF)
@@ -396,12 +425,9 @@ private:
             // transaction did; outside, it starts its own at the same
             // instant. In a transaction a failure aborted, the query itself
             // fails: that transaction is open too.
-            return Numero("SELECT CASE WHEN transaction_timestamp() = statement_timestamp() THEN 0 ELSE 1 END")
-                       .value_or(1) == 0
-                       ? Estado::Fechada
-                       : Estado::Aberta;
+            return DaContagem(Numero("SELECT CASE WHEN transaction_timestamp() = statement_timestamp() THEN 0 ELSE 1 END"));
         case Motor::SqlServer:
-            return Numero("SELECT @@TRANCOUNT").value_or(1) == 0 ? Estado::Fechada : Estado::Aberta;
+            return DaContagem(Numero("SELECT @@TRANCOUNT"));
         case Motor::Sqlite:
             // SQLite refuses a BEGIN inside a transaction; outside, the
             // BEGIN opens an empty one, ended at once.
@@ -411,6 +437,16 @@ private:
             break;
         }
         return Estado::Fechada;
+    }
+
+    // The state a count of open transactions tells. A query that failed
+    // tells an open one (a transaction a failure aborted refuses every
+    // query), unless its failure was the connection's (SQLSTATE class 08),
+    // for a driver that does not say it is dead.
+    Estado DaContagem(const std::optional<int64_t>& contagem) const
+    {
+        if (contagem) return *contagem == 0 ? Estado::Fechada : Estado::Aberta;
+        return mFalhaDaLigacao ? Estado::Perdida : Estado::Aberta;
     }
 
     const char* Desfaz() const
@@ -434,12 +470,20 @@ private:
     // it fails.
     std::optional<int64_t> Numero(const char* sql)
     {
+        mFalhaDaLigacao = false;
         const Punho instrucao(SQL_HANDLE_STMT, mLigacao->get());
         if (!instrucao.get()) return std::nullopt;
         const QString texto = QString::fromLatin1(sql);
         if (!SQL_SUCCEEDED(odbc::SQLExecDirectW(instrucao.get(), const_cast<SQLWCHAR*>(Largo(texto)), SQL_NTS)) ||
-            !SQL_SUCCEEDED(odbc::SQLFetch(instrucao.get())))
+            !SQL_SUCCEEDED(odbc::SQLFetch(instrucao.get()))) {
+            SQLWCHAR estado[6] = {};
+            SQLINTEGER nativo = 0;
+            SQLSMALLINT tamanho = 0;
+            mFalhaDaLigacao = SQL_SUCCEEDED(odbc::SQLGetDiagRecW(SQL_HANDLE_STMT, instrucao.get(), 1, estado, &nativo,
+                                                                  nullptr, 0, &tamanho)) &&
+                              estado[0] == u'0' && estado[1] == u'8';
             return std::nullopt;
+        }
         SQLBIGINT valor = 0;
         SQLLEN indicador = 0;
         if (!SQL_SUCCEEDED(odbc::SQLGetData(instrucao.get(), 1, SQL_C_SBIGINT, &valor, 0, &indicador)) ||
@@ -451,6 +495,7 @@ private:
     Punho mAmbiente{SQL_HANDLE_ENV, SQL_NULL_HANDLE};
     std::unique_ptr<Punho> mLigacao;  // null once closed
     Motor mMotor = Motor::Outro;
+    bool mFalhaDaLigacao = false;  // the last Numero failed for the connection's sake
     std::mutex mFechoCorrente;             // between a statement's end and a cancel from another thread
     SQLHSTMT mCorrente = SQL_NULL_HANDLE;  // the statement running the text, while it runs
 };
@@ -472,8 +517,14 @@ QString CitaValorOdbc(const QString& valor)
 
 QString TextoLigacaoOdbc(const ParametrosOdbc& p)
 {
-    QString texto = p.ligacao.trimmed();
-    if (!texto.isEmpty() && !texto.endsWith(u';')) texto += u';';
+    // NoCreat=1 first, where the first of an attribute given twice is the
+    // one a driver takes: the SQLite driver otherwise creates a missing
+    // database file, and which driver a DSN or a registered name leads to is
+    // known only once connected, after the file was made. Other drivers
+    // ignore an attribute they do not know (at most warning of it, 01S00),
+    // as ODBC has them do.
+    QString texto = QStringLiteral("NoCreat=1;") + p.ligacao.trimmed();
+    if (!texto.endsWith(u';')) texto += u';';
     return texto + QStringLiteral("DATABASE=") + CitaValorOdbc(p.baseDados);
 }
 

@@ -15,7 +15,12 @@
 // "SQLSTATE xxxxx: message", led by "WARNING: " for a record that only
 // informs (one the driver gave with a call that succeeded, or of the warning
 // class 01). Last, with NativeError 0, what the connection found after the
-// text (a transaction rolled back).
+// text (a transaction rolled back, a connection the server ended).
+//
+// Not sent at all, the company's failure with one item saying why: on
+// PostgreSQL, a text holding a COPY from or to the client, which psqlODBC
+// never returns from; a text the driver manager would change on its way to
+// a narrow driver.
 //
 // The text is one SQLExecDirect; every result it gives is then walked to its
 // end (rows fetched, and handed to ExecuteRows's receiver or dropped), so that a statement whose error the server
@@ -45,7 +50,13 @@ std::shared_ptr<Ligacao> AbreLigacaoOdbc(const ParametrosOdbc& parametros);
 // braces, every closing brace doubled.
 QString CitaValorOdbc(const QString& valor);
 
-// The connection string the driver gets: the instance's, then the database.
+// The connection string the driver gets: NoCreat=1 (so that the SQLite
+// driver never creates a database file), the instance's, then the database.
 QString TextoLigacaoOdbc(const ParametrosOdbc& parametros);
+
+// The longest connection string the ODBC driver manager takes whole: its
+// string lengths are SQLSMALLINT, and unixODBC cuts a longer one, or fails
+// on it, even when told SQL_NTS.
+constexpr qsizetype kMaximoTextoLigacaoOdbc = 32767;
 
 }  // namespace orv

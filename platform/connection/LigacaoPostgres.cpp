@@ -187,8 +187,7 @@ protected:
         case PQTRANS_UNKNOWN:
             break;
         }
-        return ErroBd{0, QStringLiteral("The connection to the server was lost before the text ended; the server rolls "
-                                        "back whatever the text had not committed")};
+        return LigacaoPerdida();
     }
 
     void FechaLigacao() override { mLigacao.reset(); }

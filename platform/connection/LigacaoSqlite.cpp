@@ -25,17 +25,24 @@ static_assert(sizeof kCabecalho == 16);
 const ErrosSqlite kErros{kOrigem, ErroPlataforma::LigacaoFalhou, ErroPlataforma::LigacaoFalhou};
 
 // After SQLite could not open a file: whether the file is there at all. A
-// missing file (or a folder, or anything but a plain file) is a database that
-// does not exist; then nothing was created, since the file is opened without
-// SQLITE_OPEN_CREATE. Asked only on the failure path: a run over thousands of
-// companies pays for no stat.
+// missing file is a database that does not exist; then nothing was created,
+// since the file is opened without SQLITE_OPEN_CREATE. A folder, or anything
+// else but a plain file, at the name is there, and said to be what it is.
+// Asked only on the failure path: a run over thousands of companies pays for
+// no stat.
 void ExigeExistente(const QByteArray& caminho)
 {
     struct stat estado {};
     const bool existe = ::stat(caminho.constData(), &estado) == 0;
-    if ((!existe && (errno == ENOENT || errno == ENOTDIR)) || (existe && !S_ISREG(estado.st_mode)))
-        Levanta(ErroPlataforma::BaseDadosInexistente, kOrigem,
-                QStringLiteral("The database file %1 does not exist").arg(QString::fromUtf8(caminho)));
+    const QString nome = QString::fromUtf8(caminho);
+    if (!existe && (errno == ENOENT || errno == ENOTDIR))
+        Levanta(ErroPlataforma::BaseDadosInexistente, kOrigem, QStringLiteral("The database file %1 does not exist").arg(nome));
+    if (existe && S_ISDIR(estado.st_mode))
+        Levanta(ErroPlataforma::LigacaoFalhou, kOrigem,
+                QStringLiteral("%1 is a folder, not a database file").arg(nome));
+    if (existe && !S_ISREG(estado.st_mode))
+        Levanta(ErroPlataforma::LigacaoFalhou, kOrigem,
+                QStringLiteral("%1 is not a regular file, so not a database file").arg(nome));
 }
 
 // The file opened read-write, never created. A connection is used by the

@@ -89,8 +89,10 @@ TEST_F(Admin, HelpListsEveryCommandAndEachHasItsOwn)
 {
     const Saida geral = Corre({"--help"});
     EXPECT_EQ(geral.codigo, 0);
-    const QStringList comandos{"create", "install", "remove", "releases", "instance add", "instance list", "user add",
-                               "user list", "company add", "company import", "company list", "year add", "year list", "check", "demo"};
+    const QStringList comandos{"create",         "install",      "remove",       "releases",       "instance add",
+                               "instance remove", "instance list", "user add",    "user list",      "company add",
+                               "company import", "company remove", "company list", "year add",     "year list",
+                               "check",          "demo"};
     for (const QString& c : comandos) {
         EXPECT_TRUE(geral.saida.contains("  " + c + " ")) << c.toStdString();
         const Saida ajuda = Corre(c.split(' ') + QStringList{"--help"});
@@ -546,5 +548,136 @@ TEST_F(Importacao, OneBadRowRefusesTheWholeFileNamingItsLineAndValue)
         EXPECT_TRUE(s.erros.contains("empresas.csv")) << s.erros.toStdString();
         EXPECT_TRUE(s.erros.contains("nothing was imported")) << s.erros.toStdString();
         EXPECT_EQ(Estado(), antes) << "nothing is written";
+    }
+}
+
+// The platform finds a company's database by its code among every instance
+// of the release's line: a code naming another database in another instance
+// is refused by every writer, found by check when written by hand, and
+// undone by company remove.
+TEST_F(Admin, ACompanyCodeNamesOneDatabaseInEveryInstanceOfALine)
+{
+    ASSERT_EQ(Corre({"create"}).codigo, 0);
+    ASSERT_EQ(Corre({"install", "A6"}).codigo, 0);
+    const QString pasta = mCasa.path() + "/dados";
+    ASSERT_EQ(Corre({"instance", "add", "--release", "A6", "--name", "DEFAULT", "--sqlite", pasta}).codigo, 0);
+    // The README's server instance, in the same line.
+    ASSERT_EQ(Corre({"instance", "add", "--release", "A6", "--name", "SERVER", "--pg-host", "db.example.com", "--pg-user",
+                     "orvanta"}).codigo, 0);
+    ASSERT_EQ(Corre({"instance", "add", "--release", "A6", "--line", "1", "--name", "L1", "--sqlite", pasta}).codigo, 0);
+    ASSERT_EQ(Corre({"company", "add", "--release", "A6", "--instance", "DEFAULT", "--code", "001", "--name", "Alfa"}).codigo, 0);
+
+    const QString recusa = "Company code 001 names database EMP001 in instance DEFAULT of release A6, product line 0, "
+                           "not alfa: a code names one database in every instance of a release's line";
+    QFile csv(mCasa.path() + "/empresas.csv");
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write("code,name,database\n002,Beta,\n001,Alfa,alfa\n");
+    csv.close();
+    const QStringList servidor{"--release", "A6", "--instance", "SERVER"};
+    const QStringList escritas[] = {
+        QStringList{"company", "add"} + servidor + QStringList{"--code", "001", "--name", "Alfa", "--database", "alfa"},
+        QStringList{"company", "import"} + servidor + QStringList{csv.fileName()},
+    };
+    for (const QStringList& escrita : escritas) {
+        const QStringList antes = Estado();
+        const Saida s = Corre(escrita);
+        EXPECT_EQ(s.codigo, 1) << escrita.join(' ').toStdString();
+        EXPECT_TRUE(s.erros.contains(recusa)) << s.erros.toStdString();
+        EXPECT_EQ(Estado(), antes) << "nothing written";
+    }
+    // The same database, or another line, is no conflict.
+    EXPECT_EQ(Corre(QStringList{"company", "add"} + servidor + QStringList{"--code", "001", "--name", "Alfa"}).codigo, 0);
+    EXPECT_EQ(Corre({"company", "add", "--release", "A6", "--line", "1", "--instance", "L1", "--code", "001", "--name",
+                     "Alfa", "--database", "alfa"}).codigo, 0);
+    EXPECT_EQ(Corre({"check"}).codigo, 0);
+
+    {
+        auto c = Catalogo::Abre(Casa(), Catalogo::Modo::Escrita);
+        c->Bd().Executa("UPDATE companies SET database = 'alfa' WHERE instance_id = "
+                        "(SELECT id FROM instances WHERE name = 'SERVER')");
+    }
+    const Saida verificacao = Corre({"check"});
+    EXPECT_EQ(verificacao.codigo, 1);
+    for (const char* parte : {"holds company code \"001\" naming different databases in the instances of release A6, "
+                              "product line 0 (", "DEFAULT: EMP001", "SERVER: alfa"})
+        EXPECT_TRUE(verificacao.erros.contains(parte)) << verificacao.erros.toStdString();
+    const Saida remove = Corre(QStringList{"company", "remove"} + servidor + QStringList{"--code", "001"});
+    EXPECT_EQ(remove.codigo, 0) << remove.erros.toStdString();
+    EXPECT_EQ(remove.saida, "Removed company 001 from instance SERVER; no database was deleted\n");
+    EXPECT_EQ(Corre({"check"}).codigo, 0);
+}
+
+// Removing takes the rows out of the catalog, in one transaction, and never
+// a database file; an instance holding anything goes only when told so.
+TEST_F(Admin, RemovingAnInstanceOrACompanyTakesItsRowsAndNoDatabase)
+{
+    ASSERT_EQ(Corre({"create"}).codigo, 0);
+    ASSERT_EQ(Corre({"install", "C"}).codigo, 0);
+    const QString pasta = mCasa.path() + "/anos";
+    const QStringList instancia{"--release", "C", "--instance", "ANOS"};
+    ASSERT_EQ(Corre({"instance", "add", "--release", "C", "--name", "ANOS", "--sqlite", pasta}).codigo, 0);
+    ASSERT_EQ(Corre(QStringList{"user", "add"} + instancia + QStringList{"--name", "ana"}, "pw\n").codigo, 0);
+    ASSERT_EQ(Corre(QStringList{"company", "add"} + instancia + QStringList{"--code", "001", "--name", "Um"}).codigo, 0);
+    for (const char* ano : {"2024", "2025"})
+        ASSERT_EQ(Corre(QStringList{"year", "add"} + instancia + QStringList{"--code", "001", "--year", ano,
+                                                                              "--create-database"}).codigo, 0);
+    const QStringList bases{pasta + "/QVX0012024.db", pasta + "/QVX0012025.db"};
+
+    struct Caso {
+        QStringList argumentos;
+        int codigo;
+        QString diz;  // on standard output when it succeeds, else on standard error
+    } casos[] = {
+        {QStringList{"company", "remove"} + instancia + QStringList{"--code", "001"}, 0,
+         "Removed company 001 from instance ANOS, with its 2 fiscal years; no database was deleted"},
+        {QStringList{"company", "remove"} + instancia + QStringList{"--code", "001"}, 1,
+         "Instance ANOS has no company with code \"001\""},
+        {QStringList{"company", "add"} + instancia + QStringList{"--code", "002", "--name", "Dois"}, 0, "Added company 002"},
+        {QStringList{"instance", "remove"} + instancia, 1,
+         "Instance ANOS holds 1 user and 1 company; give --with-contents to remove the instance with all it holds (no "
+         "database is ever deleted); nothing was removed"},
+        {QStringList{"instance", "remove", "--release", "C", "--instance", "OUTRA"}, 1, "There is no instance \"OUTRA\""},
+        {QStringList{"instance", "remove", "--release", "C"}, 2, "--instance"},
+        {QStringList{"instance", "remove", "--with-contents"} + instancia, 0,
+         "Removed instance ANOS of release C, product line 1, with its 1 user and 1 company; no database was deleted "
+         "(sqlite " + pasta + ")"},
+    };
+    for (const Caso& c : casos) {
+        const QStringList antes = Estado();
+        const Saida s = Corre(c.argumentos);
+        EXPECT_EQ(s.codigo, c.codigo) << c.argumentos.join(' ').toStdString() << "\n" << s.erros.toStdString();
+        EXPECT_TRUE((c.codigo == 0 ? s.saida : s.erros).contains(c.diz))
+            << c.argumentos.join(' ').toStdString() << "\n" << s.saida.toStdString() << s.erros.toStdString();
+        if (c.codigo != 0) {
+            EXPECT_EQ(Estado(), antes) << c.argumentos.join(' ').toStdString();
+        }
+        for (const QString& b : bases) EXPECT_TRUE(QFileInfo::exists(b)) << b.toStdString();
+    }
+    auto c = Le();
+    EXPECT_FALSE(c->ProcuraInstancia("C", 1, "ANOS"));
+    EXPECT_EQ(c->VerificaTudo().utilizadores, 0);
+    EXPECT_EQ(c->VerificaTudo().exercicios, 0);
+}
+
+// An ODBC connection string the driver manager could not take whole with a
+// company's database added is refused when the instance is added.
+TEST_F(Admin, AnOdbcConnectionStringIsRefusedBeyondWhatTheDriverManagerTakes)
+{
+    ASSERT_EQ(Corre({"create"}).codigo, 0);
+    ASSERT_EQ(Corre({"install", "A6"}).codigo, 0);
+    const QString comeco = "DSN=orvanta;Description=";
+    struct Caso {
+        const char* nome;
+        qsizetype tamanho;
+        int codigo;
+    } casos[] = {{"CABE", 32684, 0}, {"NAO_CABE", 32685, 1}};
+    for (const Caso& c : casos) {
+        const QString ligacao = comeco + QString(c.tamanho - comeco.size(), u'd');
+        const Saida s = Corre({"instance", "add", "--release", "A6", "--name", c.nome, "--odbc", ligacao});
+        EXPECT_EQ(s.codigo, c.codigo) << c.nome << " " << s.erros.toStdString();
+        EXPECT_EQ(Le()->ProcuraInstancia("A6", 0, c.nome).has_value(), c.codigo == 0) << c.nome;
+        if (c.codigo != 0) {
+            EXPECT_TRUE(s.erros.contains("is 32685 UTF-16 units long")) << s.erros.toStdString();
+        }
     }
 }

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
+#include <sys/resource.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <vector>
@@ -52,6 +53,18 @@ protected:
         ASSERT_TRUE(p.waitForStarted());
         p.write(entrada);
         p.closeWriteChannel();
+    }
+    // Files the program writes cannot grow past `bytes` (a full disk, as it
+    // shows to the program): a write beyond fails, with no SIGXFSZ.
+    static void LimitaFicheiros(QProcess& p, rlim_t bytes)
+    {
+        p.setChildProcessModifier([bytes] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limite{};
+            getrlimit(RLIMIT_FSIZE, &limite);
+            limite.rlim_cur = bytes;
+            setrlimit(RLIMIT_FSIZE, &limite);
+        });
     }
     Resultado Corre(const QStringList& argumentos, const QByteArray& entrada = kPalavraChave.toUtf8() + "\n") const
     {

@@ -5,8 +5,6 @@
 #include "InstalacaoTeste.h"
 
 #include <QDir>
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -174,9 +172,11 @@ TEST_F(RecolhaRun, TheTargetIsReplacedOnlyByARunThatReachedACompany)
     // Usage: --collect needs a run and a name.
     EXPECT_EQ(Corre(Base(alvo) + QStringList{"--dry-run"}, "").codigo, 64);
     EXPECT_EQ(Corre({"--release", "A6", "--sql", Caminho("itens.sql"), "--collect", ""}, "").codigo, 64);
-    // A folder that is not there: nothing runs.
+    // A folder that is not there: nothing runs (73, an output that cannot be
+    // written), and no log is written.
+    QFile::remove(Caminho("log.txt"));
     const Resultado r = Corre(Base(Caminho("nada/linhas.csv")) + QStringList{"--sql", Caminho("itens.sql")}, "");
-    EXPECT_EQ(r.codigo, 2) << r.erros.toStdString();
+    EXPECT_EQ(r.codigo, 73) << r.erros.toStdString();
     EXPECT_TRUE(r.erros.contains("--collect")) << r.erros.toStdString();
     EXPECT_FALSE(QFile::exists(Caminho("log.txt")));
 }
@@ -197,34 +197,47 @@ TEST_F(RecolhaRun, ThirdLineRowsSayTheirYear)
 }
 
 // A file that cannot grow (a full disk, as a size limit on the program makes
-// it here) stops the run after the company whose rows it was taking: the log
-// says why, the report says the run stopped on that error, and the target
-// stays as it was.
+// it here) stops the run after the company whose rows it was taking. That
+// company's text completed, and the report says so, as the log does: running
+// the failed ones again from it runs the text only where it did not run. The
+// report's collect part and its stop name the failure; the target stays as it was.
 TEST_F(RecolhaRun, AFileThatCannotBeWrittenStopsTheRun)
 {
     const QString alvo = Caminho("linhas.csv");
     Escreve("linhas.csv", "anterior\n");
-    Escreve("texto.sql", "WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM g WHERE i < 50000)\n"
+    Escreve("texto.sql", "INSERT INTO itens(texto) VALUES ('corrida');\n"
+                         "WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM g WHERE i < 50000)\n"
                          "SELECT i, 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx' AS v FROM g;");
+    const auto corridas = [&] {
+        return std::vector<QString>{ConsultaSqlite(mBd.at("001"), "SELECT count(*) FROM itens WHERE texto = 'corrida'"),
+                                    ConsultaSqlite(mBd.at("002"), "SELECT count(*) FROM itens WHERE texto = 'corrida'")};
+    };
     QProcess p;
     Prepara(p);
-    p.setChildProcessModifier([] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limite{};
-        getrlimit(RLIMIT_FSIZE, &limite);
-        limite.rlim_cur = 128 * 1024;
-        setrlimit(RLIMIT_FSIZE, &limite);
-    });
+    LimitaFicheiros(p, 128 * 1024);
     p.start(TESSALY_RUN, Base(alvo) + QStringList{"--sql", Caminho("texto.sql"), "--company", "001", "--company", "002"});
     ASSERT_TRUE(p.waitForStarted());
     p.closeWriteChannel();
     ASSERT_TRUE(p.waitForFinished(120000));
     EXPECT_EQ(p.exitCode(), 2) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(corridas(), (std::vector<QString>{"1", "0"}));
     const QJsonObject rel = Relatorio();
     EXPECT_EQ(rel["stopped"].toObject()["number"].toInt(), 61) << QJsonDocument(rel).toJson().toStdString();
-    EXPECT_EQ(Desfechos(rel), (std::map<QString, QString>{{"001", "failed"}, {"002", "not_run"}}));
+    EXPECT_EQ(rel["stopped"].toObject()["by"].toString(), "error");
+    EXPECT_EQ(Desfechos(rel), (std::map<QString, QString>{{"001", "succeeded"}, {"002", "not_run"}}));
+    const QJsonObject recolha = rel["collect"].toObject();
+    EXPECT_EQ(recolha["written"], QJsonValue(false));
+    EXPECT_EQ(recolha["error"].toObject()["number"].toInt(), 61);
+    EXPECT_TRUE(recolha["error"].toObject()["description"].toString().contains(alvo));
     const QString log = QString::fromUtf8(Le(Caminho("log.txt")));
     EXPECT_TRUE(log.contains(alvo) && log.contains("61 - ")) << log.toStdString();
     EXPECT_EQ(Le(alvo), "anterior\n");
     EXPECT_EQ(Restos(alvo), QStringList());
+
+    // The failed and not-run ones again, with room: 002 alone.
+    QFile::copy(Caminho("r.json"), Caminho("antes.json"));
+    const Resultado outra = Corre(Base(alvo) + QStringList{"--sql", Caminho("texto.sql"), "--only-failed", Caminho("antes.json")}, "");
+    EXPECT_EQ(outra.codigo, 0) << outra.erros.toStdString();
+    EXPECT_EQ(corridas(), (std::vector<QString>{"1", "1"})) << "once in each company";
+    EXPECT_EQ(Relatorio()["collect"].toObject()["written"], QJsonValue(true));
 }

@@ -2,14 +2,18 @@
 // which company's rows stay in the file, also when a company's rows are
 // larger than what the gathering holds before writing (its segment then cut
 // back in the file itself), and how fields are written.
+#include "SaidaRedirigida.h"
+#include "contract/Erro.h"
 #include "contract/Objecto.h"
 #include "tessaly/core/run/RecolhaLinhas.h"
 #include "tessaly/core/run/TextoJson.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -197,4 +201,96 @@ TEST(RecolhaLinhas, AWriteFailureEndsTheGatheringAndIsRaised)
     EXPECT_EQ(numero, orv::CodigoErro::DiscoCheio);
     EXPECT_TRUE(descricao.contains(alvo)) << descricao.toStdString();
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+namespace {
+
+// TMPDIR pointed at a folder of the test's own while it lives.
+class TemporariaPropria {
+public:
+    TemporariaPropria() : mAntes(qgetenv("TMPDIR")), mDefinida(qEnvironmentVariableIsSet("TMPDIR"))
+    {
+        qputenv("TMPDIR", QFile::encodeName(mPasta.path()));
+    }
+    ~TemporariaPropria()
+    {
+        if (mDefinida) qputenv("TMPDIR", mAntes);
+        else qunsetenv("TMPDIR");
+    }
+    QStringList Ficheiros() const { return QDir(mPasta.path()).entryList(QDir::Files | QDir::Hidden); }
+
+private:
+    QTemporaryDir mPasta;
+    QByteArray mAntes;
+    bool mDefinida;
+};
+
+}  // namespace
+
+// "-": a company's rows reach standard output only once its text has ended
+// and only those it keeps (a later result's rows in place of an earlier
+// one's, none of a failure or of other columns), also when they were more
+// than is held in memory; the segment's private file is gone at the end.
+TEST(RecolhaLinhas, ToStandardOutputOnlyTheRowsACompanyKeepsGoOutWhenItEnds)
+{
+    QTemporaryDir pasta;
+    const QString saida = pasta.filePath("saida.csv");
+    const int fd = ::open(QFile::encodeName(saida).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    const TemporariaPropria temporaria;
+    std::vector<qint64> antesDoFim, depoisDoFim;
+    std::vector<bool> outras;
+    {
+        SaidaRedirigida redirigida(fd);
+        RecolhaLinhas recolha("-");
+        const auto empresa = [&](const char* codigo, const std::vector<Resultado>& resultados, bool sucesso) {
+            Alimenta(recolha.ComecaEmpresa(codigo, std::nullopt, QStringLiteral("Nome ") + codigo), resultados);
+            antesDoFim.push_back(QFileInfo(saida).size());
+            outras.push_back(recolha.TerminaEmpresa(sucesso).outrasColunas.has_value());
+            depoisDoFim.push_back(QFileInfo(saida).size());
+        };
+        empresa("001", {{{"a", "b"}, kMuitas}}, true);
+        empresa("002", {{{"x"}, 5}, {{"a", "b"}, 2}}, true);
+        empresa("003", {{{"a", "b"}, kMuitas}}, false);
+        empresa("004", {{{"c"}, 3}}, true);
+        Alimenta(recolha.ComecaEmpresa("005", std::nullopt, "Nome 005"), {{{"a", "b"}, 4}});
+        recolha.Conclui();  // 005's text never ended
+    }
+    ::close(fd);
+    const QByteArray cabecalho = "company_code,company_year,company_name,a,b\r\n";
+    const qint64 primeira = cabecalho.size() + Linhas("001", {"a", "b"}, kMuitas).size();
+    const qint64 segunda = primeira + Linhas("002", {"a", "b"}, 2).size();
+    EXPECT_EQ(antesDoFim, (std::vector<qint64>{0, primeira, segunda, segunda}));
+    EXPECT_EQ(depoisDoFim, (std::vector<qint64>{primeira, segunda, segunda, segunda}));
+    EXPECT_EQ(outras, (std::vector<bool>{false, false, false, true}));
+    EXPECT_EQ(Le(saida), cabecalho + Linhas("001", {"a", "b"}, kMuitas) + Linhas("002", {"a", "b"}, 2));
+    EXPECT_EQ(temporaria.Ficheiros(), QStringList());
+}
+
+// A reader that has gone: the company's copy fails, raised as the
+// gathering's failure, and the rows of the next are refused.
+TEST(RecolhaLinhas, StandardOutputWhoseReaderHasGoneEndsTheGathering)
+{
+    int tubo[2];
+    ASSERT_EQ(::pipe(tubo), 0);
+    ::close(tubo[0]);
+    const TemporariaPropria temporaria;
+    int32_t numero = 0;
+    bool aceitaDepois = true;
+    {
+        SaidaRedirigida redirigida(tubo[1]);
+        RecolhaLinhas recolha("-");
+        Alimenta(recolha.ComecaEmpresa("001", std::nullopt, "Nome 001"), {{{"a"}, 3}});
+        try {
+            recolha.TerminaEmpresa(true);
+        } catch (const orv::Erro& e) {
+            numero = e.Numero();
+        }
+        const orv::Variante receptor = recolha.ComecaEmpresa("002", std::nullopt, "Nome 002");
+        aceitaDepois = orv::Chama(receptor, "Columns", Lista({"a"})).Booleano();
+    }
+    ::close(tubo[1]);
+    EXPECT_EQ(numero, orv::CodigoErro::ErroAcessoFicheiro);
+    EXPECT_FALSE(aceitaDepois);
+    EXPECT_EQ(temporaria.Ficheiros(), QStringList());
 }

@@ -1,6 +1,7 @@
 // The run's report as written: the same document, byte for byte, that the
 // report built as QJsonObjects and laid out by QJsonDocument::Indented gave
 // (that construction is kept here as the reference), over awkward values.
+#include "contract/Erro.h"
 #include "tessaly/core/report/RelatorioJson.h"
 
 #include <QDir>
@@ -10,7 +11,11 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTimeZone>
+#include <functional>
+#include <variant>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tessaly;
 
@@ -76,7 +81,11 @@ QByteArray Referencia(const Relatorio& r)
                                               {"year", Opcional(e.ano)},
                                               {"name", e.nome},
                                               {"columns", QJsonArray::fromStringList(*e.outrasColunas)}});
-        recolha = QJsonObject{{"file", r.recolha}, {"mismatches", diferentes}};
+        QJsonValue falha(QJsonValue::Null);
+        if (r.falhaRecolha)
+            falha = QJsonObject{{"number", r.falhaRecolha->nativo}, {"description", r.falhaRecolha->descricao}};
+        recolha = QJsonObject{
+            {"file", r.recolha}, {"written", r.recolhaEscrita}, {"error", falha}, {"mismatches", diferentes}};
     }
     QJsonValue paragem(QJsonValue::Null);
     if (r.paragem)
@@ -119,6 +128,7 @@ Relatorio Parado(const QString& controlos)
     r.paragem = ErroEmpresa{-2147483647 - 1, "FATAL: parado\r\n\tpor \"alguém\" 😀 (line 9)"};
     r.paradaUtilizador = true;
     r.recolha = "/tmp/linhas \"x\"\\y.csv";
+    r.falhaRecolha = ErroEmpresa{61, "Disk full: /tmp/linhas \"x\" " + controlos};
     r.empresas = {
         Empresa("A\"1", 2025, "Olá \\ 日本 𝄞 " + controlos, "C:\\dados\\QVXA1.sqlite", Desfecho::Sucesso,
                 {{0, "WARNING: column \"x\" (line 3)"}}, 12, QStringList{"a\"b", "ç", ""}),
@@ -208,6 +218,183 @@ TEST(RelatorioJson, AReportWrittenToItsFileInPiecesIsTheWholeDocument)
     ASSERT_TRUE(ficheiro.open(QIODevice::ReadOnly));
     EXPECT_EQ(ficheiro.readAll().toStdString(), inteiro.toStdString());
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Tessaly.json"});
+}
+
+// What reading a report back refused: its error, or number 0.
+struct Recusa {
+    int32_t numero = 0;
+    QString descricao;
+};
+Recusa LeRecusado(const QString& caminho, RelatorioLido* lido = nullptr)
+{
+    try {
+        RelatorioLido r = LeRelatorio(caminho);
+        if (lido) *lido = std::move(r);
+    } catch (const orv::Erro& e) {
+        return {e.Numero(), e.Descricao()};
+    }
+    return {};
+}
+
+// A run's report as a run writes it, with a stop, gathered rows and errors.
+QJsonObject Lido()
+{
+    Relatorio r = Parado("x");
+    r.empresas[1].milissegundos = 9;
+    r.empresas[3].milissegundos = 5;
+    return QJsonDocument::fromJson(RelatorioEmJson(r)).object();
+}
+
+// Changes one value at a path of keys and list positions ("companies", 0, "year").
+void Muda(QJsonObject& raiz, const std::vector<std::variant<const char*, int>>& caminho, const QJsonValue& valor)
+{
+    const std::function<QJsonValue(const QJsonValue&, std::size_t)> muda = [&](const QJsonValue& v, std::size_t i) -> QJsonValue {
+        if (i == caminho.size()) return valor;
+        if (std::holds_alternative<int>(caminho[i])) {
+            QJsonArray a = v.toArray();
+            const int n = std::get<int>(caminho[i]);
+            a[n] = muda(a[n], i + 1);
+            return a;
+        }
+        QJsonObject o = v.toObject();
+        const QString chave = QString::fromLatin1(std::get<const char*>(caminho[i]));
+        if (i + 1 == caminho.size() && valor.isUndefined()) o.remove(chave);
+        else o[chave] = muda(o[chave], i + 1);
+        return o;
+    };
+    raiz = muda(raiz, 0).toObject();
+}
+
+TEST(RelatorioJson, AReportReadBackListsWhatFailedOrWasNotRunInRunOrder)
+{
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath("r.json");
+    {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QJsonDocument(Lido()).toJson());
+    }
+    RelatorioLido lido;
+    const Recusa r = LeRecusado(caminho, &lido);
+    ASSERT_EQ(r.numero, 0) << r.descricao.toStdString();
+    EXPECT_EQ(lido.versao, "A6");
+    EXPECT_EQ(lido.instancia, "LIVROS é 日本");
+    ASSERT_EQ(lido.porExecutar.size(), 3u);
+    EXPECT_EQ(lido.porExecutar[0].codigo, "002");
+    EXPECT_EQ(lido.porExecutar[1].codigo, "003");
+    EXPECT_EQ(lido.porExecutar[1].ano, std::optional<int16_t>(-1));
+    EXPECT_EQ(lido.porExecutar[2].codigo, "004");
+}
+
+// Every field has the type the README gives it, every outcome is one a run
+// gives, and the totals are its companies': else the file is no report, and
+// the reason names the field.
+TEST(RelatorioJson, AReportWhoseFieldsAreNotOfTheirTypesIsRefused)
+{
+    const QJsonValue falta(QJsonValue::Undefined);
+    using C = std::vector<std::variant<const char*, int>>;
+    const struct Caso {
+        C campo;
+        QJsonValue valor;
+        const char* razao;
+    } casos[] = {
+        {{"dry_run"}, "yes", "\"dry_run\" is not true or false"},
+        {{"dry_run"}, falta, "\"dry_run\" is missing"},
+        {{"release"}, 6, "\"release\" is not a string"},
+        {{"line"}, "0", "\"line\" is not an integer"},
+        {{"line"}, 1.5, "\"line\" is not an integer"},
+        {{"instance"}, QJsonValue::Null, "\"instance\" is not a string"},
+        {{"entry"}, falta, "\"entry\" is missing"},
+        {{"started"}, "yesterday", "\"started\" is not a date and time"},
+        {{"ended"}, 5, "\"ended\" is not a string"},
+        {{"stopped"}, "user", "\"stopped\" is not an object"},
+        {{"stopped", "by"}, "someone", "stopped: \"by\" is not \"user\" or \"error\""},
+        {{"stopped", "number"}, "1", "stopped: \"number\" is not an integer"},
+        {{"companies"}, QJsonObject{}, "\"companies\" is not a list"},
+        {{"companies", 0}, "001", "companies[0]: not an object"},
+        {{"companies", 0, "code"}, 1, "companies[0]: \"code\" is not a string"},
+        {{"companies", 0, "year"}, "2025", "companies[0]: \"year\" is not an integer"},
+        {{"companies", 0, "year"}, 40000, "companies[0]: \"year\" is not an integer from -32768 to 32767"},
+        {{"companies", 1, "name"}, falta, "companies[1]: \"name\" is missing"},
+        {{"companies", 1, "database"}, 0, "companies[1]: \"database\" is not a string"},
+        {{"companies", 1, "outcome"}, "done", "companies[1]: unknown outcome \"done\""},
+        {{"companies", 1, "outcome"}, "reachable", "companies[1]: unknown outcome \"reachable\""},
+        {{"companies", 1, "outcome"}, true, "companies[1]: \"outcome\" is not a string"},
+        {{"companies", 1, "errors"}, "none", "companies[1]: \"errors\" is not a list"},
+        {{"companies", 1, "errors", 0, "native"}, "0", "companies[1].errors[0]: \"native\" is not an integer"},
+        {{"companies", 1, "errors", 0, "line"}, "3", "companies[1].errors[0]: \"line\" is not an integer"},
+        {{"companies", 1, "duration_ms"}, -1, "companies[1]: \"duration_ms\" is not an integer from 0"},
+        {{"totals"}, falta, "\"totals\" is missing"},
+        {{"totals", "failed"}, 7, "totals: \"failed\" is not the number of its companies with that outcome"},
+        {{"totals", "companies"}, "4", "totals: \"companies\" is not an integer"},
+        {{"collect"}, "linhas.csv", "\"collect\" is not an object"},
+        {{"collect", "file"}, QJsonValue::Null, "collect: \"file\" is not a string"},
+        {{"collect", "mismatches", 0, "columns"}, QJsonArray{1}, "collect.mismatches[0]: \"columns\" is not a list of strings"},
+    };
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath("r.json");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.razao);
+        QJsonObject raiz = Lido();
+        Muda(raiz, c.campo, c.valor);
+        {
+            QFile f(caminho);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QJsonDocument(raiz).toJson());
+        }
+        const Recusa r = LeRecusado(caminho);
+        EXPECT_EQ(r.numero, orv::CodigoErro::TiposIncompativeis);
+        EXPECT_TRUE(r.descricao.startsWith(caminho + ": not a report of tessaly-run (") && r.descricao.contains(c.razao))
+            << r.descricao.toStdString();
+    }
+}
+
+// Only a regular file is read, never waited on, and only up to 64 MB: a
+// FIFO (with no writer, which would hold an ordinary open for ever), a
+// device, a folder, a file too large, something that is not JSON, a
+// pre-flight's report.
+TEST(RelatorioJson, OnlyARegularFileOfAReportWithinTheLimitIsRead)
+{
+    QTemporaryDir pasta;
+    const auto caminho = [&](const char* nome) { return pasta.filePath(nome); };
+    ASSERT_EQ(::mkfifo(QFile::encodeName(caminho("fifo")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(caminho("fifo"), caminho("ligacao-fifo")));
+    ASSERT_TRUE(QDir(pasta.path()).mkdir("pasta"));
+    const auto escreve = [&](const char* nome, const QByteArray& dados) {
+        QFile f(caminho(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(dados);
+    };
+    escreve("vazio.json", "");
+    escreve("lista.json", "[]");
+    escreve("ensaio.json", RelatorioEmJson(Ensaio()));
+    {
+        // Within the limit by one byte too many, and sparse: nothing is read.
+        QFile f(caminho("grande.json"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(kTamanhoMaximoRelatorio + 1));
+    }
+    const struct Caso {
+        QString caminho;
+        int32_t numero;
+        const char* razao;
+    } casos[] = {
+        {caminho("fifo"), orv::CodigoErro::TiposIncompativeis, "a FIFO, not a report"},
+        {caminho("ligacao-fifo"), orv::CodigoErro::TiposIncompativeis, "a FIFO, not a report"},
+        {"/dev/zero", orv::CodigoErro::TiposIncompativeis, "not a regular file"},
+        {caminho("pasta"), orv::CodigoErro::TiposIncompativeis, "a folder, not a report"},
+        {caminho("grande.json"), orv::CodigoErro::TiposIncompativeis, "larger than 64 MB"},
+        {caminho("nada.json"), orv::CodigoErro::FicheiroNaoEncontrado, "No such file or directory"},
+        {caminho("vazio.json"), orv::CodigoErro::TiposIncompativeis, "not a report ("},
+        {caminho("lista.json"), orv::CodigoErro::TiposIncompativeis, "not a report ("},
+        {caminho("ensaio.json"), orv::CodigoErro::TiposIncompativeis, "a pre-flight's report runs nothing to re-run"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caminho.toStdString());
+        const Recusa r = LeRecusado(c.caminho);
+        EXPECT_EQ(r.numero, c.numero);
+        EXPECT_TRUE(r.descricao.startsWith(c.caminho + ": ") && r.descricao.contains(c.razao)) << r.descricao.toStdString();
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The execution log: the file byte for byte, its replacement, and the ways a
 // shared temporary folder can fail or be tampered with.
 #include "CapturaCaixas.h"
+#include "FicheirosTeste.h"
 #include "ImpressaoQt.h"
 #include "contract/Erro.h"
 #include "contract/Registo.h"
@@ -41,24 +42,6 @@ const QString kAviso8128 = QStringLiteral("Não foi possível gravar o ficheiro 
 // The header text and the header rule, as every log begins.
 const QByteArray kCabecalho = QByteArray("Registo de execu\xc3\xa7\xc3\xa3o SQL\r\n") + QByteArray(69, '=') + "\r\n";
 const QByteArray kSeparador = QByteArray(69, '-') + "\r\n";
-
-QByteArray Le(const QString& caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void Escreve(const QString& caminho, const QByteArray& conteudo)
-{
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << caminho.toStdString();
-    f.write(conteudo);
-}
-
-QStringList Conteudo(const QString& pasta)
-{
-    return QDir(pasta).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System);
-}
 
 // A temporary folder of its own (through TMPDIR), the log's texts in
 // Portuguese from a store of its own, and every message box captured.
@@ -258,27 +241,34 @@ TEST_F(Log, APlantedLinkIsReplacedNeverFollowed)
     struct Caso {
         const char* nome;
         QString alvo;
+        bool substituida;  // else the link stays, and the log is refused
     } casos[] = {
-        {"a link to another file", vitima},
-        {"a link to a file not there yet", outra.filePath("criado-pelo-log.txt")},
-        {"a link to a folder", outra.path()},
+        {"a link to another file", vitima, true},
+        {"a link to a file not there yet", outra.filePath("criado-pelo-log.txt"), true},
+        {"a link to a folder", outra.path(), false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         QFile::remove(Caminho());
         ASSERT_TRUE(QFile::link(c.alvo, Caminho()));
+        mCaixas.Limpa();
         clsLog log;
         log.Inicializa();
         log.AdicionaLinha("relatorio");
-        EXPECT_EQ(log.GeraFicheiroLog(), Caminho());
+        EXPECT_EQ(log.GeraFicheiroLog(), c.substituida ? Caminho() : QString());
         const QFileInfo ficheiro(Caminho());
-        EXPECT_FALSE(ficheiro.isSymLink());
-        EXPECT_TRUE(ficheiro.isFile());
-        EXPECT_EQ(Le(Caminho()), kCabecalho + "relatorio\r\n");
+        EXPECT_EQ(ficheiro.isSymLink(), !c.substituida);
+        if (c.substituida) {
+            EXPECT_TRUE(ficheiro.isFile());
+            EXPECT_EQ(Le(Caminho()), kCabecalho + "relatorio\r\n");
+            EXPECT_TRUE(mCaixas.Caixas().empty());
+        } else {
+            EXPECT_EQ(ficheiro.symLinkTarget(), c.alvo);
+            EsperaAviso8128(orv::CodigoErro::ErroAcessoFicheiro, Caminho());
+        }
         EXPECT_EQ(Le(vitima), "conteudo da vitima");
         EXPECT_EQ(Conteudo(outra.path()), QStringList{"vitima.txt"}) << "nothing written where the link pointed";
     }
-    EXPECT_TRUE(mCaixas.Caixas().empty());
 }
 
 TEST_F(Log, AFolderPlantedAtTheNameIsReportedAndTheEntriesKept)

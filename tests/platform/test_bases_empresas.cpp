@@ -34,6 +34,8 @@ TEST(BasesEmpresas, EveryCodeFindsItsOwnDatabasesAmongMany)
         // The run's own question: one database, or none where there are two.
         ASSERT_EQ(bases.Unica(QString::fromLatin1(Codigo(i))), esperadas.size() == 1 ? bd : QString()) << i;
     }
+    // The first code, in code order, that names two databases.
+    EXPECT_EQ(bases.Ambigua(), "0000");
     for (const char* ausente : {"", "0", "000", "00000", "3000", "9999", "00a1"}) {
         EXPECT_TRUE(bases.Da(QString::fromLatin1(ausente)).isEmpty()) << ausente;
         EXPECT_TRUE(bases.Unica(QString::fromLatin1(ausente)).isEmpty()) << ausente;
@@ -46,4 +48,16 @@ TEST(BasesEmpresas, NoRowsFindNothing)
     bases.Ordena();
     EXPECT_TRUE(bases.Da("0001").isEmpty());
     EXPECT_TRUE(bases.Unica("0001").isEmpty());
+    EXPECT_TRUE(bases.Ambigua().isEmpty());
+}
+
+TEST(BasesEmpresas, TheFirstCodeNamingTwoDatabasesIsFoundAndOneNamedTwiceIsNone)
+{
+    BasesEmpresas bases;
+    for (const char* codigo : {"003", "001", "002", "001", "003"}) bases.Junta(codigo, QByteArray("E") + codigo);
+    bases.Junta("004", "E004");
+    bases.Junta("004", "F004");
+    bases.Junta("002", "A002");
+    bases.Ordena();
+    EXPECT_EQ(bases.Ambigua(), "002");
 }

@@ -5,6 +5,7 @@
 #include "ModosTeste.h"
 #include "platform/base/ErrosPlataforma.h"
 #include "platform/catalog/ChavesAcesso.h"
+#include "platform/catalog/Nomes.h"
 #include "platform/catalog/Segredos.h"
 
 #include <QDir>
@@ -159,11 +160,16 @@ TEST(Catalogo, AVersion1CatalogIsReadAsItIsAndBroughtUpToDateOnWriting)
 TEST(Catalogo, AnOdbcConnectionStringIsHeldToWhatAnInstanceMayStore)
 {
     InstalacaoTeste instalacao;
+    const QString comprida = "DSN=orvanta;Description=" + QString(kMaximoLigacaoOdbc - 24, u'd');
     struct Caso {
-        const char* ligacao;
+        QString ligacao;
         const char* diz;  // empty: accepted
     } casos[] = {
         {"DSN=orvanta", ""},
+        // As long as the driver manager takes it with any company's database, and longer.
+        {comprida, ""},
+        {comprida + "d", "is 32685 UTF-16 units long"},
+        {comprida + QString(32768, u'd'), "the 32767 the ODBC driver manager takes whole"},
         {"Driver={ODBC Driver 18 for SQL Server};Server=tcp:db,1433;Trusted_Connection=yes;", ""},
         {"DRIVER={FreeTDS};SERVER=db;PORT=1433;UID=orvanta;TDS_Version=7.4", ""},
         {"Driver={x;y}}z};Server=a", ""},
@@ -187,16 +193,16 @@ TEST(Catalogo, AnOdbcConnectionStringIsHeldToWhatAnInstanceMayStore)
     for (const Caso& c : casos) {
         Instancia i;
         i.versao = "A6";
-        i.nome = QString("I") + QString::number(qHash(QString(c.ligacao)));
+        i.nome = QString("I") + QString::number(qHash(c.ligacao));
         i.tipo = Instancia::Tipo::Odbc;
         i.ligacaoOdbc = c.ligacao;
         const Falha f = FalhaDe([&] { instalacao.Catalogo().AdicionaInstancia(i); });
         if (!*c.diz) {
-            EXPECT_EQ(f.numero, 0) << c.ligacao << ": " << f.descricao.toStdString();
+            EXPECT_EQ(f.numero, 0) << c.ligacao.left(80).toStdString() << ": " << f.descricao.toStdString();
             continue;
         }
-        EXPECT_EQ(f.numero, ErroPlataforma::ValorInvalido) << c.ligacao;
-        EXPECT_TRUE(f.descricao.contains(c.diz)) << c.ligacao << ": " << f.descricao.toStdString();
+        EXPECT_EQ(f.numero, ErroPlataforma::ValorInvalido) << c.ligacao.left(80).toStdString();
+        EXPECT_TRUE(f.descricao.contains(c.diz)) << c.ligacao.left(80).toStdString() << ": " << f.descricao.toStdString();
         EXPECT_FALSE(f.descricao.contains("segredo")) << "a refused password is not shown back";
     }
 }
@@ -422,6 +428,9 @@ TEST(Catalogo, HandEditedRowsThatWritingRefusesAreRefusedOnReading)
          "holds a password"},
         {"ODBC database", "UPDATE instances SET connection = 'DSN=orvanta;DATABASE=y' WHERE id = " + idOdbc, fonte,
          "instances", "names a DATABASE"},
+        {"ODBC string longer than the driver manager takes",
+         "UPDATE instances SET connection = 'DSN=orvanta;X=' || printf('%.65600c', 'x') WHERE id = " + idOdbc, fonte,
+         "instances", "is 65614 UTF-16 units long"},
         {"database going up a folder", "UPDATE companies SET database = '../x' WHERE instance_id = " + idA6, empresas,
          "companies", "\"../x\""},
         {"database with a slash, as the run reads it", "UPDATE companies SET database = 'a/b' WHERE instance_id = " + idA6,

@@ -2,6 +2,7 @@
 // over a real catalog and real SQLite company files.
 #include "Falha.h"
 #include "InstalacaoTeste.h"
+#include "LigacaoTeste.h"
 #include "contract/Registo.h"
 #include "platform/base/ErrosPlataforma.h"
 #include "platform/components/ComponentesVersoes.h"
@@ -71,10 +72,9 @@ protected:
         i.Empresa(sDefault, {"003", "Gama, Lda", "E003"});
         i.Empresa(sDefault, {"001", "Alfa, SA", "E001"});
         i.Empresa(sDefault, {"002", "Beta & Filhos", "E002"});
-        // Another instance of the same line: code 001 names another
-        // database there, code 003 the same one.
+        // Another instance of the same line: code 003 names the same
+        // database there, as every code must.
         const Instancia outra = i.Instancia("A6", 0, "Outra");
-        i.Empresa(outra, {"001", "Alfa (outra)", "OUTRA_001"});
         i.Empresa(outra, {"003", "Gama (outra)", "E003"});
         // A folder named beyond ASCII, as a user's may be.
         sAcentos = i.Instancia("A6", 0, QStringLiteral("Sede São João 東京"));
@@ -418,7 +418,6 @@ TEST_F(Componentes, CompanyCodeNamesOneDatabaseInTheOpenedLine)
         int32_t numero;
         const char* diz;
     } casos[] = {
-        {"001", ErroPlataforma::EmpresaAmbigua, "E001, OUTRA_001"},
         {"999", ErroPlataforma::EmpresaDesconhecida, "999"},
         {"' OR 1=1 --", ErroPlataforma::EmpresaDesconhecida, "' OR 1=1 --"},
         {"00", ErroPlataforma::EmpresaDesconhecida, "\"00\""},
@@ -436,6 +435,31 @@ TEST_F(Componentes, CompanyCodeNamesOneDatabaseInTheOpenedLine)
     const Variante base1 = Chama(Servico(V("A6"), 1, Chave("Long2")), "BaseDados");
     Variante um(QStringLiteral("001"));
     EXPECT_EQ(Chama(base1, "DaNomeBDdaEmpresa", Variante::Referencia(um)).Texto(), "L1_001");
+}
+
+// A code naming two databases in one line (a catalog edited by hand: no
+// writer makes one) is refused at the first company a run asks for,
+// whichever it is, so that a run stops before any company's text runs.
+TEST(ComponentesCatalogo, ALineWhereACodeNamesTwoDatabasesNamesNoCompanysDatabase)
+{
+    RegistaComponentesVersoes();
+    InstalacaoTeste i;
+    const Instancia sede = i.Instancia("A6", 0, "DEFAULT");
+    i.Empresa(sede, {"001", "Alfa", "E001"});
+    i.Empresa(sede, {"002", "Beta", "E002"});
+    const Instancia outra = i.Instancia("A6", 0, "Outra");
+    i.Empresa(outra, {"001", "Alfa", "E001"});
+    i.Catalogo().Bd().Executa(
+        QByteArray("UPDATE companies SET database = 'OUTRA_001' WHERE instance_id = " + QByteArray::number(outra.id))
+            .constData());
+    i.Fecha();
+    for (const char* codigo : {"002", "001", "999"}) {
+        const Falha f = FalhaDe([&] { AbreServicoA6(codigo); });
+        EXPECT_EQ(f.numero, ErroPlataforma::EmpresaAmbigua) << codigo;
+        EXPECT_TRUE(f.descricao.contains("Company code \"001\" names different databases in the instances of release "
+                                         "A6, product line 0: E001, OUTRA_001"))
+            << f.descricao.toStdString();
+    }
 }
 
 TEST_F(Componentes, StatementRunsInTwoCompanyDatabases)

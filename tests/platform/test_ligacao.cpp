@@ -11,6 +11,7 @@
 #include "platform/connection/LigacaoPostgres.h"
 #include "platform/connection/LigacaoSqlite.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <atomic>
@@ -21,6 +22,7 @@
 #include <netinet/in.h>
 #include <sqlite3.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace orv;
@@ -128,15 +130,34 @@ TEST_F(Sqlite, ClosedConnectionRefusesCommands)
     EXPECT_EQ(FalhaDe([&] { Executa(ligacao, "SELECT 1"); }).numero, ErroPlataforma::LigacaoFechada);
 }
 
+// Whatever stands at the name when it is no database file, the error says
+// what it is, and nothing is made or changed there.
 TEST_F(Sqlite, MissingDatabaseIsAnErrorAndIsNotCreated)
 {
-    const QString ficheiro = mPasta.path() + "/NOVA.db";
-    const Falha f = FalhaDe([&] { AbreLigacaoSqlite(ficheiro); });
-    EXPECT_EQ(f.numero, ErroPlataforma::BaseDadosInexistente);
-    EXPECT_TRUE(f.descricao.contains(ficheiro));
-    EXPECT_FALSE(QFileInfo::exists(ficheiro));
-    EXPECT_EQ(FalhaDe([&] { AbreLigacaoSqlite(mPasta.path()); }).numero, ErroPlataforma::BaseDadosInexistente)
-        << "a folder is no database";
+    const QString pasta = mPasta.path() + "/PASTA.db";
+    const QString fifo = mPasta.path() + "/FIFO.db";
+    ASSERT_TRUE(QDir().mkdir(pasta));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    struct Caso {
+        QString ficheiro;
+        int32_t numero;
+        QString dito;
+    } casos[] = {
+        {mPasta.path() + "/NOVA.db", ErroPlataforma::BaseDadosInexistente, "The database file %1 does not exist"},
+        {mPasta.path() + "/NAO_HA/NOVA.db", ErroPlataforma::BaseDadosInexistente, "The database file %1 does not exist"},
+        {pasta, ErroPlataforma::LigacaoFalhou, "%1 is a folder, not a database file"},
+        {fifo, ErroPlataforma::LigacaoFalhou, "%1 is not a regular file, so not a database file"},
+    };
+    for (const Caso& c : casos) {
+        const QFileInfo antes(c.ficheiro);
+        const Falha f = FalhaDe([&] { AbreLigacaoSqlite(c.ficheiro); });
+        EXPECT_EQ(f.numero, c.numero) << c.ficheiro.toStdString();
+        EXPECT_EQ(f.descricao, c.dito.arg(c.ficheiro));
+        const QFileInfo depois(c.ficheiro);
+        EXPECT_EQ(depois.exists(), antes.exists()) << c.ficheiro.toStdString();
+        EXPECT_EQ(depois.isDir(), antes.isDir()) << c.ficheiro.toStdString();
+    }
+    EXPECT_TRUE(QDir(pasta).isEmpty());
 }
 
 TEST_F(Sqlite, FileThatIsNotADatabaseFailsOnOpening)

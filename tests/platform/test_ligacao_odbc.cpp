@@ -9,10 +9,17 @@
 #include "SqliteTeste.h"
 #include "contract/Registo.h"
 #include "platform/base/ErrosPlataforma.h"
+#include "platform/catalog/Nomes.h"
 #include "platform/components/ComponentesVersoes.h"
 #include "platform/connection/LigacaoOdbc.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+
+#include <atomic>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -39,17 +46,21 @@ TEST(TextoLigacaoOdbc, TheDatabaseIsQuotedByTheOdbcRules)
         const char* base;
         const char* texto;
     } casos[] = {
-        {"DSN=orvanta", "EMP001", "DSN=orvanta;DATABASE=EMP001"},
-        {"Driver={X};Server=s;  ", "EMP_1", "Driver={X};Server=s;DATABASE=EMP_1"},
-        {"DSN=a", "/srv/a b/EMP.db", "DSN=a;DATABASE=/srv/a b/EMP.db"},
+        {"DSN=orvanta", "EMP001", "NoCreat=1;DSN=orvanta;DATABASE=EMP001"},
+        {"Driver={X};Server=s;  ", "EMP_1", "NoCreat=1;Driver={X};Server=s;DATABASE=EMP_1"},
+        {"DSN=a", "/srv/a b/EMP.db", "NoCreat=1;DSN=a;DATABASE=/srv/a b/EMP.db"},
         // What could end the value or start another attribute goes in braces.
-        {"DSN=a", "x;UID=outro", "DSN=a;DATABASE={x;UID=outro}"},
-        {"DSN=a", "x};PWD={y", "DSN=a;DATABASE={x}};PWD={y}"},
-        {"DSN=a", "{x}", "DSN=a;DATABASE={{x}}}"},
-        {"DSN=a", " x", "DSN=a;DATABASE={ x}"},
-        {"DSN=a", "", "DSN=a;DATABASE={}"},
+        {"DSN=a", "x;UID=outro", "NoCreat=1;DSN=a;DATABASE={x;UID=outro}"},
+        {"DSN=a", "x};PWD={y", "NoCreat=1;DSN=a;DATABASE={x}};PWD={y}"},
+        {"DSN=a", "{x}", "NoCreat=1;DSN=a;DATABASE={{x}}}"},
+        {"DSN=a", " x", "NoCreat=1;DSN=a;DATABASE={ x}"},
+        {"DSN=a", "", "NoCreat=1;DSN=a;DATABASE={}"},
     };
     for (const Caso& c : casos) EXPECT_EQ(TextoLigacaoOdbc({c.ligacao, c.base}), c.texto) << c.base;
+    // The longest string an instance may hold, with the longest database
+    // name, is as long as the driver manager takes.
+    const QString maior = "DSN=a;X=" + QString(kMaximoLigacaoOdbc - 8, u'x');
+    EXPECT_EQ(TextoLigacaoOdbc({maior, QString(63, u'D')}).size(), kMaximoTextoLigacaoOdbc);
 }
 
 TEST_F(OdbcPostgres, TextOutcomesAreToldAsTheServerKeptThem)
@@ -255,4 +266,110 @@ TEST_F(OdbcPostgres, AUnicodeDriverGetsEveryCharacterInAnyLocale)
         Executa(ligacao, u"-- 😀\nINSERT INTO t VALUES (length('é€😀') * 10 + octet_length('é€😀'))"_qs);
         EXPECT_EQ(Guardado(), "39") << nome;
     }
+}
+
+// The driver manager takes a connection string of up to 32767 UTF-16 units
+// whole; a longer one it cuts, so that the DATABASE attribute at its end
+// would be lost and the text would run in the data source's default
+// database. Each case is read back where the text ran.
+TEST_F(OdbcPostgres, AConnectionStringBeyondTheDriverManagersLimitIsRefusedNeverCut)
+{
+    const QString comeco = LigacaoOdbcPostgres() + ";ApplicationName=";
+    const qsizetype resto = TextoLigacaoOdbc({comeco, mBases[1]}).size();
+    struct Caso {
+        qsizetype tamanho;
+        bool liga;
+    } casos[] = {{kMaximoTextoLigacaoOdbc, true}, {kMaximoTextoLigacaoOdbc + 1, false}, {65536 + 100, false}};
+    for (const Caso& c : casos) {
+        const QString ligacao = comeco + QString(c.tamanho - resto, u'a');
+        ASSERT_EQ(TextoLigacaoOdbc({ligacao, mBases[1]}).size(), c.tamanho);
+        Administra("DROP TABLE IF EXISTS onde", mBases[1]);
+        if (!c.liga) {
+            const Falha f = FalhaDe([&] { AbreLigacaoOdbc({ligacao, mBases[1]}); });
+            EXPECT_EQ(f.numero, ErroPlataforma::LigacaoFalhou) << c.tamanho;
+            EXPECT_TRUE(f.descricao.contains(QStringLiteral("is %1 UTF-16 units long, and the ODBC driver manager takes at "
+                                                            "most 32767").arg(c.tamanho)))
+                << f.descricao.toStdString();
+            continue;
+        }
+        const Variante ligacao2(AbreLigacaoOdbc({ligacao, mBases[1]}));
+        Executa(ligacao2, "CREATE TABLE onde AS SELECT current_database() AS base");
+        EXPECT_EQ(Consulta("SELECT base FROM onde", mBases[1]), mBases[1]);
+    }
+}
+
+// The SQLite driver opens DATABASE as a file name, against the working
+// directory, and makes a missing file unless told NoCreat=1: whatever the
+// instance's string or its data source says, no file is ever made.
+TEST_F(OdbcSqlite, NoConnectionStringMakesAMissingFile)
+{
+    QFile ini(qEnvironmentVariable("ODBCINI"));
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write(QStringLiteral("[tessaly_sqlite_cria]\nDriver=%1\nNoCreat=0\n").arg(kControladorSqlite).toUtf8());
+    ini.close();
+    const QString antes = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(mPasta.path()));
+    const auto volta = qScopeGuard([&] { QDir::setCurrent(antes); });
+    for (const QString& ligacao : {QStringLiteral("Driver={%1}").arg(kControladorSqlite),
+                                   QStringLiteral("Driver={%1};NoCreat=0").arg(kControladorSqlite),
+                                   QStringLiteral("DSN=tessaly_sqlite_cria")}) {
+        const Falha f = FalhaDe([&] { AbreLigacaoOdbc({ligacao, "NOVA"}); });
+        EXPECT_EQ(f.numero, ErroPlataforma::LigacaoFalhou) << ligacao.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(mPasta.path() + "/NOVA")) << ligacao.toStdString();
+        // A file there by the database's name is the company's database.
+        const Variante existente(AbreLigacaoOdbc({ligacao, "EMP.db"}));
+        ExecutaSqlite(mFicheiro, "DELETE FROM t", false);
+        Executa(existente, "INSERT INTO t VALUES (4)");
+        EXPECT_EQ(Guardado(), "4") << ligacao.toStdString();
+    }
+}
+
+// A COPY whose data comes from or goes to the client never returns through
+// psqlODBC: the text is refused unsent, the company's failure, and any
+// other text, with the same words in comments or quotes, runs.
+TEST_F(OdbcPostgres, ACopyFromOrToTheClientIsRefusedUnsent)
+{
+    const Variante ligacao = AbreOdbc(mBases[0]);
+    const auto naoEnviado = [](int linha) {
+        return Item{0, QStringLiteral("The text was not sent: its COPY statement on line %1 takes its data from the "
+                                      "client (FROM STDIN) or gives it to the client (TO STDOUT), which ODBC cannot "
+                                      "carry and psqlODBC never returns from; copy to or from a file on the server "
+                                      "instead")
+                           .arg(linha)};
+    };
+    const Desfecho casos[] = {
+        {"COPY (SELECT 1) TO STDOUT;", false, {naoEnviado(1)}, ""},
+        {"INSERT INTO t VALUES (1);\n  copy t from stdin", false, {naoEnviado(2)}, ""},
+        {"INSERT INTO t VALUES (2); -- COPY t TO STDOUT\nSELECT 'COPY t FROM STDIN'", true, {}, "2"},
+    };
+    for (const Desfecho& c : casos) {
+        Administra("DELETE FROM t", mBases[0]);
+        Confirma(ligacao, c, [&] { return Guardado(); });
+    }
+}
+
+// The server ends the connection while the text runs (terminated from a
+// second connection): nothing is left open, and the item says so.
+TEST_F(OdbcPostgres, AConnectionTheServerEndsMidTextIsToldAsLost)
+{
+    const Variante ligacao = AbreOdbc(mBases[0]);
+    std::atomic<bool> terminou{false};
+    Falha f;
+    std::thread fio([&] {
+        f = FalhaDe([&] { Executa(ligacao, "INSERT INTO t VALUES (1);\nSELECT pg_sleep(100000);\nINSERT INTO t VALUES (2)"); });
+        terminou = true;
+    });
+    while (!terminou) {
+        Administra("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" + mBases[0] +
+                   "' AND query LIKE '%pg_sleep%'");
+        std::this_thread::yield();
+    }
+    fio.join();
+    EXPECT_EQ(f.numero, ErroPlataforma::ExecucaoFalhou);
+    const std::vector<Item> erros = Erros(ligacao);
+    ASSERT_FALSE(erros.empty());
+    EXPECT_EQ(erros.back(), (Item{0, "The connection to the server was lost before the text ended; the server rolls "
+                                     "back whatever the text had not committed"}));
+    for (const Item& e : erros) EXPECT_FALSE(e.descricao.contains("rolling it back failed")) << e.descricao.toStdString();
+    EXPECT_EQ(Guardado(), "");
 }

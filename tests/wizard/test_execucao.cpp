@@ -113,7 +113,10 @@ TEST_F(ExecucaoTeste, AViewerThatCannotStartIsReportedAndTheRunStillFinishes)
 
 TEST_F(ExecucaoTeste, ALogThatCannotBeWrittenEndsTheRunWithoutViewer)
 {
-    QDir(mTemporaria.path()).mkdir("Tessaly.txt");  // a folder where the log goes
+    // A folder put where the log goes while the run lasts, after Finish checked the name.
+    auto ganchos = std::make_shared<GanchosServico>();
+    ServicoVigiado servico("DovraneA6.Dovrane", ganchos);
+    ganchos->execute = [this] { QDir(mTemporaria.path()).mkdir("Tessaly.txt"); };
     Executa({true, false, false}, "SELECT 1;");
     EXPECT_EQ(mJanela->result(), QDialog::Accepted) << "the run itself finished";
     EXPECT_TRUE(mLancamentos.empty());
@@ -362,7 +365,7 @@ TEST_F(ParagemTeste, EachWayARunStopsLeavesATruthfulRecordAndTicks)
     struct Caso {
         const char* nome;
         std::function<void()> prepara;
-        QByteArray log;  // "log of an earlier run" when none is written
+        QByteArray log;
         std::vector<bool> marcas;
         std::vector<QString> contadores;
         int32_t aviso;
@@ -386,9 +389,10 @@ TEST_F(ParagemTeste, EachWayARunStopsLeavesATruthfulRecordAndTicks)
          Cabecalho() + Bloco("P1 - Delta") + Sucesso() + Bloco("P2 - Epsilon") + Sucesso() + Bloco("P3 - Zeta") + Sucesso() +
              Paragem("", "-2147217871 - FechaPlataforma failed", {}),
          {false, false, false}, {"1", "1", "1"}, 8130, false},
-        {"the first company's database missing: nothing changed, no log",
+        {"the first company's database missing: nothing changed, the log says where it stopped",
          [&] { QFile::remove(mP1); },
-         "log of an earlier run", {true, true, true}, {"(none)", "0", "0"}, 8121, true},
+         Cabecalho() + Paragem("P1 - Delta", semFicheiro(mP1), {"P1 - Delta", "P2 - Epsilon", "P3 - Zeta"}),
+         {true, true, true}, {"(none)", "0", "0"}, 8121, true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -398,7 +402,7 @@ TEST_F(ParagemTeste, EachWayARunStopsLeavesATruthfulRecordAndTicks)
         ASSERT_TRUE(mJanela->isVisible()) << "the run stopped: the window stays";
         EXPECT_EQ(mJanela->PassoActual, 6);
         EXPECT_EQ(Log(), c.log);
-        EXPECT_EQ(mLancamentos.size(), c.aviso == 8130 ? 1u : 0u) << "a written log is shown";
+        EXPECT_EQ(mLancamentos.size(), 1u) << "a written log is shown";
         EXPECT_EQ(Marcas(), c.marcas);
         EXPECT_EQ(Contadores(), c.contadores);
         ASSERT_EQ(mCaixas->Caixas().size(), 1u);
@@ -439,7 +443,8 @@ TEST_F(ParagemTeste, TheStoppedRunsTextsAreThereInEveryLanguage)
 TEST_F(ParagemTeste, AStoppedRunWhoseLogCannotBeWrittenSaysSoAndStillUnticks)
 {
     QFile::remove(mTemporaria.filePath("Tessaly.txt"));
-    QDir(mTemporaria.path()).mkdir("Tessaly.txt");  // a folder where the log goes
+    // A folder put where the log goes while the run lasts, after Finish checked the name.
+    mGanchos->execute = [this] { QDir(mTemporaria.path()).mkdir("Tessaly.txt"); };
     QFile::remove(mP3);
     Executa({true, true, true}, kConta);
     ASSERT_TRUE(mJanela->isVisible());

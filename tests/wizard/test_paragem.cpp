@@ -11,9 +11,11 @@
 #include "tessaly/core/run/ChaveEmpresa.h"
 #include "tessaly/core/run/TabelaVersoes.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTreeWidget>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 using namespace tessaly;
 using namespace RegistoEsperado;
@@ -137,6 +139,26 @@ TEST_F(ParagemJanela, YesStopsAfterTheCurrentCompanyAndTheLogAndReportNameTheRes
     }
 }
 
+// Yes while the last company's text runs: nothing was left to skip, but the
+// run ends as the user's stop all the same, in the log and the report.
+TEST_F(ParagemJanela, YesDuringTheLastCompanyIsRecordedAsTheUsersStop)
+{
+    ChegaAoFim({true, true, true}, kConta);
+    ASSERT_FALSE(HasFatalFailure());
+    mResposta = [](const QString&) { return true; };
+    NoTexto(3, [&] { NaJanela(mJanela.get(), [&] { QTest::mouseClick(mJanela->Botao[2], Qt::LeftButton); }); });
+    Termina();
+    EXPECT_EQ(mPerguntas, std::vector<QString>{Texto(8134)});
+    EXPECT_FALSE(mJanela->isVisible()) << "the window closes, as after any stop the user asked";
+    EXPECT_EQ(Contadores(), (std::vector<QString>{"1", "1", "1"}));
+    EXPECT_EQ(Log(), Cabecalho() + Bloco("P1 - Delta") + Sucesso() + Bloco("P2 - Epsilon") + Sucesso() +
+                         Bloco("P3 - Zeta") + Sucesso() + Bloco(Texto(8162)));
+    const QJsonObject r = RelatorioEscrito();
+    EXPECT_EQ(r["stopped"]["by"].toString(), "user");
+    EXPECT_EQ(Desfechos(r), (std::map<QString, QString>{{"P1", "succeeded"}, {"P2", "succeeded"}, {"P3", "succeeded"}}));
+    EXPECT_TRUE(mCaixas->Caixas().empty()) << "no failure, no counts to tell";
+}
+
 TEST_F(ParagemJanela, NoLetsTheRunFinishAndAsksAgainNextTime)
 {
     ChegaAoFim({true, true, true}, kConta);
@@ -213,13 +235,18 @@ TEST_F(ParagemJanela, TheReportIsReplacedAsTheLogIsAndStaysWhenNoLogIsWritten)
     ASSERT_FALSE(HasFatalFailure());
     Termina();
     EXPECT_EQ(Desfechos(RelatorioEscrito()), (std::map<QString, QString>{{"P1", "succeeded"}}));
-    // The first company's database gone: nothing ran, no log, the report of the run before stays.
+    // The first company's database gone and no log written (a folder where
+    // it goes): the report of the run before stays.
     QFile::remove(mBd[1]);
+    const QString log = mTemporaria.filePath("Tessaly.txt");
+    QFile::remove(log);
+    ASSERT_TRUE(QDir().mkdir(log));
     ChegaAoFim({false, true, true}, kConta);
     ASSERT_FALSE(HasFatalFailure());
     Termina();
     EXPECT_TRUE(mJanela->isVisible());
     EXPECT_EQ(Desfechos(RelatorioEscrito()), (std::map<QString, QString>{{"P1", "succeeded"}}));
+    ASSERT_TRUE(QDir().rmdir(log));
     // A stop part-way (P3's database gone): the log and the report both tell it.
     ExecutaSqlite(mBd[1], QString(InstalacaoTeste::kEsquemaEmpresa) + "CREATE TABLE contador(n INTEGER); INSERT INTO contador VALUES (0);");
     QFile::remove(mBd[2]);
@@ -232,9 +259,11 @@ TEST_F(ParagemJanela, TheReportIsReplacedAsTheLogIsAndStaysWhenNoLogIsWritten)
     EXPECT_EQ(r["stopped"]["by"].toString(), "error");
 }
 
-TEST_F(ParagemJanela, ACompanyWhoseConnectionFailsToCloseIsNoSuccessInTheReport)
+TEST_F(ParagemJanela, ACompanyWhoseConnectionFailsToCloseKeepsItsTextsOutcomeInTheReport)
 {
-    // P2's text ran, but its outcome was never told: the report cannot call it a success.
+    // P2's text completed before its connection failed to close: the report
+    // says so, as the log does, so that running the failed ones again never
+    // runs it there twice; the run stopped on that error.
     mGanchos->close = [conta = std::make_shared<int>(0)] {
         if (++*conta == 2) orv::Levanta(-2147217871, "Teste", "Close failed");
     };
@@ -243,16 +272,18 @@ TEST_F(ParagemJanela, ACompanyWhoseConnectionFailsToCloseIsNoSuccessInTheReport)
     Termina();
     EXPECT_TRUE(mJanela->isVisible());
     const QJsonObject r = RelatorioEscrito();
-    EXPECT_EQ(Desfechos(r), (std::map<QString, QString>{{"P1", "succeeded"}, {"P2", "failed"}, {"P3", "not_run"}}));
-    EXPECT_EQ(r["companies"][1]["errors"][0]["description"].toString(), "Close failed");
+    EXPECT_EQ(Desfechos(r), (std::map<QString, QString>{{"P1", "succeeded"}, {"P2", "succeeded"}, {"P3", "not_run"}}));
+    EXPECT_FALSE(r["companies"][1]["database"].toString().isEmpty());
     EXPECT_EQ(r["stopped"]["by"].toString(), "error");
+    EXPECT_EQ(r["stopped"]["description"].toString(), "Close failed");
     EXPECT_EQ(r["stopped"]["number"].toInt(), -2147217871);
     EXPECT_EQ(Contadores(), (std::vector<QString>{"1", "1", "0"}));
 }
 
 TEST_F(ParagemJanela, AReportThatCannotBeWrittenIsSaidAndTheRunStillEnds)
 {
-    QDir(mTemporaria.path()).mkdir("Tessaly.json");  // a folder where the report goes
+    // A folder put where the report goes while the run lasts, after Finish checked the name.
+    NoTexto(1, [this] { QDir(mTemporaria.path()).mkdir("Tessaly.json"); });
     ChegaAoFim({true, false, false}, kConta);
     ASSERT_FALSE(HasFatalFailure());
     Termina();
@@ -279,6 +310,21 @@ protected:
         return j.PopEmpresas->findChild<QAction*>("mnuSelectFailed");
     }
 };
+
+// A FIFO planted where the report is read, in a temporary folder others may
+// write to: opening the menu never waits on it, and the command is greyed as
+// when no report is there; so is a device, or a report whose fields are not
+// of their types.
+TEST_F(MenuFalhadas, AFifoOrAnythingElseThatIsNoReportGreysTheCommandWithoutWaiting)
+{
+    const QString relatorio = mTemporaria.filePath("Tessaly.json");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(relatorio).constData(), 0600), 0);
+    QAction* comando = AbreMenuNaPagina4();
+    ASSERT_TRUE(comando);
+    EXPECT_FALSE(comando->isEnabled());
+    struct stat s{};
+    EXPECT_TRUE(::lstat(QFile::encodeName(relatorio).constData(), &s) == 0 && S_ISFIFO(s.st_mode)) << "left as it was";
+}
 
 TEST_F(MenuFalhadas, TicksExactlyWhatTheLastRunOfThisInstanceLeftUndone)
 {

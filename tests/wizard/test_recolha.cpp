@@ -5,11 +5,14 @@
 #include "tessaly/gui/wizard/DialogosFicheiro.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <sys/stat.h>
 
 using namespace tessaly;
 
@@ -119,4 +122,53 @@ TEST_F(RecolhaTeste, TickedWithoutANameSaysSoAndRunsNothing)
     EXPECT_EQ(Log(), "(none)");
     EXPECT_EQ(ConsultaSqlite(mInstalacao->FicheiroBd(mSemUtilizadores, "ORVP1"), "SELECT count(*) FROM clientes WHERE nome = 'mudou'"),
               "0");
+}
+
+// A gather file that cannot be written (a folder, a FIFO) or that is the
+// run's own log: said with its reason before anything runs, the page kept,
+// what stood there left alone.
+TEST_F(RecolhaTeste, AFileThatCannotTakeTheRowsIsRefusedBeforeAnythingRuns)
+{
+    ChegaAoFim("UPDATE clientes SET nome = 'mudou'; SELECT nome FROM clientes;");
+    QDir(mTemporaria.path()).mkdir("pasta");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(mTemporaria.filePath("fifo.csv")).constData(), 0600), 0);
+    const struct Caso {
+        QString alvo;
+        const char* razao;
+    } casos[] = {
+        {mTemporaria.filePath("pasta"), "is a folder"},
+        {mTemporaria.filePath("fifo.csv"), "is a FIFO"},
+        {mTemporaria.filePath("Tessaly.txt"), "the log and the gathered rows name one file"},
+    };
+    mJanela->chkRecolha->click();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.razao);
+        mCaixas->Limpa();
+        mJanela->txtRecolha->setText(c.alvo);
+        Conclui();
+        const orv::Variante nome[] = {c.alvo};
+        ASSERT_EQ(mCaixas->Caixas().size(), 1u);
+        EXPECT_TRUE(mCaixas->Textos()[0].startsWith(StdGlobalizacao::FormataTexto(Texto(8149), nome) + "\r\n\r\n75 - ") &&
+                    mCaixas->Textos()[0].contains(c.razao))
+            << mCaixas->Textos()[0].toStdString();
+        EXPECT_EQ(PaginaVisivel(), 6);
+        EXPECT_EQ(Log(), "(none)");
+        EXPECT_EQ(ConsultaSqlite(mInstalacao->FicheiroBd(mSemUtilizadores, "ORVP1"),
+                                 "SELECT count(*) FROM clientes WHERE nome = 'mudou'"),
+                  "0");
+    }
+    EXPECT_TRUE(QFileInfo(mTemporaria.filePath("pasta")).isDir());
+    // Ungathered, the log's own name: a folder there is said as the log's.
+    mJanela->chkRecolha->click();
+    QDir(mTemporaria.path()).mkdir("Tessaly.txt");
+    mCaixas->Limpa();
+    Conclui();
+    ASSERT_EQ(mCaixas->Caixas().size(), 1u);
+    EXPECT_TRUE(mCaixas->Textos()[0].startsWith(Texto(8128) + "\r\n\r\n75 - the log ")) << mCaixas->Textos()[0].toStdString();
+    EXPECT_EQ(PaginaVisivel(), 6);
+    EXPECT_TRUE(QFileInfo(mTemporaria.filePath("Tessaly.txt")).isDir());
+    EXPECT_EQ(ConsultaSqlite(mInstalacao->FicheiroBd(mSemUtilizadores, "ORVP1"), "SELECT count(*) FROM clientes WHERE nome = 'mudou'"),
+              "0");
+    struct stat s{};
+    EXPECT_TRUE(::lstat(QFile::encodeName(mTemporaria.filePath("fifo.csv")).constData(), &s) == 0 && S_ISFIFO(s.st_mode));
 }

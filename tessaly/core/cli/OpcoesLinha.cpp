@@ -25,9 +25,9 @@ constexpr Opcao kOpcoes[] = {
     {"sql", "FILE", "The SQL text (\"-\" for standard input)."},
     {"log", "FILE", "Write the log there (default Tessaly.txt in the temporary folder)."},
     {"open-log", nullptr, "Open the log in the desktop's viewer at the end."},
-    {"report", "FILE", "Write the report for programs (JSON) there."},
+    {"report", "FILE", "Write the report for programs (JSON) there (\"-\" for standard output)."},
     {"only-failed", "REPORT", "Run only the companies that report lists as failed or not run."},
-    {"collect", "FILE", "Gather the rows of the text's last statement that returns rows, from every company, into FILE (CSV; JSON lines for a name ending in .jsonl)."},
+    {"collect", "FILE", "Gather the rows of the text's last statement that returns rows, from every company, into FILE (CSV; JSON lines for a name ending in .jsonl; \"-\" for standard output, CSV)."},
     {"dry-run", nullptr, "Log in and open every company's database, run nothing."},
     {"quiet", nullptr, "No progress on standard error."},
 };
@@ -39,10 +39,15 @@ constexpr const char* kCodigos =
     "  1   at least one company failed (or cannot be reached, or with --collect\n"
     "      returned other columns than the first company) and the run went on\n"
     "  2   the run stopped, or could not start (login refused, release or instance\n"
-    "      not available, companies cannot be listed), with its message\n"
+    "      not available, companies cannot be listed), with its message; also\n"
+    "      whenever the log or the report could not be written at the end\n"
     "  3   stopped by the user (Ctrl-C or SIGTERM)\n"
-    "  64  usage: a wrong option, release entry or company\n"
-    "  65  an input file (SQL text, companies, report) is refused\n";
+    "  64  usage: a wrong option, release entry or company; two outputs (--log,\n"
+    "      --report, --collect, the default log) naming one file\n"
+    "  65  an input file (SQL text, companies, report) is refused\n"
+    "  73  an output cannot be written where it is named (a folder, a missing\n"
+    "      folder, a FIFO, a device, a link to one, a file that cannot be\n"
+    "      replaced); nothing runs\n";
 
 void Prepara(QCommandLineParser& leitor)
 {

@@ -13,10 +13,11 @@ namespace tessaly {
 namespace CodigoSaida {
 constexpr int Sucesso = 0;         // every company succeeded (pre-flight: every one reachable)
 constexpr int FalhaEmpresa = 1;    // at least one failed (or cannot be reached, or its rows had other columns) and the run went on
-constexpr int RunParado = 2;       // the run stopped, or could not start: login, platform, instance
+constexpr int RunParado = 2;       // the run stopped, or could not start: login, platform, instance; or its log or report was not written
 constexpr int ParadoUtilizador = 3;
 constexpr int Utilizacao = 64;     // the command line is wrong
 constexpr int FicheiroRecusado = 65;  // an input file is refused
+constexpr int SaidaRecusada = 73;     // an output cannot be written where it is named
 }  // namespace CodigoSaida
 
 struct OpcoesLinha {

@@ -8,6 +8,7 @@
 #include "tessaly/core/cli/VigiaSinais.h"
 #include "tessaly/core/common/basSubs.h"
 #include "tessaly/core/globalisation/StdGlobalizacao.h"
+#include "tessaly/core/log/clsLog.h"
 #include "tessaly/core/report/AbandonoRun.h"
 #include "tessaly/core/report/RelatorioDoRun.h"
 #include "tessaly/core/report/RelatorioJson.h"
@@ -18,6 +19,7 @@
 #include "tessaly/core/run/ParagemRun.h"
 #include "tessaly/core/run/RecolhaLinhas.h"
 #include "tessaly/core/run/TabelaVersoes.h"
+#include "tessaly/core/system/DestinoEscrita.h"
 
 #include <QFile>
 #include <cstdio>
@@ -168,6 +170,7 @@ private:
     void Autentica(const EntradaVersao& entrada);
     std::vector<LinhaEmpresa> ListaEmpresas(const EntradaVersao& entrada);
     void GravaRelatorioSePedido(RelatorioDoRun& relatorio);
+    void VerificaSaidas() const;
     // Leaves the run from the watching thread and ends the process.
     void Abandona(ParagemRun& paragem, RelatorioDoRun& relatorio);
 
@@ -254,13 +257,14 @@ void Programa::Abandona(ParagemRun& paragem, RelatorioDoRun& relatorio)
     } else {
         Escreve(QStringLiteral("left the run"));
     }
+    // As at any end: a record lost is never the user's stop alone.
+    int codigo = abandonado->caminhoLog.isEmpty() ? CodigoSaida::RunParado : kSaidaRunAbandonado;
     try {
         GravaRelatorioSePedido(relatorio);
     } catch (const Saida& s) {
-        std::fflush(nullptr);
-        _exit(s.codigo);
+        codigo = s.codigo;
     }
-    TerminaProcessoAbandonado();
+    TerminaProcesso(codigo);
 }
 
 void Programa::GravaRelatorioSePedido(RelatorioDoRun& relatorio)
@@ -273,6 +277,22 @@ void Programa::GravaRelatorioSePedido(RelatorioDoRun& relatorio)
         Escreve(QStringLiteral("The report was not written: %1 - %2").arg(erro.Numero()).arg(erro.Descricao()));
         throw Saida{CodigoSaida::RunParado};
     }
+}
+
+// Every file the run writes, checked before anything runs: one that cannot
+// be written there is refused (73), two outputs on one file are a usage error.
+void Programa::VerificaSaidas() const
+{
+    if (ESaidaPadrao(o.log))
+        Sai(CodigoSaida::Utilizacao, QStringLiteral("--log -: the log is written to a file; standard output takes --report or --collect"));
+    std::vector<SaidaRun> saidas;
+    if (const QString log = clsLog::CaminhoFicheiroLog(o.log); !o.ensaio && !log.isEmpty())
+        saidas.push_back({o.log.isEmpty() ? QStringLiteral("the log") : QStringLiteral("--log"), log});
+    if (!o.relatorio.isEmpty()) saidas.push_back({QStringLiteral("--report"), o.relatorio});
+    if (!o.recolha.isEmpty()) saidas.push_back({QStringLiteral("--collect"), o.recolha});
+    if (const std::optional<RecusaSaidas> recusa = tessaly::VerificaSaidas(saidas))
+        Sai(recusa->tipo == RecusaSaidas::Tipo::MesmoFicheiro ? CodigoSaida::Utilizacao : CodigoSaida::SaidaRecusada,
+            recusa->razao);
 }
 
 int Programa::Executa()
@@ -297,6 +317,7 @@ int Programa::Executa()
         pedidas.emplace();
         for (const QString& t : textosPedidos) pedidas->push_back(LeEmpresaPedida(t, terceira));
     }
+    VerificaSaidas();
     if (!o.soFalhadas.isEmpty()) {
         RelatorioLido anterior;
         try {
@@ -330,7 +351,7 @@ int Programa::Executa()
             mRecolha = std::make_unique<RecolhaLinhas>(o.recolha);
         } catch (const orv::Erro&) {
             const orv::Erro erro = orv::CapturaErro();
-            Sai(CodigoSaida::RunParado, QStringLiteral("--collect: %1 - %2").arg(erro.Numero()).arg(erro.Descricao()));
+            Sai(CodigoSaida::SaidaRecusada, QStringLiteral("--collect: %1 - %2").arg(erro.Numero()).arg(erro.Descricao()));
         }
     }
 
@@ -393,9 +414,11 @@ int Programa::Corre(const EntradaVersao& entrada, const Empresas& empresas, cons
                          StdGlobalizacao::FormataTexto(TextoSeguro(8146), colunas)));
     };
     acompanhamento.recolha = mRecolha.get();
-    if (mRecolha) relatorio.DefineRecolha(o.recolha);
+    if (mRecolha) relatorio.DefineRecolha(*mRecolha);
     acompanhamento.caminhoLog = o.log;
     acompanhamento.abreLog = o.abreLog;
+    bool logEscrito = false;
+    acompanhamento.logEscrito = [&](const QString&) { logEscrito = true; };
 
     const auto mostra = [&](const QString& t, int16_t p) { progresso.Mostra(t, p); };
     std::size_t processadas = 0;
@@ -423,6 +446,9 @@ int Programa::Corre(const EntradaVersao& entrada, const Empresas& empresas, cons
         for (const EmpresaRelatorio& e : relatorio.Dados().empresas)
             if ((e.desfecho != Desfecho::Sucesso && e.desfecho != Desfecho::Alcancavel) || e.outrasColunas)
                 codigo = CodigoSaida::FalhaEmpresa;
+    // A run whose log was lost never ends as if its record were there (the
+    // reason has been said).
+    if (!o.ensaio && codigo != CodigoSaida::RunParado && !logEscrito) codigo = CodigoSaida::RunParado;
     GravaRelatorioSePedido(relatorio);
     return codigo;
 }

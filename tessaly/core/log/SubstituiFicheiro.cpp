@@ -2,12 +2,15 @@
 #include "tessaly/core/log/SubstituiFicheiro.h"
 
 #include "contract/Erro.h"
+#include "tessaly/core/system/DestinoEscrita.h"
 
 #include <QFile>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -15,9 +18,7 @@ namespace tessaly {
 
 namespace TessalyLog {
 
-namespace {
-
-[[noreturn]] void Falha(int erro, const QString& origem, const QString& accao, const QString& caminho)
+[[noreturn]] void FalhaEscrita(int erro, const QString& origem, const QString& accao, const QString& caminho)
 {
     int32_t numero = orv::CodigoErro::ErroAcessoFicheiro;
     switch (erro) {
@@ -38,7 +39,21 @@ namespace {
     orv::Levanta(numero, origem, QStringLiteral("%1 %2: %3").arg(accao, caminho, razao));
 }
 
-}  // namespace
+int EscreveTudo(int descritor, QByteArrayView conteudo)
+{
+    const char* dados = conteudo.data();
+    qsizetype falta = conteudo.size();
+    while (falta > 0) {
+        const ssize_t escritos = ::write(descritor, dados, static_cast<size_t>(falta));
+        if (escritos < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        dados += escritos;
+        falta -= escritos;
+    }
+    return 0;
+}
 
 // The new file while it is being written: closed on every path, and removed
 // unless it has taken the place of the old one.
@@ -62,20 +77,14 @@ public:
     const QByteArray& Nome() const { return mNome; }
 
     // 0 or the errno of the failure.
-    int Escreve(QByteArrayView conteudo)
+    int Escreve(QByteArrayView conteudo) { return EscreveTudo(mDescritor, conteudo); }
+    // The bytes read, or -1 with errno set.
+    ssize_t Le(qint64 posicao, char* dados, qint64 tamanho)
     {
-        const char* dados = conteudo.data();
-        qsizetype falta = conteudo.size();
-        while (falta > 0) {
-            const ssize_t escritos = ::write(mDescritor, dados, static_cast<size_t>(falta));
-            if (escritos < 0) {
-                if (errno == EINTR) continue;
-                return errno;
-            }
-            dados += escritos;
-            falta -= escritos;
-        }
-        return 0;
+        ssize_t lidos = 0;
+        do lidos = ::pread(mDescritor, dados, static_cast<size_t>(tamanho), static_cast<off_t>(posicao));
+        while (lidos < 0 && errno == EINTR);
+        return lidos;
     }
     int Corta(qint64 tamanho)
     {
@@ -111,28 +120,49 @@ FicheiroSubstituto::FicheiroSubstituto(const QString& caminho, const QString& or
     // O_EXCL under a fresh random name: nothing anyone planted is opened.
     mNovo = std::make_unique<Novo>(pasta + '.' + nome + ".XXXXXX");
     if (const int erro = mNovo->ErroCriacao())
-        Falha(erro, origem, QStringLiteral("Cannot create a file in the folder of"), caminho);
+        FalhaEscrita(erro, origem, QStringLiteral("Cannot create a file in the folder of"), caminho);
 }
 
 FicheiroSubstituto::~FicheiroSubstituto() = default;
 
 void FicheiroSubstituto::Escreve(QByteArrayView dados)
 {
-    if (const int erro = mNovo->Escreve(dados)) Falha(erro, mOrigem, QStringLiteral("Cannot write"), mCaminho);
+    if (const int erro = mNovo->Escreve(dados)) FalhaEscrita(erro, mOrigem, QStringLiteral("Cannot write"), mCaminho);
 }
 
 void FicheiroSubstituto::Corta(qint64 tamanho)
 {
-    if (const int erro = mNovo->Corta(tamanho)) Falha(erro, mOrigem, QStringLiteral("Cannot write"), mCaminho);
+    if (const int erro = mNovo->Corta(tamanho)) FalhaEscrita(erro, mOrigem, QStringLiteral("Cannot write"), mCaminho);
+}
+
+qint64 FicheiroSubstituto::Le(qint64 posicao, char* dados, qint64 tamanho)
+{
+    const ssize_t lidos = mNovo->Le(posicao, dados, tamanho);
+    if (lidos < 0) FalhaEscrita(errno, mOrigem, QStringLiteral("Cannot read back"), mCaminho);
+    return lidos;
 }
 
 void FicheiroSubstituto::Coloca()
 {
-    if (const int erro = mNovo->Sincroniza()) Falha(erro, mOrigem, QStringLiteral("Cannot write"), mCaminho);
-    if (const int erro = mNovo->Fecha()) Falha(erro, mOrigem, QStringLiteral("Cannot write"), mCaminho);
+    if (const int erro = mNovo->Sincroniza()) FalhaEscrita(erro, mOrigem, QStringLiteral("Cannot write"), mCaminho);
+    if (const int erro = mNovo->Fecha()) FalhaEscrita(erro, mOrigem, QStringLiteral("Cannot write"), mCaminho);
+    const QByteArray destino = QFile::encodeName(mCaminho);
     // rename replaces the name itself: a link there is replaced, not followed.
-    if (::rename(mNovo->Nome().constData(), QFile::encodeName(mCaminho).constData()) != 0)
-        Falha(errno, mOrigem, QStringLiteral("Cannot replace"), mCaminho);
+    // Only a regular file (or a link to one) is replaced; where nothing stood
+    // at the check, nothing planted since is replaced either.
+    for (;;) {
+        if (const QString razao = RazaoNaoSubstituivel(destino); !razao.isEmpty())
+            orv::Levanta(orv::CodigoErro::ErroAcessoFicheiro, mOrigem,
+                         QStringLiteral("Cannot replace %1: it %2").arg(mCaminho, razao));
+        struct stat s{};
+        const bool existe = ::lstat(destino.constData(), &s) == 0;
+        const int feito = existe ? ::rename(mNovo->Nome().constData(), destino.constData())
+                                 : ::renameat2(AT_FDCWD, mNovo->Nome().constData(), AT_FDCWD, destino.constData(),
+                                               RENAME_NOREPLACE);
+        if (feito == 0) break;
+        if (!existe && errno == EEXIST) continue;  // planted since the check: look again
+        FalhaEscrita(errno, mOrigem, QStringLiteral("Cannot replace"), mCaminho);
+    }
     mNovo->Colocado();
 }
 

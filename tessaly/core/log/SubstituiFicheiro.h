@@ -19,7 +19,10 @@ namespace TessalyLog {
 // before, it is removed and `caminho` stays as it was. Every failure removes
 // the new file, leaves what stood at `caminho` as it was, and raises an
 // orv::Erro with source `origem`, naming the path and the system's reason:
-// 70 permission denied, 61 disk full, 75 any other failure.
+// 70 permission denied, 61 disk full, 75 any other failure. What stands at
+// `caminho` is replaced only when it is a regular file or a link to one
+// (the link itself); a folder, a FIFO, a device, or a link to one, found or
+// planted meanwhile, is left as it was, and Coloca fails (75).
 class FicheiroSubstituto {
 public:
     FicheiroSubstituto(const QString& caminho, const QString& origem);
@@ -32,6 +35,9 @@ public:
     // Cuts the file back to its first `tamanho` bytes; what follows is
     // written from there.
     void Corta(qint64 tamanho);
+    // Reads back up to `tamanho` bytes written from `posicao` on; gives how
+    // many were read.
+    qint64 Le(qint64 posicao, char* dados, qint64 tamanho);
     // Flushes to disk, closes, and renames over the path.
     void Coloca();
 
@@ -41,6 +47,14 @@ private:
     QString mCaminho;
     QString mOrigem;
 };
+
+// Writes all of `dados` to the open descriptor, again where the system
+// wrote only part or was interrupted: 0, or the errno of the failure.
+int EscreveTudo(int descritor, QByteArrayView dados);
+
+// Raises the failure `erro` (an errno) of `accao` on `caminho` as the class
+// above does.
+[[noreturn]] void FalhaEscrita(int erro, const QString& origem, const QString& accao, const QString& caminho);
 
 }  // namespace TessalyLog
 

@@ -245,20 +245,23 @@ QString clsLog::GeraFicheiroLog()
     return GeraFicheiroLog(QString());
 }
 
+QString clsLog::CaminhoFicheiroLog(const QString& dado)
+{
+    if (!dado.isEmpty()) return dado;
+    QString caminho = basSubs::DaPastaTemporaria();
+    if (caminho.isEmpty()) return caminho;
+    if (!caminho.endsWith(QDir::separator())) caminho += QDir::separator();
+    return caminho + kNomeFicheiro;
+}
+
 QString clsLog::GeraFicheiroLog(const QString& dado)
 {
     try {
-        if (!dado.isEmpty()) {
-            Escreve(dado);
-            return dado;
-        }
-        QString caminho = basSubs::DaPastaTemporaria();
+        const QString caminho = CaminhoFicheiroLog(dado);
         // Without a temporary folder there is no safe place: never the root.
         if (caminho.isEmpty())
             orv::Levanta(orv::CodigoErro::CaminhoNaoEncontrado, kOrigem,
                          QStringLiteral("There is no temporary folder to write %1 in").arg(kNomeFicheiro));
-        if (!caminho.endsWith(QDir::separator())) caminho += QDir::separator();
-        caminho += kNomeFicheiro;
         Escreve(caminho);
         return caminho;
     } catch (...) {

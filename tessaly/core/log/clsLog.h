@@ -45,6 +45,9 @@ public:
     QString GeraFicheiroLog();
     // The same at `caminho`; the temporary folder's file when it is empty.
     QString GeraFicheiroLog(const QString& caminho);
+    // The file GeraFicheiroLog(caminho) writes: `caminho`, or the temporary
+    // folder's; empty when there is no temporary folder.
+    static QString CaminhoFicheiroLog(const QString& caminho);
 
 private:
     void AdicionaRegua();

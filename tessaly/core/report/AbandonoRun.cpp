@@ -12,10 +12,10 @@ std::optional<RunAbandonado> AbandonaRun(ParagemRun& paragem, RelatorioDoRun& re
     return abandonado;
 }
 
-void TerminaProcessoAbandonado()
+void TerminaProcesso(int codigo)
 {
     std::fflush(nullptr);
-    _exit(kSaidaRunAbandonado);
+    _exit(codigo);
 }
 
 }  // namespace tessaly

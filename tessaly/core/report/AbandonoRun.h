@@ -19,8 +19,9 @@ inline constexpr int kSaidaRunAbandonado = 3;
 // told the same. Nothing when the run is finishing its record itself.
 std::optional<RunAbandonado> AbandonaRun(ParagemRun& paragem, RelatorioDoRun& relatorio);
 
-// Ends the process at once, once the record is on disk: standard output and
-// error flushed, no destructor run, the stuck thread left as it is.
-[[noreturn]] void TerminaProcessoAbandonado();
+// Ends the process at once with `codigo`, once the record is on disk:
+// standard output and error flushed, no destructor run, the stuck thread
+// left as it is.
+[[noreturn]] void TerminaProcesso(int codigo = kSaidaRunAbandonado);
 
 }  // namespace tessaly

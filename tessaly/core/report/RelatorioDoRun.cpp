@@ -3,6 +3,7 @@
 #include "contract/Erro.h"
 #include "tessaly/core/common/basSubs.h"
 #include "tessaly/core/globalisation/StdGlobalizacao.h"
+#include "tessaly/core/run/RecolhaLinhas.h"
 
 namespace tessaly {
 
@@ -74,6 +75,7 @@ void RelatorioDoRun::Regista(const DesfechoEmpresa& d)
     e.erros = d.erros;
     e.milissegundos = d.milissegundos;
     e.outrasColunas = d.outrasColunas;
+    if (!d.textoEnviado) return;
     e.desfecho = mRelatorio.ensaio ? (d.sucesso ? Desfecho::Alcancavel : Desfecho::Inalcancavel)
                                    : (d.sucesso ? Desfecho::Sucesso : Desfecho::Falha);
 }
@@ -101,9 +103,21 @@ void RelatorioDoRun::RegistaAbandono(const RunAbandonado& a)
     e.desfecho = Desfecho::Desconhecido;
 }
 
+void RelatorioDoRun::DefineRecolha(const RecolhaLinhas& recolha)
+{
+    mRecolha = &recolha;
+    mRelatorio.recolha = recolha.Caminho();
+}
+
 const Relatorio& RelatorioDoRun::Termina()
 {
     mRelatorio.fim = QDateTime::currentDateTime();
+    if (mRecolha) {
+        mRelatorio.recolhaEscrita = mRecolha->Colocada();
+        mRelatorio.falhaRecolha.reset();
+        if (const std::optional<orv::Erro>& falha = mRecolha->Falha())
+            mRelatorio.falhaRecolha = ErroEmpresa{falha->Numero(), falha->Descricao()};
+    }
     return mRelatorio;
 }
 

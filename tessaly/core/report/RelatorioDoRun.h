@@ -19,6 +19,8 @@ class Erro;
 
 namespace tessaly {
 
+class RecolhaLinhas;
+
 // The release code of an entry ("A6", "C1"): its adapter class without "cls".
 QString CodigoVersao(const EntradaVersao& entrada);
 
@@ -38,18 +40,22 @@ public:
                    const std::vector<EmpresaMarcada>& marcadas);
 
     // A company's outcome, as AcompanhamentoRun::desfecho tells it (on the
-    // run's thread; nothing else reads the report meanwhile).
+    // run's thread; nothing else reads the report meanwhile). A company the
+    // run stopped at before its text stays not run, with its database and
+    // the error.
     void Regista(const DesfechoEmpresa& desfecho);
     // The run raised `erro` after the text had reached `processadas`
     // companies; `peloUtilizador`: it was the user's stop. A company the text
-    // reached whose outcome was never told (its connection failed to close)
-    // cannot be called a success: it failed on that error.
+    // reached whose outcome was never told (the run raised before its text
+    // ended) cannot be called a success: it failed on that error.
     void RegistaParagem(const orv::Erro& erro, bool peloUtilizador, std::size_t processadas);
     // The user left the run (RegistoPartilhado::Abandona): the company whose
     // text had not ended is of unknown outcome, the rest not run.
     void RegistaAbandono(const RunAbandonado& abandonado);
-    // The run gathers the rows its text returns into `ficheiro`.
-    void DefineRecolha(const QString& ficheiro) { mRelatorio.recolha = ficheiro; }
+    // The run gathers the rows its text returns through `recolha`, which
+    // outlives every Termina: whether its file took the target's place, or
+    // what kept it from it, is read there.
+    void DefineRecolha(const RecolhaLinhas& recolha);
     // The report, its end time now.
     const Relatorio& Termina();
 
@@ -57,6 +63,7 @@ public:
 
 private:
     Relatorio mRelatorio;
+    const RecolhaLinhas* mRecolha = nullptr;
 };
 
 }  // namespace tessaly

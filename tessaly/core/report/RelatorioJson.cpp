@@ -1,8 +1,10 @@
 #include "tessaly/core/report/RelatorioJson.h"
 
 #include "contract/Erro.h"
+#include "tessaly/core/log/SaidaPadrao.h"
 #include "tessaly/core/log/SubstituiFicheiro.h"
 #include "tessaly/core/report/EscritorJson.h"
+#include "tessaly/core/system/DestinoEscrita.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -10,22 +12,50 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <fcntl.h>
+#include <iterator>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
 namespace tessaly {
 
 namespace {
 
 const QString kOrigem = QStringLiteral("tessaly-run");
 
-QString NomeDesfecho(Desfecho d)
+// Every outcome a company's entry can have, by its name in the report, in
+// the order of the names (as the totals list them): whether a run or a
+// pre-flight gives it, and whether a run of only what failed runs it again.
+struct NomeDesfecho {
+    Desfecho desfecho;
+    QLatin1StringView nome;
+    bool execucao, ensaio;
+    bool porExecutar;
+};
+constexpr NomeDesfecho kDesfechos[] = {
+    {Desfecho::Falha, QLatin1StringView("failed"), true, false, true},
+    {Desfecho::NaoExecutada, QLatin1StringView("not_run"), true, true, true},
+    {Desfecho::Alcancavel, QLatin1StringView("reachable"), false, true, false},
+    {Desfecho::Sucesso, QLatin1StringView("succeeded"), true, false, false},
+    // Left while its text ran: it may have completed, so it is not run again.
+    {Desfecho::Desconhecido, QLatin1StringView("unknown"), true, false, false},
+    {Desfecho::Inalcancavel, QLatin1StringView("unreachable"), false, true, false},
+};
+
+bool DoModo(const NomeDesfecho& d, bool ensaio)
 {
-    switch (d) {
-    case Desfecho::Sucesso: return QStringLiteral("succeeded");
-    case Desfecho::Falha: return QStringLiteral("failed");
-    case Desfecho::NaoExecutada: return QStringLiteral("not_run");
-    case Desfecho::Alcancavel: return QStringLiteral("reachable");
-    case Desfecho::Inalcancavel: return QStringLiteral("unreachable");
-    case Desfecho::Desconhecido: return QStringLiteral("unknown");
-    }
+    return ensaio ? d.ensaio : d.execucao;
+}
+
+QString NomeDe(Desfecho desfecho)
+{
+    for (const NomeDesfecho& d : kDesfechos)
+        if (d.desfecho == desfecho) return d.nome;
     return QString();
 }
 
@@ -35,7 +65,8 @@ QString NomeDesfecho(Desfecho d)
 qsizetype Reserva(const Relatorio& r)
 {
     qsizetype bytes = 1024 + r.recolha.size() + r.entrada.size() + r.instancia.size() +
-                      (r.paragem ? r.paragem->descricao.size() : 0);
+                      (r.paragem ? r.paragem->descricao.size() : 0) +
+                      (r.falhaRecolha ? r.falhaRecolha->descricao.size() : 0);
     for (const EmpresaRelatorio& e : r.empresas) {
         bytes += 320 + e.codigo.size() + e.nome.size() + e.baseDados.size();
         for (const ErroEmpresa& erro : e.erros) bytes += 160 + erro.descricao.size();
@@ -67,16 +98,32 @@ void EscreveEmpresa(EscritorJson& j, const EmpresaRelatorio& e)
     for (const ErroEmpresa& erro : e.erros) EscreveErro(j, erro);
     j.FechaLista();
     j.Chave("name").Texto(e.nome);
-    j.Chave("outcome").Texto(NomeDesfecho(e.desfecho));
+    j.Chave("outcome").Texto(NomeDe(e.desfecho));
     j.Chave("year").Opcional(e.ano);
     j.FechaObjecto();
 }
 
-// The gathering: its file, and the companies left out of it.
+// A run's own error, in an object already open.
+void EscreveNumeroDescricao(EscritorJson& j, const ErroEmpresa& e)
+{
+    j.Chave("description").Texto(e.descricao);
+    j.Chave("number").Inteiro(e.nativo);
+}
+
+// The gathering: its file, whether it was written or what kept it from it,
+// and the companies left out of it.
 void EscreveRecolha(EscritorJson& j, const Relatorio& r)
 {
     if (r.recolha.isEmpty()) return j.Nulo();
     j.AbreObjecto();
+    j.Chave("error");
+    if (r.falhaRecolha) {
+        j.AbreObjecto();
+        EscreveNumeroDescricao(j, *r.falhaRecolha);
+        j.FechaObjecto();
+    } else {
+        j.Nulo();
+    }
     j.Chave("file").Texto(r.recolha);
     j.Chave("mismatches").AbreLista();
     for (const EmpresaRelatorio& e : r.empresas) {
@@ -91,6 +138,7 @@ void EscreveRecolha(EscritorJson& j, const Relatorio& r)
         j.FechaObjecto();
     }
     j.FechaLista();
+    j.Chave("written").Logico(r.recolhaEscrita);
     j.FechaObjecto();
 }
 
@@ -99,8 +147,7 @@ void EscreveParagem(EscritorJson& j, const Relatorio& r)
     if (!r.paragem) return j.Nulo();
     j.AbreObjecto();
     j.Chave("by").Texto(r.paradaUtilizador ? QStringLiteral("user") : QStringLiteral("error"));
-    j.Chave("description").Texto(r.paragem->descricao);
-    j.Chave("number").Inteiro(r.paragem->nativo);
+    EscreveNumeroDescricao(j, *r.paragem);
     j.FechaObjecto();
 }
 
@@ -108,15 +155,8 @@ void EscreveTotais(EscritorJson& j, const Relatorio& r)
 {
     j.AbreObjecto();
     j.Chave("companies").Inteiro(static_cast<qint64>(r.empresas.size()));
-    if (!r.ensaio) j.Chave("failed").Inteiro(ContaDesfecho(r, Desfecho::Falha));
-    j.Chave("not_run").Inteiro(ContaDesfecho(r, Desfecho::NaoExecutada));
-    if (r.ensaio) {
-        j.Chave("reachable").Inteiro(ContaDesfecho(r, Desfecho::Alcancavel));
-        j.Chave("unreachable").Inteiro(ContaDesfecho(r, Desfecho::Inalcancavel));
-    } else {
-        j.Chave("succeeded").Inteiro(ContaDesfecho(r, Desfecho::Sucesso));
-        j.Chave("unknown").Inteiro(ContaDesfecho(r, Desfecho::Desconhecido));
-    }
+    for (const NomeDesfecho& d : kDesfechos)
+        if (DoModo(d, r.ensaio)) j.Chave(std::string_view(d.nome.data(), static_cast<std::size_t>(d.nome.size()))).Inteiro(ContaDesfecho(r, d.desfecho));
     j.FechaObjecto();
 }
 
@@ -187,6 +227,11 @@ QByteArray RelatorioEmJson(const Relatorio& r)
 
 void GravaRelatorio(const QString& caminho, const Relatorio& relatorio)
 {
+    if (ESaidaPadrao(caminho)) {
+        EscritorJson j([](QByteArrayView pedaco) { TessalyLog::EscreveSaidaPadrao(pedaco, kOrigem); });
+        EscreveRelatorio(j, relatorio);
+        return;
+    }
     // Into the new file piece by piece: the report of a run over many
     // companies is never held whole beside the run's own record of them.
     TessalyLog::FicheiroSubstituto novo(caminho, kOrigem);
@@ -195,36 +240,248 @@ void GravaRelatorio(const QString& caminho, const Relatorio& relatorio)
     novo.Coloca();
 }
 
+namespace {
+
+// A file descriptor, closed on every path.
+struct Descritor {
+    int fd = -1;
+    ~Descritor()
+    {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+[[noreturn]] void FalhaLeitura(const QString& caminho, int erro)
+{
+    orv::Levanta(erro == ENOENT ? orv::CodigoErro::FicheiroNaoEncontrado : orv::CodigoErro::ErroAcessoFicheiro, kOrigem,
+                 QStringLiteral("%1: %2").arg(caminho, QString::fromStdString(std::generic_category().message(erro))));
+}
+
+QString NaoRegular(const struct stat& s)
+{
+    if (S_ISDIR(s.st_mode)) return QStringLiteral("a folder, not a report");
+    if (S_ISFIFO(s.st_mode)) return QStringLiteral("a FIFO, not a report");
+    return QStringLiteral("not a regular file");
+}
+
+// The file's bytes: a regular file only, never waited on, up to the limit.
+QByteArray LeFicheiroRelatorio(const QString& caminho)
+{
+    const QByteArray nome = QFile::encodeName(caminho);
+    struct stat s{};
+    if (::stat(nome.constData(), &s) != 0) FalhaLeitura(caminho, errno);
+    if (!S_ISREG(s.st_mode)) Recusa(caminho, NaoRegular(s));
+    // Opened without waiting, and looked at again: what was checked may
+    // have been replaced since.
+    Descritor d{::open(nome.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (d.fd < 0) FalhaLeitura(caminho, errno);
+    if (::fstat(d.fd, &s) != 0) FalhaLeitura(caminho, errno);
+    if (!S_ISREG(s.st_mode)) Recusa(caminho, NaoRegular(s));
+    const auto demasiado = [&] {
+        Recusa(caminho, QStringLiteral("larger than %1 MB").arg(kTamanhoMaximoRelatorio / (1024 * 1024)));
+    };
+    if (s.st_size > kTamanhoMaximoRelatorio) demasiado();
+    QByteArray dados(static_cast<qsizetype>(s.st_size) + 1, Qt::Uninitialized);
+    qsizetype lidos = 0;
+    for (;;) {
+        if (lidos == dados.size()) {
+            // It grew since: read on, up to the limit.
+            if (lidos > kTamanhoMaximoRelatorio) demasiado();
+            dados.resize(std::min<qsizetype>(lidos * 2, kTamanhoMaximoRelatorio + 1));
+        }
+        const ssize_t n = ::read(d.fd, dados.data() + lidos, static_cast<size_t>(dados.size() - lidos));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) FalhaLeitura(caminho, errno);
+        if (n == 0) break;
+        lidos += n;
+    }
+    if (lidos > kTamanhoMaximoRelatorio) demasiado();
+    dados.truncate(lidos);
+    return dados;
+}
+
+// The fields of a report as the README gives them, each checked for its
+// type; the first that is not refuses the file, naming where it is.
+class LeitorRelatorio {
+public:
+    explicit LeitorRelatorio(const QString& caminho) : mCaminho(caminho) {}
+
+    [[noreturn]] void Recusa(const QString& onde, const QString& razao) const
+    {
+        tessaly::Recusa(mCaminho, QStringLiteral("not a report of tessaly-run (%1%2)")
+                                      .arg(onde.isEmpty() ? QString() : onde + QStringLiteral(": "), razao));
+    }
+    QJsonValue Campo(const QJsonObject& o, const QString& onde, const char* chave) const
+    {
+        const QJsonValue v = o.value(QLatin1StringView(chave));
+        if (v.isUndefined()) Recusa(onde, QStringLiteral("\"%1\" is missing").arg(QLatin1StringView(chave)));
+        return v;
+    }
+    [[noreturn]] void Tipo(const QString& onde, const char* chave, const char* tipo) const
+    {
+        Recusa(onde, QStringLiteral("\"%1\" is not %2").arg(QLatin1StringView(chave), QLatin1StringView(tipo)));
+    }
+    QString Texto(const QJsonObject& o, const QString& onde, const char* chave) const
+    {
+        const QJsonValue v = Campo(o, onde, chave);
+        if (!v.isString()) Tipo(onde, chave, "a string");
+        return v.toString();
+    }
+    std::optional<QString> TextoOuNulo(const QJsonObject& o, const QString& onde, const char* chave) const
+    {
+        if (Campo(o, onde, chave).isNull()) return std::nullopt;
+        return Texto(o, onde, chave);
+    }
+    bool Logico(const QJsonObject& o, const QString& onde, const char* chave) const
+    {
+        const QJsonValue v = Campo(o, onde, chave);
+        if (!v.isBool()) Tipo(onde, chave, "true or false");
+        return v.toBool();
+    }
+    qint64 Inteiro(const QJsonObject& o, const QString& onde, const char* chave, qint64 minimo, qint64 maximo) const
+    {
+        const QJsonValue v = Campo(o, onde, chave);
+        const double d = v.toDouble();
+        if (!v.isDouble() || d != std::floor(d) || d < static_cast<double>(minimo) || d > static_cast<double>(maximo))
+            Recusa(onde, QStringLiteral("\"%1\" is not an integer from %2 to %3").arg(QLatin1StringView(chave)).arg(minimo).arg(maximo));
+        return static_cast<qint64>(d);
+    }
+    std::optional<qint64> InteiroOuNulo(const QJsonObject& o, const QString& onde, const char* chave, qint64 minimo,
+                                        qint64 maximo) const
+    {
+        if (Campo(o, onde, chave).isNull()) return std::nullopt;
+        return Inteiro(o, onde, chave, minimo, maximo);
+    }
+    QJsonObject Objecto(const QJsonObject& o, const QString& onde, const char* chave) const
+    {
+        const QJsonValue v = Campo(o, onde, chave);
+        if (!v.isObject()) Tipo(onde, chave, "an object");
+        return v.toObject();
+    }
+    std::optional<QJsonObject> ObjectoOuNulo(const QJsonObject& o, const QString& onde, const char* chave) const
+    {
+        if (Campo(o, onde, chave).isNull()) return std::nullopt;
+        return Objecto(o, onde, chave);
+    }
+    // Each element of a list, which must be an object.
+    template <typename F>
+    void Objectos(const QJsonObject& o, const QString& onde, const char* chave, F&& cada) const
+    {
+        const QJsonValue v = Campo(o, onde, chave);
+        if (!v.isArray()) Tipo(onde, chave, "a list");
+        const QJsonArray lista = v.toArray();
+        for (qsizetype i = 0; i < lista.size(); ++i) {
+            const QString aqui = QStringLiteral("%1%2[%3]").arg(onde.isEmpty() ? QString() : onde + u'.', QLatin1StringView(chave)).arg(i);
+            if (!lista[i].isObject()) Recusa(aqui, QStringLiteral("not an object"));
+            cada(lista[i].toObject(), aqui);
+        }
+    }
+    void Momento(const QJsonObject& o, const QString& onde, const char* chave) const
+    {
+        if (!QDateTime::fromString(Texto(o, onde, chave), Qt::ISODateWithMs).isValid())
+            Tipo(onde, chave, "a date and time (ISO 8601)");
+    }
+
+private:
+    QString mCaminho;
+};
+
+constexpr qint64 kMaiorInteiro = qint64(1) << 53;  // exact in a JSON number
+
+std::optional<int16_t> Ano(const LeitorRelatorio& l, const QJsonObject& o, const QString& onde)
+{
+    const std::optional<qint64> ano = l.InteiroOuNulo(o, onde, "year", INT16_MIN, INT16_MAX);
+    return ano ? std::optional<int16_t>(static_cast<int16_t>(*ano)) : std::nullopt;
+}
+
+void LeErro(const LeitorRelatorio& l, const QJsonObject& e, const QString& onde)
+{
+    l.Texto(e, onde, "description");
+    l.InteiroOuNulo(e, onde, "line", 0, kMaiorInteiro);
+    l.Inteiro(e, onde, "native", -kMaiorInteiro, kMaiorInteiro);
+    l.Texto(e, onde, "severity");
+}
+
+void LeRecolha(const LeitorRelatorio& l, const QJsonObject& raiz)
+{
+    const std::optional<QJsonObject> recolha = l.ObjectoOuNulo(raiz, QString(), "collect");
+    if (!recolha) return;
+    l.Texto(*recolha, QStringLiteral("collect"), "file");
+    l.Objectos(*recolha, QStringLiteral("collect"), "mismatches", [&](const QJsonObject& m, const QString& onde) {
+        l.Texto(m, onde, "code");
+        Ano(l, m, onde);
+        l.Texto(m, onde, "name");
+        const QJsonValue colunas = l.Campo(m, onde, "columns");
+        if (!colunas.isArray()) l.Tipo(onde, "columns", "a list");
+        for (const QJsonValue& c : colunas.toArray())
+            if (!c.isString()) l.Tipo(onde, "columns", "a list of strings");
+    });
+}
+
+void LeParagem(const LeitorRelatorio& l, const QJsonObject& raiz)
+{
+    const std::optional<QJsonObject> paragem = l.ObjectoOuNulo(raiz, QString(), "stopped");
+    if (!paragem) return;
+    const QString onde = QStringLiteral("stopped");
+    const QString por = l.Texto(*paragem, onde, "by");
+    if (por != QLatin1String("user") && por != QLatin1String("error")) l.Tipo(onde, "by", "\"user\" or \"error\"");
+    l.Texto(*paragem, onde, "description");
+    l.Inteiro(*paragem, onde, "number", -kMaiorInteiro, kMaiorInteiro);
+}
+
+}  // namespace
+
 RelatorioLido LeRelatorio(const QString& caminho)
 {
-    QFile ficheiro(caminho);
-    if (!ficheiro.open(QIODevice::ReadOnly))
-        orv::Levanta(orv::CodigoErro::FicheiroNaoEncontrado, kOrigem,
-                     QStringLiteral("%1: %2").arg(caminho, ficheiro.errorString()));
     QJsonParseError erro{};
-    const QJsonDocument documento = QJsonDocument::fromJson(ficheiro.readAll(), &erro);
+    const QJsonDocument documento = QJsonDocument::fromJson(LeFicheiroRelatorio(caminho), &erro);
     if (!documento.isObject()) Recusa(caminho, QStringLiteral("not a report (%1)").arg(erro.errorString()));
     const QJsonObject raiz = documento.object();
-    if (!raiz.value("release").isString() || !raiz.value("instance").isString() || !raiz.value("companies").isArray())
-        Recusa(caminho, QStringLiteral("not a report of tessaly-run"));
-    if (raiz.value("dry_run").toBool()) Recusa(caminho, QStringLiteral("a pre-flight's report runs nothing to re-run"));
+    const LeitorRelatorio l(caminho);
+    const QString topo;
+
     RelatorioLido lido;
-    lido.versao = raiz.value("release").toString();
-    if (raiz.value("line").isDouble()) lido.linha = raiz.value("line").toInt();
-    lido.instancia = raiz.value("instance").toString();
-    for (const QJsonValue& v : raiz.value("companies").toArray()) {
-        const QJsonObject e = v.toObject();
-        if (!e.value("code").isString() || !e.value("outcome").isString())
-            Recusa(caminho, QStringLiteral("a company without its code or outcome"));
-        const QString desfecho = e.value("outcome").toString();
-        if (desfecho == QLatin1String("succeeded")) continue;
-        const bool desconhecida = desfecho == QLatin1String("unknown");
-        if (!desconhecida && desfecho != QLatin1String("failed") && desfecho != QLatin1String("not_run"))
-            Recusa(caminho, QStringLiteral("unknown outcome \"%1\"").arg(desfecho));
-        EmpresaDaChave chave{e.value("code").toString(), std::nullopt};
-        if (e.value("year").isDouble()) chave.ano = static_cast<int16_t>(e.value("year").toInt());
-        (desconhecida ? lido.desconhecidas : lido.porExecutar).push_back(chave);
+    lido.versao = l.Texto(raiz, topo, "release");
+    if (const std::optional<qint64> linha = l.InteiroOuNulo(raiz, topo, "line", 0, INT32_MAX)) lido.linha = static_cast<int32_t>(*linha);
+    l.Texto(raiz, topo, "entry");
+    lido.instancia = l.Texto(raiz, topo, "instance");
+    const bool ensaio = l.Logico(raiz, topo, "dry_run");
+    l.Momento(raiz, topo, "started");
+    l.Momento(raiz, topo, "ended");
+    LeParagem(l, raiz);
+    LeRecolha(l, raiz);
+
+    std::vector<int> contas(std::size(kDesfechos), 0);
+    qint64 empresas = 0;
+    l.Objectos(raiz, topo, "companies", [&](const QJsonObject& e, const QString& onde) {
+        ++empresas;
+        EmpresaDaChave chave{l.Texto(e, onde, "code"), Ano(l, e, onde)};
+        l.Texto(e, onde, "name");
+        l.TextoOuNulo(e, onde, "database");
+        l.Inteiro(e, onde, "duration_ms", 0, kMaiorInteiro);
+        l.Objectos(e, onde, "errors", [&](const QJsonObject& erroEmpresa, const QString& aqui) { LeErro(l, erroEmpresa, aqui); });
+        const QString desfecho = l.Texto(e, onde, "outcome");
+        const auto d = std::find_if(std::begin(kDesfechos), std::end(kDesfechos),
+                                    [&](const NomeDesfecho& n) { return n.nome == desfecho && DoModo(n, ensaio); });
+        if (d == std::end(kDesfechos)) l.Recusa(onde, QStringLiteral("unknown outcome \"%1\"").arg(desfecho));
+        ++contas[static_cast<std::size_t>(d - std::begin(kDesfechos))];
+        if (d->porExecutar) lido.porExecutar.push_back(chave);
+        if (d->desfecho == Desfecho::Desconhecido) lido.desconhecidas.push_back(chave);
+    });
+
+    // The totals must be those of its companies: a report that disagrees
+    // with itself is damaged.
+    const QJsonObject totais = l.Objecto(raiz, topo, "totals");
+    const QString ondeTotais = QStringLiteral("totals");
+    if (l.Inteiro(totais, ondeTotais, "companies", 0, kMaiorInteiro) != empresas)
+        l.Recusa(ondeTotais, QStringLiteral("\"companies\" is not the number of its companies"));
+    for (std::size_t i = 0; i < std::size(kDesfechos); ++i) {
+        if (!DoModo(kDesfechos[i], ensaio)) continue;
+        const QByteArray chave = kDesfechos[i].nome.toString().toLatin1();
+        if (l.Inteiro(totais, ondeTotais, chave.constData(), 0, kMaiorInteiro) != contas[i])
+            l.Recusa(ondeTotais, QStringLiteral("\"%1\" is not the number of its companies with that outcome").arg(kDesfechos[i].nome));
     }
+    if (ensaio) Recusa(caminho, QStringLiteral("a pre-flight's report runs nothing to re-run"));
     return lido;
 }
 

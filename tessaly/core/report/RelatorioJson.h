@@ -41,18 +41,27 @@ struct Relatorio {
     bool paradaUtilizador = false;
     std::vector<EmpresaRelatorio> empresas;  // in run order
     QString recolha;                         // the file of the gathered rows; empty: none
+    bool recolhaEscrita = false;             // it took that name's place at the end
+    std::optional<ErroEmpresa> falhaRecolha; // what kept it from it
 };
 
 // How many of the report's companies had this outcome.
 int ContaDesfecho(const Relatorio& relatorio, Desfecho desfecho);
 
 QByteArray RelatorioEmJson(const Relatorio& relatorio);
-// Replaces the file; raises as FicheiroSubstituto does.
+// Replaces the file ("-": writes to standard output); raises as
+// FicheiroSubstituto does.
 void GravaRelatorio(const QString& caminho, const Relatorio& relatorio);
 
+// The largest report read back, as for an SQL text.
+constexpr qint64 kTamanhoMaximoRelatorio = 64 * 1024 * 1024;
+
 // An earlier report, read back for a run of only what failed: the companies
-// it lists as failed or not run. Raises (65's cause: the file) when it cannot
-// be read, is no report, or is a pre-flight's.
+// it lists as failed or not run. Raises (65's cause: the file) when it is no
+// regular file (a FIFO is never waited on), is larger than
+// kTamanhoMaximoRelatorio, cannot be read, is no report (a field missing or
+// not of its type, an unknown outcome, totals that are not its companies'),
+// or is a pre-flight's.
 struct RelatorioLido {
     QString versao;
     std::optional<int32_t> linha;

@@ -47,7 +47,11 @@ struct TextosParagem {
     QString aoFechar;      // 8132: after the last company, closing the platform
     QString naoExecutadas; // 8133
     QString peloUtilizador; // 8138: the user's stop, over the companies not run
-    static TextosParagem DoIdioma() { return {Texto(8131), Texto(8132), Texto(8133), Texto(8138)}; }
+    QString naUltima;       // 8162: the user's stop asked during the last company
+    static TextosParagem DoIdioma()
+    {
+        return {Texto(8131), Texto(8132), Texto(8133), Texto(8138), Texto(8162)};
+    }
 };
 
 // The texts of gathering rows, fetched at the start as the others.
@@ -55,12 +59,15 @@ struct TextosRecolha {
     QString outrasColunas;  // 8146: "@1@" the company's columns
     QString ficheiro;       // 8145: "@1@" the file
     QString falhou;         // 8149: "@1@" the file
-    static TextosRecolha DoIdioma() { return {Texto(8146), Texto(8145), Texto(8149)}; }
+    QString semColunas;     // 8161: "@1@" the file, which no company's result reached
+    QString paragem;        // 8160: "@1@" the company whose rows were coming, "@2@" the file
+    static TextosRecolha DoIdioma() { return {Texto(8146), Texto(8145), Texto(8149), Texto(8161), Texto(8160)}; }
 };
 
-QString Formata(const QString& texto, const QString& valor)
+template <typename... T>
+QString Formata(const QString& texto, const T&... valor)
 {
-    const orv::Variante valores[] = {valor};
+    const orv::Variante valores[] = {orv::Variante(valor)...};
     return StdGlobalizacao::FormataTexto(texto, valores);
 }
 
@@ -197,12 +204,16 @@ namespace {
 // The end of a stopped run's log, with its error current: where the run
 // stopped (at company `emCurso`, or closing the platform after the last) and
 // on what error, then the companies from `feitas` on, which the text never
-// reached. The user's stop says only that, over the companies not run.
+// reached. The user's stop says only that, over the companies not run, or,
+// asked during the last company, that none was left.
 void RegistaParagem(clsLog& log, const TextosParagem& textos, const std::vector<EmpresaMarcada>& marcadas,
                     bool terceira, std::optional<std::size_t> emCurso, std::size_t feitas, bool peloUtilizador)
 {
     if (peloUtilizador) {
-        RegistaNaoExecutadas(log, textos.peloUtilizador, marcadas, terceira, feitas);
+        if (feitas == marcadas.size())
+            AdicionaTitulo(log, textos.naUltima);
+        else
+            RegistaNaoExecutadas(log, textos.peloUtilizador, marcadas, terceira, feitas);
         return;
     }
     if (emCurso) {
@@ -277,14 +288,27 @@ bool PedidaParagem(const AcompanhamentoRun* acompanhamento)
     orv::Levanta(kErroParagemUtilizador, QStringLiteral("Tessaly"), QStringLiteral("The run was stopped by the user"));
 }
 
+// The end of a run stopped by its gathering, with the write failure
+// current: after which company and why the rows could not be written, then
+// the companies not run.
+void RegistaFalhaRecolha(clsLog& log, const TextosRecolha& textos, const TextosParagem& paragem,
+                         const RecolhaLinhas& recolha, const std::vector<EmpresaMarcada>& marcadas, bool terceira,
+                         std::size_t emCurso, std::size_t feitas)
+{
+    AdicionaTitulo(log, Formata(textos.paragem, LinhaSegura(marcadas[emCurso], terceira), recolha.Caminho()));
+    log.AdicionaLinha(DaTextoErro(orv::Variante()));
+    RegistaNaoExecutadas(log, paragem.naoExecutadas, marcadas, terceira, feitas);
+}
+
 // Puts the gathered rows' file in place and ends the log with the line
-// naming it, or with why it could not be written; the failure is returned.
+// naming it (or saying that no company's result reached it), or with why it
+// could not be written; the failure is returned.
 std::optional<orv::Erro> ConcluiRecolha(RecolhaLinhas& recolha, clsLog& log, const TextosRecolha& textos)
 {
     try {
         recolha.Conclui();
         log.AdicionaEspaco();
-        log.AdicionaLinha(Formata(textos.ficheiro, recolha.Caminho()));
+        log.AdicionaLinha(Formata(recolha.TemColunas() ? textos.ficheiro : textos.semColunas, recolha.Caminho()));
         return std::nullopt;
     } catch (...) {
         const orv::Erro erro = orv::CapturaErro();
@@ -362,7 +386,24 @@ void ExecutaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const QString& 
             relogio.start();
             DesfechoEmpresa desfecho;
             desfecho.indice = i;
-            orv::Variante ligacao = AbreLigacaoEmpresa(versoes, entrada, servico, e, terceira, desfecho.baseDados);
+            const auto conta = [&] {
+                desfecho.milissegundos = relogio.elapsed();
+                const RegistoPartilhado::Escrita escrita(registo);
+                if (acompanhamento && acompanhamento->desfecho) acompanhamento->desfecho(desfecho);
+                if (registo) registo->DesfechoDito();
+            };
+            orv::Variante ligacao;
+            try {
+                ligacao = AbreLigacaoEmpresa(versoes, entrada, servico, e, terceira, desfecho.baseDados);
+            } catch (...) {
+                // The run stops here, before the text: the company is told
+                // with the database it was given and the error.
+                const orv::Erro erro = orv::CapturaErro();
+                desfecho.textoEnviado = false;
+                desfecho.erros = {ErroCorrente()};
+                conta();
+                throw erro;
+            }
             {
                 const RegistoPartilhado::Escrita escrita(registo);
                 AdicionaTitulo(log, linha);
@@ -377,38 +418,53 @@ void ExecutaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const QString& 
                 desfecho.sucesso =
                     ExecutaNaEmpresa(ligacao, texto, log, textos, &desfecho.erros, recolha ? &receptor : nullptr, registo);
             }
+            // The text has ended, and its outcome is the company's whatever
+            // follows: a failure gathering its rows or closing its connection
+            // stops the run once the company is told.
+            std::optional<orv::Erro> paraDepois;
             if (recolha) {
-                desfecho.outrasColunas = recolha->TerminaEmpresa(desfecho.sucesso).outrasColunas;
+                try {
+                    desfecho.outrasColunas = recolha->TerminaEmpresa(desfecho.sucesso).outrasColunas;
+                } catch (...) {
+                    paraDepois = orv::CapturaErro();
+                }
                 const RegistoPartilhado::Escrita escrita(registo);
                 if (desfecho.outrasColunas)
                     log.AdicionaLinha(Formata(textosRecolha.outrasColunas, desfecho.outrasColunas->join(QStringLiteral(", "))));
             }
-            orv::Chama(ligacao, QStringLiteral("Close"));
-            ligacao = orv::Variante();
-            desfecho.milissegundos = relogio.elapsed();
-            {
-                const RegistoPartilhado::Escrita escrita(registo);
-                if (acompanhamento && acompanhamento->desfecho) acompanhamento->desfecho(desfecho);
-                if (registo) registo->DesfechoDito();
+            try {
+                orv::Chama(ligacao, QStringLiteral("Close"));
+            } catch (...) {
+                const orv::Erro erro = orv::CapturaErro();
+                if (!paraDepois) paraDepois = erro;
             }
+            ligacao = orv::Variante();
+            conta();
+            if (paraDepois) throw *paraDepois;
 
             progresso(linha, Percentagem(static_cast<qint64>(feitas), total));
         }
         emCurso.reset();
+        // A stop asked while the last company ran had nothing left to skip,
+        // but it was asked: the run ends as the user's stop.
+        paradaPedida = PedidaParagem(acompanhamento);
         orv::Chama(servico, QStringLiteral("FechaPlataforma"));
+        if (paradaPedida) LevantaParagemUtilizador();
     } catch (...) {
         const orv::Erro erro = orv::CapturaErro();
         vinculo.Conclui();
         servico = orv::Variante();
-        // Nothing changed, nothing to record; but the user's stop is always
-        // recorded, with the companies it left out, and its log delivered as
-        // a finished run's.
-        if (feitas == 0 && !paradaPedida) throw erro;
+        // Recorded however early it stopped, with the companies it left out;
+        // the user's stop is delivered as a finished run's.
         const bool peloUtilizador = paradaPedida && erro.Numero() == kErroParagemUtilizador;
-        RegistaParagem(log, paragem, marcadas, terceira, emCurso, feitas, peloUtilizador);
+        const bool falhouRecolha = recolha && recolha->Falha() && emCurso && !peloUtilizador;
+        if (falhouRecolha)
+            RegistaFalhaRecolha(log, textosRecolha, paragem, *recolha, marcadas, terceira, *emCurso, feitas);
+        else
+            RegistaParagem(log, paragem, marcadas, terceira, emCurso, feitas, peloUtilizador);
         // The companies the run finished keep their rows; a run that reached
-        // none leaves the file as it was.
-        if (recolha && feitas > 0) ConcluiRecolha(*recolha, log, textosRecolha);
+        // none, or whose rows could not be written, leaves the file as it was.
+        if (recolha && feitas > 0 && !falhouRecolha) ConcluiRecolha(*recolha, log, textosRecolha);
         EntregaLog(log, peloUtilizador, acompanhamento);
         throw erro;
     }
@@ -452,7 +508,9 @@ void EnsaiaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const std::vecto
         if (acompanhamento.desfecho) acompanhamento.desfecho(desfecho);
         progresso(linha, Percentagem(static_cast<qint64>(i + 1), total));
     }
+    const bool pedida = PedidaParagem(&acompanhamento);
     orv::Chama(servico, QStringLiteral("FechaPlataforma"));
+    if (pedida) LevantaParagemUtilizador();
 }
 
 }  // namespace tessaly

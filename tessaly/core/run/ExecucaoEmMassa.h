@@ -37,7 +37,9 @@ struct ErroEmpresa {
     QString descricao;
 };
 
-// How one company ended, told as it ends.
+// How one company ended, told as it ends: once its text has ended (also
+// when the run stops right after, on closing its connection or on gathering
+// its rows), or when the run stops at it before its text is sent.
 struct DesfechoEmpresa {
     std::size_t indice = 0;  // in the ticked companies
     QString baseDados;       // empty when it could not be had
@@ -47,13 +49,17 @@ struct DesfechoEmpresa {
     // Gathering rows: the columns of its last result when they were not the
     // first company's, so that its rows were left out.
     std::optional<QStringList> outrasColunas;
+    // False: the run stopped at this company before sending it the text (its
+    // connection could not be opened); `erros` holds what stopped it.
+    bool textoEnviado = true;
 };
 
 // What a program adds to a run to follow it and stop it.
 struct AcompanhamentoRun {
-    // Asked before each company: true stops the run there, as a user's stop
-    // (error 18), after closing the platform; the log is written all the same,
-    // ending with the companies not run.
+    // Asked before each company and once after the last: true stops the run
+    // there, as a user's stop (error 18), after closing the platform; the log
+    // is written all the same, ending with the companies not run (after the
+    // last, a line saying none was left).
     std::function<bool()> pedidaParagem;
     // The open connection while the text runs in it, then nullptr before it
     // is closed: another thread may call its Cancel between the two.
@@ -76,15 +82,18 @@ inline constexpr int32_t kErroParagemUtilizador = 18;
 // for the user. Returns normally when the run finished (with or without a log
 // file). Any failure other than the text's own stops the run and is raised
 // again, after releasing the data service and the connection as they are
-// (without FechaPlataforma or Close). When the text had reached a company by
-// then, the log is still written and opened first: every company the text
-// reached with its outcome, where the run stopped and on what error, and the
-// companies it never reached; when it had reached none, nothing changed and
-// no log is written. With a gathering of rows (`acompanhamento->recolha`),
-// its file is put in place at the end (a stopped run's too, with the
-// companies it finished) and the log ends with a line naming it; a failure to
-// write it stops the run (after the log is written). `processadas`, when given, holds on return and when the
-// run raises alike how many of `marcadas`, from the first, the text reached.
+// (without FechaPlataforma or Close). Once the platform is open, the log is
+// still written and opened first: every company the text reached with its
+// outcome, where the run stopped and on what error, and the companies it
+// never reached; only a platform that cannot be opened leaves no log. With a
+// gathering of rows (`acompanhamento->recolha`), its file is put in place at
+// the end (a stopped run's too, with the companies it finished) and the log
+// ends with a line naming it. A failure to write it is the gathering's, never
+// a company's: the company whose rows were coming keeps its text's outcome,
+// the run stops before the next one (raising that failure), the file is left
+// out and the target stays as it was. `processadas`, when given, holds on
+// return and when the run raises alike how many of `marcadas`, from the
+// first, the text reached.
 void ExecutaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const QString& texto,
                     const std::vector<EmpresaMarcada>& marcadas, const MostraProgressoRun& progresso,
                     std::size_t* processadas = nullptr, const AcompanhamentoRun* acompanhamento = nullptr);
@@ -93,7 +102,8 @@ void ExecutaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const QString& 
 // and closes its connection, runs nothing and writes no log. A company that
 // cannot be reached is told with its error and the walk goes on; any other
 // failure (opening or closing the platform) is raised. `pedidaParagem` and
-// `desfecho` of `acompanhamento` are used as by the run.
+// `desfecho` of `acompanhamento` are used as by the run (a stop asked during
+// the last company is raised too).
 void EnsaiaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const std::vector<EmpresaMarcada>& marcadas,
                    const MostraProgressoRun& progresso, const AcompanhamentoRun& acompanhamento);
 

@@ -1,8 +1,13 @@
 #include "tessaly/core/run/RecolhaLinhas.h"
 
 #include "contract/Objecto.h"
+#include "tessaly/core/common/basSubs.h"
+#include "tessaly/core/log/SaidaPadrao.h"
 #include "tessaly/core/run/TextoJson.h"
+#include "tessaly/core/system/DestinoEscrita.h"
 
+#include <QDir>
+#include <algorithm>
 #include <memory>
 
 namespace tessaly {
@@ -62,6 +67,15 @@ QByteArray CampoCsvDe(const orv::Variante& valor)
     return valor.ENulo() ? QByteArray() : CampoCsv(valor.ComoTexto());
 }
 
+// Where the rows are written while they come: beside the target, or for
+// standard output in the temporary folder.
+QString FicheiroEscrita(const QString& caminho)
+{
+    if (!ESaidaPadrao(caminho)) return caminho;
+    const QString pasta = basSubs::DaPastaTemporaria();
+    return QDir(pasta.isEmpty() ? QDir::tempPath() : pasta).filePath(QStringLiteral("Tessaly-collect"));
+}
+
 }  // namespace
 
 FormatoRecolha FormatoDoNome(const QString& caminho)
@@ -92,7 +106,10 @@ QByteArray CampoCsv(const QString& valor)
 }
 
 RecolhaLinhas::RecolhaLinhas(const QString& caminho)
-    : mCaminho(caminho), mFormato(FormatoDoNome(caminho)), mFicheiro(caminho, kOrigem)
+    : mCaminho(caminho),
+      mFormato(FormatoDoNome(caminho)),
+      mSaidaPadrao(ESaidaPadrao(caminho)),
+      mFicheiro(FicheiroEscrita(caminho), kOrigem)
 {
     mPendente.reserve(kPedaco + kPedaco / 4);
 }
@@ -176,7 +193,32 @@ RecolhaEmpresa RecolhaLinhas::TerminaEmpresa(bool sucesso)
     }
     if (!mReferencia) mReferencia = mColunas;
     r.linhas = mLinhas;
+    if (mSaidaPadrao) EntregaSaidaPadrao();
     return r;
+}
+
+void RecolhaLinhas::EntregaSaidaPadrao()
+{
+    try {
+        if (mEscritos > 0) {
+            QByteArray pedaco(kPedaco, Qt::Uninitialized);
+            for (qint64 lido = 0; lido < mEscritos;) {
+                const qint64 n = mFicheiro.Le(lido, pedaco.data(), std::min<qint64>(pedaco.size(), mEscritos - lido));
+                if (n <= 0)
+                    orv::Levanta(orv::CodigoErro::ErroAcessoFicheiro, kOrigem,
+                                 QStringLiteral("The gathered rows kept in a temporary file were cut short"));
+                TessalyLog::EscreveSaidaPadrao(QByteArrayView(pedaco.constData(), n), kOrigem);
+                lido += n;
+            }
+            mFicheiro.Corta(0);
+            mEscritos = 0;
+        }
+        TessalyLog::EscreveSaidaPadrao(mPendente, kOrigem);
+    } catch (const orv::Erro& erro) {
+        GuardaFalha(erro);
+        throw;
+    }
+    mPendente.resize(0);  // keeps its room
 }
 
 void RecolhaLinhas::Conclui()
@@ -184,8 +226,15 @@ void RecolhaLinhas::Conclui()
     if (mFalha) throw *mFalha;
     if (mEmEmpresa) CortaPara(mInicio);
     mEmEmpresa = false;
+    if (mSaidaPadrao) return;  // every kept row is out already
     Despeja();
-    mFicheiro.Coloca();
+    try {
+        mFicheiro.Coloca();
+    } catch (const orv::Erro& erro) {
+        GuardaFalha(erro);
+        throw;
+    }
+    mColocada = true;
 }
 
 void RecolhaLinhas::Despeja()

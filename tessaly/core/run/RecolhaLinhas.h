@@ -10,6 +10,10 @@
 // start, and so does a failure of its text, or a result whose columns are
 // not the first company's; a company that succeeds keeps its segment. The
 // file takes the target's place only on Conclui, whole.
+//
+// "-" is standard output (CSV): a company's segment is kept in a private
+// temporary file until its text ends, and the rows it keeps are copied out
+// then, so that only rows that stay ever reach the reader.
 #pragma once
 
 #include "contract/Erro.h"
@@ -43,23 +47,33 @@ struct RecolhaEmpresa {
 
 class RecolhaLinhas {
 public:
-    // Creates the new file beside `caminho`; raises as FicheiroSubstituto does.
+    // Creates the new file beside `caminho` (for "-", in the temporary
+    // folder); raises as FicheiroSubstituto does.
     explicit RecolhaLinhas(const QString& caminho);
     ~RecolhaLinhas();
     RecolhaLinhas(const RecolhaLinhas&) = delete;
     RecolhaLinhas& operator=(const RecolhaLinhas&) = delete;
 
     const QString& Caminho() const { return mCaminho; }
+    // The write failure that ended the gathering, if any: the file can no
+    // longer take the target's place.
+    const std::optional<orv::Erro>& Falha() const { return mFalha; }
+    // The file took the target's place (Conclui succeeded).
+    bool Colocada() const { return mColocada; }
+    // Some company kept a result (rows or none), so the file has columns.
+    bool TemColunas() const { return mReferencia.has_value(); }
 
     // A company's text is about to run: the receiver to hand ExecuteRows
     // with it (valid while this object lives).
     orv::Variante ComecaEmpresa(const QString& codigo, std::optional<int16_t> ano, const QString& nome);
     // Its text ended: its rows are kept when it succeeded and its last result
     // has the first company's columns (the first company to keep a result
-    // sets them). Raises the write failure met while its rows came.
+    // sets them), and copied to standard output for "-". Raises the write
+    // failure met while its rows came, or on that copy.
     RecolhaEmpresa TerminaEmpresa(bool sucesso);
     // Leaves out the company whose text was running, and puts the file in
-    // the target's place. Raises a write failure met on the way.
+    // the target's place. Raises a write failure met on the way (kept as
+    // Falha).
     void Conclui();
 
     // The receiver's members, and the failure of one of them, which ends
@@ -71,16 +85,19 @@ public:
 private:
     void CortaPara(qint64 posicao);
     void Despeja();
+    void EntregaSaidaPadrao();
     qint64 Posicao() const { return mEscritos + mPendente.size(); }
     void EscreveCabecalho(const QStringList& nomes);
 
     QString mCaminho;
     FormatoRecolha mFormato;
+    bool mSaidaPadrao;
     TessalyLog::FicheiroSubstituto mFicheiro;
     QByteArray mPendente;  // written to the file in large pieces
     qint64 mEscritos = 0;  // bytes in the file
     std::optional<QStringList> mReferencia;  // the first company's columns, once one kept a result
-    std::optional<orv::Erro> mFalha;         // a write failure met while rows came
+    std::optional<orv::Erro> mFalha;         // a write failure met while rows came, or on Conclui
+    bool mColocada = false;
 
     // The company whose text runs.
     bool mEmEmpresa = false;

@@ -67,7 +67,7 @@ void frmWizard2000::ExecutaInstrucoes(std::size_t& processadas, const QString& f
     ParagemRun paragem;
     AcompanhamentoRun acompanhamento;
     acompanhamento.recolha = recolha ? &*recolha : nullptr;
-    if (recolha) relatorio.DefineRecolha(ficheiroRecolha);
+    if (recolha) relatorio.DefineRecolha(*recolha);
     paragem.Acompanha(acompanhamento);
     acompanhamento.desfecho = [&](const DesfechoEmpresa& d) { relatorio.Regista(d); };
     QString caminhoLog;
@@ -159,7 +159,7 @@ void frmWizard2000::AbandonaRun()
     const std::optional<RunAbandonado> abandonado = tessaly::AbandonaRun(*mParagem, *mRelatorioRun);
     if (!abandonado) return;
     if (!abandonado->caminhoLog.isEmpty()) GravaRelatorioJanela(abandonado->caminhoLog, mRelatorioRun->Termina());
-    TerminaProcessoAbandonado();
+    TerminaProcesso();
 }
 
 void frmWizard2000::ActualizaProgresso(const QString& texto, int16_t percentagem)

@@ -132,7 +132,7 @@ void frmWizard2000::MostraProgresso(bool visivel)
 bool frmWizard2000::Finaliza()
 {
     const std::optional<QString> recolha = DaFicheiroRecolha();
-    if (!recolha) return false;
+    if (!recolha || !SaidasAceites(*recolha)) return false;
     MostraProgresso(true);
     mEmExecucao = true;
     std::size_t processadas = 0;

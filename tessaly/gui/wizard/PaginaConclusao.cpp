@@ -1,5 +1,10 @@
 // Page 6's choice of gathering the rows the text returns into one file.
+#include "contract/Erro.h"
 #include "tessaly/core/common/basSubs.h"
+#include "tessaly/core/globalisation/StdGlobalizacao.h"
+#include "tessaly/core/log/clsLog.h"
+#include "tessaly/core/system/DestinoEscrita.h"
+#include "tessaly/gui/wizard/RelatorioJanela.h"
 #include "tessaly/gui/wizard/DialogosFicheiro.h"
 #include "tessaly/gui/wizard/frmWizard2000.h"
 
@@ -34,4 +39,34 @@ std::optional<QString> frmWizard2000::DaFicheiroRecolha()
         return std::nullopt;
     }
     return QDir::cleanPath(QDir::home().absoluteFilePath(QDir::fromNativeSeparators(nome)));
+}
+
+bool frmWizard2000::SaidasAceites(const QString& recolha)
+{
+    const QString log = clsLog::CaminhoFicheiroLog(QString());
+    // Without a temporary folder the run goes on, and its end says no log was written.
+    if (log.isEmpty() && recolha.isEmpty()) return true;
+    std::vector<SaidaRun> saidas;
+    std::vector<QString> textos;
+    if (!log.isEmpty()) {
+        saidas.push_back({QStringLiteral("the log"), log});
+        textos.push_back(TextoSeguro(8128));
+        saidas.push_back({QStringLiteral("the report"), CaminhoRelatorioJanela(log)});
+        textos.push_back(TextoSeguro(8142));
+    }
+    if (!recolha.isEmpty()) {
+        saidas.push_back({QStringLiteral("the gathered rows"), recolha});
+        const orv::Variante nome[] = {QDir::toNativeSeparators(recolha)};
+        textos.push_back(StdGlobalizacao::FormataTexto(TextoSeguro(8149), nome));
+    }
+    const std::optional<RecusaSaidas> recusa = VerificaSaidas(saidas);
+    if (!recusa) return true;
+    try {
+        orv::Levanta(orv::CodigoErro::ErroAcessoFicheiro, QStringLiteral("Tessaly"), recusa->razao);
+    } catch (...) {
+        orv::CapturaErro();
+        basSubs::MostraErro(textos[recusa->indice], false);
+    }
+    if (!recolha.isEmpty()) txtRecolha->setFocus();
+    return false;
 }

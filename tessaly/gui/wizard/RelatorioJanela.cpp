@@ -16,10 +16,15 @@ const QString kNomeRelatorio = QStringLiteral("Tessaly.json");
 
 }  // namespace
 
+QString CaminhoRelatorioJanela(const QString& caminhoLog)
+{
+    return QFileInfo(caminhoLog).dir().filePath(kNomeRelatorio);
+}
+
 void GravaRelatorioJanela(const QString& caminhoLog, const Relatorio& relatorio)
 {
     try {
-        GravaRelatorio(QFileInfo(caminhoLog).dir().filePath(kNomeRelatorio), relatorio);
+        GravaRelatorio(CaminhoRelatorioJanela(caminhoLog), relatorio);
     } catch (...) {
         const orv::Erro erro = orv::CapturaErro();
         QString texto;

@@ -13,6 +13,9 @@
 
 namespace tessaly {
 
+// The report's file beside the log at `caminhoLog`.
+QString CaminhoRelatorioJanela(const QString& caminhoLog);
+
 // Replaces the report beside the log written at `caminhoLog`. One that cannot
 // be written is said (8142, with the reason); nothing else changes.
 void GravaRelatorioJanela(const QString& caminhoLog, const Relatorio& relatorio);
@@ -20,7 +23,8 @@ void GravaRelatorioJanela(const QString& caminhoLog, const Relatorio& relatorio)
 // The companies that failed or were not run in the last run of this entry
 // (release and line) and instance, from the report in the temporary folder;
 // nothing when there is no such report (none, another entry's or instance's,
-// or one that cannot be read).
+// or one that is refused: no regular file, over kTamanhoMaximoRelatorio, or
+// with a field not of its type). A FIFO there is never waited on.
 std::optional<std::vector<EmpresaDaChave>> PorExecutarUltimoRun(const EntradaVersao& entrada, const QString& instancia);
 
 }  // namespace tessaly

@@ -113,6 +113,10 @@ public:
     // in the home folder); empty when unticked. Ticked without a name, says
     // so and gives nothing.
     std::optional<QString> DaFicheiroRecolha();
+    // Whether the run's log, its report beside it and the gathered rows'
+    // file `recolha` (empty: none) can all be written, each at a name of its
+    // own; the first that cannot is said, with its reason.
+    bool SaidasAceites(const QString& recolha);
 
     // ---- Fields
     int16_t PassoActual = 0;
