@@ -26,7 +26,7 @@ constexpr Opcao kOpcoes[] = {
     {"log", "FILE", "Write the log there (default Tessaly.txt in the temporary folder)."},
     {"open-log", nullptr, "Open the log in the desktop's viewer at the end."},
     {"report", "FILE", "Write the report for programs (JSON) there (\"-\" for standard output)."},
-    {"only-failed", "REPORT", "Run only the companies that report lists as failed or not run."},
+    {"only-failed", "REPORT", "Run only the companies that report lists as failed or not run (never one whose outcome is unknown)."},
     {"collect", "FILE", "Gather the rows of the text's last statement that returns rows, from every company, into FILE (CSV; JSON lines for a name ending in .jsonl; \"-\" for standard output, CSV)."},
     {"dry-run", nullptr, "Log in and open every company's database, run nothing."},
     {"quiet", nullptr, "No progress on standard error."},
@@ -41,7 +41,11 @@ constexpr const char* kCodigos =
     "  2   the run stopped, or could not start (login refused, release or instance\n"
     "      not available, companies cannot be listed), with its message; also\n"
     "      whenever the log or the report could not be written at the end\n"
-    "  3   stopped by the user (Ctrl-C or SIGTERM)\n"
+    "  3   stopped by the user (Ctrl-C or SIGTERM), also when left while a\n"
+    "      company's text ran: the first signal stops after the current company,\n"
+    "      the second interrupts its text, and when its engine has not answered\n"
+    "      within 5 seconds the next leaves the run (that company's outcome is\n"
+    "      unknown: check its database)\n"
     "  64  usage: a wrong option, release entry or company; two outputs (--log,\n"
     "      --report, --collect, the default log) naming one file\n"
     "  65  an input file (SQL text, companies, report) is refused\n"
