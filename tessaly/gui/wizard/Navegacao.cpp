@@ -71,6 +71,9 @@ void frmWizard2000::RecuaPasso()
     HistoricoPassos.pop_back();
     if (anterior == 1) Botao[0]->setEnabled(false);
     Botao[1]->setText(legenda);
+    // Only Finish waits for a ticked company: Next is usable on every other
+    // page, where its checks tell the user what is missing.
+    Botao[1]->setEnabled(true);
     PassoActual = anterior;
     MostraPasso(PassoActual);
     EntraPasso(PassoActual, false);
