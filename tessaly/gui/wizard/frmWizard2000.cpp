@@ -22,6 +22,7 @@ frmWizard2000::frmWizard2000(const QString& linhaComando, QWidget* pai) : QDialo
     ConfiguraAssistente();
     PassoActual = 1;
     MostraPasso(PassoActual);
+    FocaPasso(PassoActual);
 }
 
 frmWizard2000::~frmWizard2000()

@@ -53,6 +53,8 @@ public:
     bool ValidaPasso(int16_t passo);
     int16_t ProximoPasso(int16_t passo);
     void EntraPasso(int16_t passo, bool avancando);
+    // The focus to page `passo`'s first control, or to the default button.
+    void FocaPasso(int16_t passo);
     void MostraProgresso(bool visivel);
     bool Finaliza();
     bool ExisteEmpresaSeleccionada();
