@@ -99,6 +99,16 @@ bool frmWizard2000::eventFilter(QObject* objecto, QEvent* evento)
         AbreMenu(PopEmpresas);
         return true;
     }
+    // Space ticks or unticks the current row whichever of its columns is
+    // current: the list's own handling reaches only the column of the tick.
+    if (objecto == lvEmpresas && evento->type() == QEvent::KeyPress) {
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (tecla->key() == Qt::Key_Space && (tecla->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (QTreeWidgetItem* linha = lvEmpresas->currentItem())
+                linha->setCheckState(0, linha->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+            return true;
+        }
+    }
     // A tool button leaves Enter to the dialog, which would press Next.
     if (objecto == cmdOpers && evento->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(evento)->key();
