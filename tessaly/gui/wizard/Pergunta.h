@@ -22,9 +22,15 @@ struct TextosParagemJanela {
     QString interrompe;      // 8135
     QString sim;             // 8136
     QString nao;             // 8137
+    QString aParar;          // 8143: the progress while a stop waits for the current company
     static TextosParagemJanela DoIdioma();
 };
 // Replaces the question (an empty one puts back the system's); returns the previous.
 Perguntador DefinePerguntador(Perguntador perguntador);
+
+// On the window's thread: closes the system's question open now, if any, as
+// answered No (its PerguntaSimNao returns false). A question a test put in
+// its place is its own to close.
+void FechaPergunta();
 
 }  // namespace tessaly

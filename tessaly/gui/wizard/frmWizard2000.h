@@ -99,6 +99,9 @@ public:
     // `ficheiroRecolha`: where the rows the text returns are gathered; empty: nowhere.
     void ExecutaInstrucoes(std::size_t& processadas, const QString& ficheiroRecolha = QString());
     void ActualizaProgresso(const QString& texto, int16_t percentagem);
+    // The last company line in the progress label, as it fits, and whether a
+    // stop is waiting for that company.
+    void MostraLinhaProgresso();
     // During a run: asks whether to stop after the current company, or, once
     // asked, whether to interrupt the text running now.
     void PedeParagem();
@@ -200,6 +203,7 @@ private:
     // The stop of the run under way; nullptr outside a run.
     tessaly::ParagemRun* mParagem = nullptr;
     const tessaly::TextosParagemJanela* mTextosParagem = nullptr;  // while mParagem is set
+    QString mLinhaProgresso;  // the last line the run reported, whole
     // The company list's sort state: on or off, key column, direction.
     bool mOrdenado = false;
     int mColunaOrdem = 0;
