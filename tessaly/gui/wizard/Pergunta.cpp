@@ -28,8 +28,8 @@ bool PerguntaDoSistema(const QString& texto, const QString& sim, const QString& 
     caixa.button(QMessageBox::No)->setText(nao);
     caixa.setDefaultButton(QMessageBox::No);
     caixa.setEscapeButton(QMessageBox::No);
-    // A question asked inside another (a second Cancel) is the one to close
-    // first; the outer one is remembered again when it is closed.
+    // Put back on return: a question asked while another is open leaves the
+    // outer one to be closed after it.
     const QPointer<QMessageBox> anterior = CaixaAberta();
     CaixaAberta() = &caixa;
     const auto repoe = qScopeGuard([&] { CaixaAberta() = anterior; });

@@ -99,8 +99,8 @@ public:
     // `ficheiroRecolha`: where the rows the text returns are gathered; empty: nowhere.
     void ExecutaInstrucoes(std::size_t& processadas, const QString& ficheiroRecolha = QString());
     void ActualizaProgresso(const QString& texto, int16_t percentagem);
-    // The last company line in the progress label, as it fits, and whether a
-    // stop is waiting for that company.
+    // Shows the run's last company line in the progress label, cut to fit,
+    // saying so when a stop waits for that company.
     void MostraLinhaProgresso();
     // During a run: asks whether to stop after the current company, or, once
     // asked, whether to interrupt the text running now.
@@ -200,7 +200,8 @@ private:
     QString mTag = QStringLiteral("-1");
     QString mLinhaComando;
     bool mEmExecucao = false;
-    // The stop of the run under way; nullptr outside a run.
+    // The stop of the run under way; nullptr outside a run, and from when the
+    // run has nothing left to stop.
     tessaly::ParagemRun* mParagem = nullptr;
     const tessaly::TextosParagemJanela* mTextosParagem = nullptr;  // while mParagem is set
     QString mLinhaProgresso;  // the last line the run reported, whole
