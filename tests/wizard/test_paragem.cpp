@@ -11,12 +11,7 @@
 #include "tessaly/core/run/ChaveEmpresa.h"
 #include "tessaly/core/run/TabelaVersoes.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
-#include <QFontMetrics>
-#include <QLabel>
-#include <QMessageBox>
-#include <QThread>
 #include <QTreeWidget>
 #include <sqlite3.h>
 
@@ -268,23 +263,6 @@ TEST_F(ParagemJanela, AReportThatCannotBeWrittenIsSaidAndTheRunStillEnds)
     EXPECT_TRUE(mCaixas->Textos()[0].startsWith(Texto(8142) + "\r\n\r\n")) << mCaixas->Textos()[0].toStdString();
 }
 
-namespace {
-
-// From the run's thread: waits until `pronto` holds for the progress label's
-// text, or a generous while has passed, and gives the text it last held.
-QString EsperaRotulo(frmWizard2000& janela, const std::function<bool(const QString&)>& pronto)
-{
-    QString texto;
-    const QDeadlineTimer prazo(10000);
-    for (;;) {
-        NaJanela(&janela, [&] { texto = janela.lblProgresso->text(); });
-        if (pronto(texto) || prazo.hasExpired()) return texto;
-        QThread::msleep(2);
-    }
-}
-
-}  // namespace
-
 TEST_F(ParagemJanela, WhileAStopWaitsTheProgressSaysSoAndALongNameEndsInAnEllipsis)
 {
     const QString longo = "Companhia Geral de Comercio e Industria de Produtos Alimentares do Norte e Centro, S.A.";
@@ -312,7 +290,7 @@ TEST_F(ParagemJanela, WhileAStopWaitsTheProgressSaysSoAndALongNameEndsInAnEllips
         QString visto;
         NoTexto(1, [&] {
             NaJanela(mJanela.get(), [&] { QTest::mouseClick(mJanela->Botao[2], Qt::LeftButton); });
-            visto = EsperaRotulo(*mJanela, [&](const QString& t) { return t.startsWith(inicio); });
+            visto = EsperaRotulo(mJanela->lblProgresso, [&](const QString& t) { return t.startsWith(inicio); });
         });
         Termina();
         ASSERT_EQ(mPerguntas.size(), 1u);
@@ -357,15 +335,9 @@ TEST_F(ParagemJanela, AQuestionStillOpenWhenTheRunEndsIsClosedBeforeTheLogIsOpen
         ASSERT_FALSE(HasFatalFailure());
         frmWizard2000& j = *mJanela;
         // From the run's thread: Cancel, then the question it opens.
-        const auto pergunta = [&]() -> QMessageBox* {
+        const auto pergunta = [&] {
             QMetaObject::invokeMethod(&j, [&] { QTest::mouseClick(j.Botao[2], Qt::LeftButton); }, Qt::QueuedConnection);
-            QMessageBox* caixa = nullptr;
-            const QDeadlineTimer prazo(10000);
-            while (!caixa && !prazo.hasExpired()) {
-                NaJanela(&j, [&] { caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); });
-                QThread::msleep(2);
-            }
-            return caixa;
+            return EsperaPergunta(&j);
         };
         QString aberta = "(none)";
         NoTexto(1, [&] {

@@ -71,6 +71,7 @@ void frmWizard2000::ExecutaInstrucoes(std::size_t& processadas, const QString& f
     paragem.Acompanha(acompanhamento);
     acompanhamento.desfecho = [&](const DesfechoEmpresa& d) { relatorio.Regista(d); };
     const TextosParagemJanela textosParagem = TextosParagemJanela::DoIdioma();
+    mTextoAParar = Texto(8143);
     mParagem = &paragem;
     mTextosParagem = &textosParagem;
     const auto semParagem = qScopeGuard([this] {
@@ -161,7 +162,7 @@ void frmWizard2000::PedeParagem()
         }
         return;
     }
-    if (mParagem->TextoEmCurso() && PerguntaSimNao(t.interrompe, t.sim, t.nao) && mParagem) mParagem->Interrompe();
+    if (mParagem->TextoEmCurso() && PerguntaSimNao(t.interrompe, t.sim, t.nao)) mParagem->Interrompe();
 }
 
 void frmWizard2000::ActualizaProgresso(const QString& texto, int16_t percentagem)
@@ -179,11 +180,10 @@ void frmWizard2000::MostraLinhaProgresso()
     // the company's line; a line too long for the label ends in "…", as the
     // company list shows it.
     QString antes, depois;
-    if (mParagem && mTextosParagem && mParagem->Pedida()) {
-        const QString& modelo = mTextosParagem->aParar;
-        const qsizetype lugar = modelo.indexOf(QLatin1String("@1@"));
-        antes = lugar < 0 ? modelo + QLatin1Char(' ') : modelo.left(lugar);
-        if (lugar >= 0) depois = modelo.mid(lugar + 3);
+    if (mParagem && mParagem->Pedida()) {
+        const qsizetype lugar = mTextoAParar.indexOf(QLatin1String("@1@"));
+        antes = lugar < 0 ? mTextoAParar + QLatin1Char(' ') : mTextoAParar.left(lugar);
+        if (lugar >= 0) depois = mTextoAParar.mid(lugar + 3);
     }
     const QFontMetrics medida(lblProgresso->font());
     const int largura = lblProgresso->contentsRect().width() - medida.horizontalAdvance(antes + depois);

@@ -54,7 +54,7 @@ TextosParagemJanela TextosParagemJanela::DoIdioma()
     const auto texto = [](int32_t numero) {
         return StdGlobalizacao::DaTextoRecurso(QStringLiteral("ADM"), numero, basSubs::lngIdioma);
     };
-    return {texto(8134), texto(8135), texto(8136), texto(8137), texto(8143)};
+    return {texto(8134), texto(8135), texto(8136), texto(8137)};
 }
 
 void FechaPergunta()

@@ -22,7 +22,6 @@ struct TextosParagemJanela {
     QString interrompe;      // 8135
     QString sim;             // 8136
     QString nao;             // 8137
-    QString aParar;          // 8143: the progress while a stop waits for the current company
     static TextosParagemJanela DoIdioma();
 };
 // Replaces the question (an empty one puts back the system's); returns the previous.

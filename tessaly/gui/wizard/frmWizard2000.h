@@ -98,10 +98,10 @@ public:
     // and when the run raises alike (those are then unticked).
     // `ficheiroRecolha`: where the rows the text returns are gathered; empty: nowhere.
     void ExecutaInstrucoes(std::size_t& processadas, const QString& ficheiroRecolha = QString());
-    void ActualizaProgresso(const QString& texto, int16_t percentagem);
     // Shows the run's last company line in the progress label, cut to fit,
     // saying so when a stop waits for that company.
     void MostraLinhaProgresso();
+    void ActualizaProgresso(const QString& texto, int16_t percentagem);
     // During a run: asks whether to stop after the current company, or, once
     // asked, whether to interrupt the text running now.
     void PedeParagem();
@@ -200,17 +200,19 @@ private:
     QString mTag = QStringLiteral("-1");
     QString mLinhaComando;
     bool mEmExecucao = false;
-    // The stop of the run under way; nullptr outside a run, and from when the
-    // run has nothing left to stop.
+    // The stop of the run under way; nullptr outside a run.
     tessaly::ParagemRun* mParagem = nullptr;
     const tessaly::TextosParagemJanela* mTextosParagem = nullptr;  // while mParagem is set
-    QString mLinhaProgresso;  // the last line the run reported, whole
     // The company list's sort state: on or off, key column, direction.
     bool mOrdenado = false;
     int mColunaOrdem = 0;
     bool mDescendente = false;
     // What the editor loaded, for the text that runs.
     tessaly::TextoEditor mTextoSQL;
+    // The run's progress: the last company line it reported, whole, and the
+    // text (8143) that says a stop waits for that company.
+    QString mLinhaProgresso;
+    QString mTextoAParar;
     // When the run last let the window repaint.
 };
 
