@@ -1,16 +1,22 @@
 // What the tests of a run stopped from the window share: acting on the
-// window from the run's thread, pressing Cancel again and again while a text
-// runs, and the report the window writes beside its log.
+// window from the run's thread and waiting there for what it shows (a label's
+// text, a question), pressing Cancel again and again while a text runs, and
+// the report the window writes beside its log.
 #pragma once
 
+#include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QMessageBox>
 #include <QMetaObject>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <functional>
 #include <map>
@@ -20,6 +26,32 @@
 inline void NaJanela(QObject* janela, const std::function<void()>& accao)
 {
     QMetaObject::invokeMethod(janela, accao, Qt::BlockingQueuedConnection);
+}
+
+// From the run's thread: waits until `pronto` holds for the label's text, or
+// a generous while has passed, and gives the text it last held.
+inline QString EsperaRotulo(QLabel* rotulo, const std::function<bool(const QString&)>& pronto)
+{
+    QString texto;
+    const QDeadlineTimer prazo(10000);
+    for (;;) {
+        NaJanela(rotulo, [&] { texto = rotulo->text(); });
+        if (pronto(texto) || prazo.hasExpired()) return texto;
+        QThread::msleep(2);
+    }
+}
+
+// From the run's thread: the question box open on `janela`'s thread, once it
+// opens, or nullptr after a generous while.
+inline QMessageBox* EsperaPergunta(QObject* janela)
+{
+    QMessageBox* caixa = nullptr;
+    const QDeadlineTimer prazo(10000);
+    while (!caixa && !prazo.hasExpired()) {
+        NaJanela(janela, [&] { caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); });
+        if (!caixa) QThread::msleep(2);
+    }
+    return caixa;
 }
 
 // Clicks Cancel every 20 ms once armed (from any thread) until it goes: an

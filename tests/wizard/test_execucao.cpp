@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTest>
 #include <QThread>
 #include <mutex>
 
@@ -457,4 +458,60 @@ TEST_F(ParagemTeste, AStoppedRunWhoseLogCannotBeWrittenSaysSoAndStillUnticks)
         << mCaixas->Textos()[1].toStdString();
     EXPECT_EQ(Marcas(), (std::vector<bool>{false, false, true}));
     EXPECT_EQ(Contadores(), (std::vector<QString>{"1", "1", "(none)"}));
+}
+
+TEST_F(ParagemTeste, AfterAnyStopBackAndTickingMakeNextAndFinishUsableAgain)
+{
+    const auto falha = [](const char* membro) {
+        return [membro] { orv::Levanta(-2147217871, "Teste", QString("%1 failed").arg(membro)); };
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        std::vector<bool> marcas;          // after the stop
+        std::vector<QString> contadores;   // after Finish again, in P3 alone
+    } casos[] = {
+        {"at the first company, reaching none", [&] { QFile::remove(mP1); }, {true, true, true}, {"0", "0", "1"}},
+        {"at the second company", [&] { QFile::remove(mP2); }, {false, true, true}, {"1", "0", "1"}},
+        {"at the last company, its connection failing to close",
+         [&] {
+             mGanchos->close = [conta = std::make_shared<int>(0), f = falha("Close")] {
+                 if (++*conta == 3) f();
+             };
+         },
+         {false, false, false}, {"1", "1", "2"}},
+        {"closing the platform after every company", [&] { mGanchos->fechaPlataforma = falha("FechaPlataforma"); },
+         {false, false, false}, {"1", "1", "2"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Reinicia();
+        c.prepara();
+        Executa({true, true, true}, kConta);
+        ASSERT_TRUE(mJanela->isVisible());
+        frmWizard2000& j = *mJanela;
+        EXPECT_EQ(Marcas(), c.marcas);
+        // The cause put right, the counters as the stop left them.
+        *mGanchos = GanchosServico{};
+        for (const QString& f : {mP1, mP2, mP3})
+            if (!QFile::exists(f))
+                ExecutaSqlite(f, QString(InstalacaoTeste::kEsquemaEmpresa) +
+                                     "CREATE TABLE contador(n INTEGER); INSERT INTO contador VALUES (0);");
+        // Back to page 1: Next usable on every page on the way (line 1 has no login page).
+        for (const int16_t pagina : {5, 4, 2, 1}) {
+            QTest::mouseClick(j.Botao[0], Qt::LeftButton);
+            ASSERT_EQ(j.PassoActual, pagina);
+            EXPECT_TRUE(j.Botao[1]->isEnabled()) << "Next on page " << pagina;
+        }
+        // And forward again: the list filled anew, P3 alone ticked, Finish runs it.
+        ASSERT_TRUE(AvancaAte(4));
+        for (int i = 0; i < 2; ++i) j.lvEmpresas->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+        ASSERT_TRUE(AvancaAte(6));
+        ASSERT_TRUE(j.Botao[1]->isEnabled()) << "Finish";
+        QTest::mouseClick(j.Botao[1], Qt::LeftButton);
+        EXPECT_FALSE(j.isVisible());
+        EXPECT_EQ(j.result(), QDialog::Accepted);
+        EXPECT_EQ(Contadores(), c.contadores);
+        EXPECT_EQ(Log(), Cabecalho() + Bloco("P3 - Zeta") + Sucesso());
+    }
 }

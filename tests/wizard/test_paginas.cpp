@@ -446,3 +446,34 @@ TEST_F(AssistenteTeste, TheRightButtonOpensTheCompanyMenu)
     EXPECT_TRUE(j.PopEmpresas->actions()[2]->isSeparator());
     EXPECT_EQ(j.PopEmpresas->actions()[3]->objectName(), "mnuSelectFailed");
 }
+
+TEST_F(AssistenteTeste, SpaceTicksTheCurrentRowWhicheverColumnIsCurrent)
+{
+    const orv::Instancia contab = mInstalacao->Instancia("C", 1, "CONTAB");
+    mInstalacao->Exercicio(contab, "ABC", "Alfa Contabilidade", 2025);
+    mInstalacao->Exercicio(contab, "XYZ", "Xis", 2025);
+    struct Caso {
+        const char* nome;
+        QString linhaComando;
+        int posicao;
+        int colunas;
+    } casos[] = {{"code and name", QString(), 1, 2}, {"third line: code, year and name", "/I CONTAB", 14, 3}};
+    for (const Caso& c : casos) {
+        frmWizard2000& j = Abre(c.linhaComando);
+        j.AvancaPasso();
+        EscolheVersao(c.posicao);
+        ASSERT_TRUE(AvancaAte(4)) << c.nome;
+        ASSERT_EQ(j.lvEmpresas->columnCount(), c.colunas) << c.nome;
+        j.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
+        ASSERT_EQ(QApplication::focusWidget(), j.lvEmpresas);
+        for (int coluna = 0; coluna < c.colunas; ++coluna) {
+            SCOPED_TRACE(std::string(c.nome) + ", column " + std::to_string(coluna));
+            j.lvEmpresas->setCurrentIndex(j.lvEmpresas->model()->index(1, coluna));
+            QTest::keyClick(j.lvEmpresas, Qt::Key_Space);
+            EXPECT_EQ(Marcas(), (std::vector<bool>{true, false}));
+            QTest::keyClick(j.lvEmpresas, Qt::Key_Space);
+            EXPECT_EQ(Marcas(), (std::vector<bool>{true, true}));
+        }
+    }
+}

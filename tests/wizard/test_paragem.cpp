@@ -294,6 +294,122 @@ TEST_F(ParagemJanela, AReportThatCannotBeWrittenIsSaidAndTheRunStillEnds)
     EXPECT_TRUE(mCaixas->Textos()[0].startsWith(Texto(8142) + "\r\n\r\n")) << mCaixas->Textos()[0].toStdString();
 }
 
+TEST_F(ParagemJanela, WhileAStopWaitsTheProgressSaysSoAndALongNameEndsInAnEllipsis)
+{
+    const QString longo = "Companhia Geral de Comercio e Industria de Produtos Alimentares do Norte e Centro, S.A.";
+    mBd.push_back(mInstalacao->Empresa(mSemUtilizadores, "P4", longo));
+    const QString modelo = Texto(8143);
+    const QString antes = modelo.left(modelo.indexOf("@1@"));
+    struct Caso {
+        const char* nome;
+        bool sim;
+        std::vector<bool> marcas;
+        QString linha;
+        bool cabe;  // the line fits whole
+    } casos[] = {
+        {"No: the company's line alone, ending in an ellipsis", false, {false, false, false, true}, "P4 - " + longo, false},
+        {"Yes: the stop around a short line", true, {true, false, false, false}, "P1 - Delta", true},
+        {"Yes: the stop around a long line, ending in an ellipsis", true, {false, false, false, true}, "P4 - " + longo, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Reinicia();
+        ChegaAoFim(c.marcas, kConta);
+        ASSERT_FALSE(HasFatalFailure());
+        mResposta = [&](const QString&) { return c.sim; };
+        const QString inicio = (c.sim ? antes : QString()) + c.linha.left(5);
+        QString visto;
+        NoTexto(1, [&] {
+            NaJanela(mJanela.get(), [&] { QTest::mouseClick(mJanela->Botao[2], Qt::LeftButton); });
+            visto = EsperaRotulo(mJanela->lblProgresso, [&](const QString& t) { return t.startsWith(inicio); });
+        });
+        Termina();
+        ASSERT_EQ(mPerguntas.size(), 1u);
+        if (c.cabe) {
+            const orv::Variante linha[] = {c.linha};
+            EXPECT_EQ(visto, StdGlobalizacao::FormataTexto(modelo, linha));
+        } else {
+            EXPECT_TRUE(visto.startsWith(inicio) && visto.endsWith(QChar(0x2026))) << visto.toStdString();
+            EXPECT_EQ(visto.contains(antes), c.sim) << visto.toStdString();
+        }
+        EXPECT_LE(QFontMetrics(mJanela->lblProgresso->font()).horizontalAdvance(visto),
+                  mJanela->lblProgresso->contentsRect().width())
+            << visto.toStdString();
+        EXPECT_FALSE(mJanela->isVisible());
+        EXPECT_TRUE(Log().contains(Bloco(c.linha))) << "the log's line is whole";
+        std::vector<QString> contadores(4, "0");
+        contadores[c.marcas[0] ? 0 : 3] = "1";
+        EXPECT_EQ(Contadores(), contadores) << "the text ran whole in the company the stop waited for";
+    }
+}
+
+TEST_F(ParagemJanela, AQuestionStillOpenWhenTheRunEndsIsClosedBeforeTheLogIsOpened)
+{
+    // The system's question, a real box: it must go without the test's help.
+    mPerguntador.reset();
+    struct Caso {
+        const char* nome;
+        std::vector<bool> marcas;
+        bool paragemPrimeiro;  // the stop is asked (Yes) before the question left open
+        QString pergunta;
+        std::map<QString, QString> desfechos;
+    } casos[] = {
+        {"the stop's question as the only company's text ends", {true, false, false}, false, Texto(8134),
+         {{"P1", "succeeded"}}},
+        {"the interruption's question as the company a stop waits for ends", {true, true, true}, true, Texto(8135),
+         {{"P1", "succeeded"}, {"P2", "not_run"}, {"P3", "not_run"}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Reinicia();
+        ChegaAoFim(c.marcas, kConta);
+        ASSERT_FALSE(HasFatalFailure());
+        frmWizard2000& j = *mJanela;
+        // From the run's thread: Cancel, then the question it opens.
+        const auto pergunta = [&] {
+            QMetaObject::invokeMethod(&j, [&] { QTest::mouseClick(j.Botao[2], Qt::LeftButton); }, Qt::QueuedConnection);
+            return EsperaPergunta(&j);
+        };
+        QString aberta = "(none)";
+        NoTexto(1, [&] {
+            QMessageBox* caixa = pergunta();
+            if (caixa && c.paragemPrimeiro) {
+                NaJanela(&j, [&] { caixa->button(QMessageBox::Yes)->click(); });
+                caixa = pergunta();
+            }
+            if (caixa) NaJanela(&j, [&] { aberta = caixa->text(); });
+        });
+        // What is open when the log is opened, on the run's thread.
+        bool abertaAoAbrirLog = true;
+        mLancador.reset();
+        mLancador.emplace([&](const QString&, const QStringList&, QString*) {
+            NaJanela(&j, [&] { abertaAoAbrirLog = QApplication::activeModalWidget() != nullptr; });
+            mLancamentos.push_back({});
+            return true;
+        });
+        // Should the question stay, the test fails rather than hangs.
+        bool salvaguarda = false;
+        QTimer vigia;
+        vigia.setSingleShot(true);
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                salvaguarda = true;
+                caixa->button(QMessageBox::No)->click();
+            }
+        });
+        vigia.start(30000);
+        Termina();
+        EXPECT_FALSE(salvaguarda) << "the question stayed open after the run";
+        EXPECT_EQ(aberta, c.pergunta);
+        EXPECT_EQ(mLancamentos.size(), 1u);
+        EXPECT_FALSE(abertaAoAbrirLog);
+        EXPECT_FALSE(j.isVisible());
+        EXPECT_EQ(Desfechos(RelatorioEscrito()), c.desfechos);
+        EXPECT_EQ(RelatorioEscrito()["stopped"].isNull(), !c.paragemPrimeiro);
+        EXPECT_EQ(Contadores()[0], "1") << "the text ran whole where it was running";
+    }
+}
+
 // The company list's command, opened as the user opens it: a right-click.
 class MenuFalhadas : public ParagemJanela {
 protected:
@@ -395,7 +511,8 @@ TEST_F(ParagemJanela, TheStopsTextsAreThereInEveryLanguage)
     for (const int32_t lcid : {1033, 2057, 1036, 1046, 2070, 3082}) {
         SCOPED_TRACE(lcid);
         basSubs::lngIdioma = lcid;
-        for (int32_t numero = 8134; numero <= 8142; ++numero) EXPECT_FALSE(Texto(numero).isEmpty()) << numero;
+        for (int32_t numero = 8134; numero <= 8143; ++numero) EXPECT_FALSE(Texto(numero).isEmpty()) << numero;
+        EXPECT_EQ(Texto(8143).count("@1@"), 1) << "the progress names the company a stop waits for";
         // Buttons and the menu command each carry one access key.
         for (const int32_t numero : {8136, 8137, 8141}) EXPECT_EQ(Texto(numero).count('&'), 1) << numero;
         const QString resumo = Formata(Texto(8139), {7, 3}) + Formata(Texto(8140), {5});

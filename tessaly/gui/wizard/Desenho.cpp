@@ -308,6 +308,8 @@ void frmWizard2000::DesenhaPaginaEmpresas()
     connect(lvEmpresas->header(), &QHeaderView::sectionClicked, this,
             [this](int indice) { Protegido([&] { lvEmpresas_ColumnClick(indice + 1); }); });
     lvEmpresas->viewport()->installEventFilter(this);
+    // Space on any column of the current row (see eventFilter).
+    lvEmpresas->installEventFilter(this);
 }
 
 void frmWizard2000::DesenhaPaginaEditor()

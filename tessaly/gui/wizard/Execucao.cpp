@@ -15,11 +15,13 @@
 #include "tessaly/gui/wizard/RelatorioJanela.h"
 #include "tessaly/gui/wizard/frmWizard2000.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <optional>
@@ -70,9 +72,8 @@ void frmWizard2000::ExecutaInstrucoes(std::size_t& processadas, const QString& f
     if (recolha) relatorio.DefineRecolha(*recolha);
     paragem.Acompanha(acompanhamento);
     acompanhamento.desfecho = [&](const DesfechoEmpresa& d) { relatorio.Regista(d); };
-    QString caminhoLog;
-    acompanhamento.logEscrito = [&](const QString& caminho) { caminhoLog = caminho; };
     const TextosParagemJanela textosParagem = TextosParagemJanela::DoIdioma();
+    mTextoAParar = Texto(8143);
     mParagem = &paragem;
     mTextosParagem = &textosParagem;
     mRelatorioRun = &relatorio;
@@ -81,6 +82,24 @@ void frmWizard2000::ExecutaInstrucoes(std::size_t& processadas, const QString& f
         mTextosParagem = nullptr;
         mRelatorioRun = nullptr;
     });
+    // From the run's thread, once its log is written or its work is over:
+    // nothing is left to stop, so a question still open is closed as No
+    // before the log is opened, and none is asked from then on.
+    const auto semMaisPerguntas = [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                mParagem = nullptr;
+                mTextosParagem = nullptr;
+                FechaPergunta();
+            },
+            Qt::BlockingQueuedConnection);
+    };
+    QString caminhoLog;
+    acompanhamento.logEscrito = [&](const QString& caminho) {
+        caminhoLog = caminho;
+        semMaisPerguntas();
+    };
 
     // The run goes on its own thread and only leaves its figures behind; the
     // window shows the latest at its own pace, never holding the run up,
@@ -97,6 +116,7 @@ void frmWizard2000::ExecutaInstrucoes(std::size_t& processadas, const QString& f
     const auto fim = qScopeGuard(mostra);
     try {
         ExecutaEmFundo([&] {
+            const auto terminado = qScopeGuard(semMaisPerguntas);
             ExecutaEmMassa(Versoes, VersaoSeleccionada, texto, marcadas,
                            [&](const QString& t, int16_t p) { progresso.Actualiza(t, p); }, &processadas,
                            &acompanhamento);
@@ -139,7 +159,11 @@ void frmWizard2000::PedeParagem()
     if (!mParagem || !mTextosParagem) return;
     const TextosParagemJanela& t = *mTextosParagem;
     if (!mParagem->Pedida()) {
-        if (PerguntaSimNao(t.depoisDaActual, t.sim, t.nao)) mParagem->Pede();
+        // The run may have ended while the question was open (mParagem gone).
+        if (PerguntaSimNao(t.depoisDaActual, t.sim, t.nao) && mParagem) {
+            mParagem->Pede();
+            MostraLinhaProgresso();
+        }
         return;
     }
     // The cancel is made on a thread of its own: an engine that never
@@ -166,6 +190,23 @@ void frmWizard2000::ActualizaProgresso(const QString& texto, int16_t percentagem
 {
     // On the window's thread, with the latest figure the run reports: while
     // a company's text runs, that company and its figure are what shows.
-    lblProgresso->setText(texto);
+    mLinhaProgresso = texto;
+    MostraLinhaProgresso();
     pbarProgresso->setValue(percentagem);
+}
+
+void frmWizard2000::MostraLinhaProgresso()
+{
+    // While a stop waits for the current company, the label says so around
+    // the company's line; a line too long for the label ends in "…", as the
+    // company list shows it.
+    QString antes, depois;
+    if (mParagem && mParagem->Pedida()) {
+        const qsizetype lugar = mTextoAParar.indexOf(QLatin1String("@1@"));
+        antes = lugar < 0 ? mTextoAParar + QLatin1Char(' ') : mTextoAParar.left(lugar);
+        if (lugar >= 0) depois = mTextoAParar.mid(lugar + 3);
+    }
+    const QFontMetrics medida(lblProgresso->font());
+    const int largura = lblProgresso->contentsRect().width() - medida.horizontalAdvance(antes + depois);
+    lblProgresso->setText(antes + medida.elidedText(mLinhaProgresso, Qt::ElideRight, std::max(largura, 0)) + depois);
 }

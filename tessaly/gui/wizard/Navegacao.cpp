@@ -71,6 +71,9 @@ void frmWizard2000::RecuaPasso()
     HistoricoPassos.pop_back();
     if (anterior == 1) Botao[0]->setEnabled(false);
     Botao[1]->setText(legenda);
+    // Only Finish waits for a ticked company: Next is usable on every other
+    // page, where its checks tell the user what is missing.
+    Botao[1]->setEnabled(true);
     PassoActual = anterior;
     MostraPasso(PassoActual);
     EntraPasso(PassoActual, false);
@@ -94,24 +97,34 @@ bool frmWizard2000::ValidaPasso(int16_t passo)
 void frmWizard2000::EntraPasso(int16_t passo, bool avancando)
 {
     switch (passo) {
-    case 2: {
-        txtInstancia->setText(NomeInstancia);
-        cbVersao->setFocus();
-        break;
-    }
-    case 3: {
+    case 2: txtInstancia->setText(NomeInstancia); break;
+    case 3:
         if (txtUtilizador->text().isEmpty()) PoeTextoInteiro(txtUtilizador, basSubs::DaNomeUtilizador());
-        (txtUtilizador->text().isEmpty() ? txtUtilizador : txtPassword)->setFocus();
         break;
-    }
     case 4:
         if (avancando) CarregaEmpresas();
-        lvEmpresas->setFocus();
         break;
-    case 5: txtQuerySQL->setFocus(); break;
     case 6: MostraProgresso(false); break;
     default: break;
     }
+    FocaPasso(passo);
+}
+
+void frmWizard2000::FocaPasso(int16_t passo)
+{
+    // The page's first control, or, where it has none that takes the focus,
+    // the default button: never the focus a hidden page or a disabled button
+    // handed on to whatever came next (Back, or Cancel after a run).
+    QWidget* primeiro = nullptr;
+    switch (passo) {
+    case 2: primeiro = cbVersao; break;
+    case 3: primeiro = txtUtilizador->text().isEmpty() ? txtUtilizador : txtPassword; break;
+    case 4: primeiro = lvEmpresas; break;
+    case 5: primeiro = txtQuerySQL; break;
+    case 6: primeiro = chkRecolha; break;
+    default: break;
+    }
+    (primeiro && primeiro->isEnabled() ? primeiro : static_cast<QWidget*>(Botao[1]))->setFocus();
 }
 
 void frmWizard2000::MostraProgresso(bool visivel)
@@ -145,6 +158,7 @@ bool frmWizard2000::Finaliza()
         // unticked; 8121: it reached none.
         basSubs::MostraErro(TextoSeguro(processadas > 0 ? 8130 : 8121), false);
         MostraProgresso(false);
+        FocaPasso(PassoActual);
         return false;
     }
     mEmExecucao = false;

@@ -5,11 +5,20 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace tessaly {
 
 namespace {
+
+// The system's question while it is open, for FechaPergunta.
+QPointer<QMessageBox>& CaixaAberta()
+{
+    static QPointer<QMessageBox> caixa;
+    return caixa;
+}
 
 bool PerguntaDoSistema(const QString& texto, const QString& sim, const QString& nao)
 {
@@ -19,6 +28,11 @@ bool PerguntaDoSistema(const QString& texto, const QString& sim, const QString& 
     caixa.button(QMessageBox::No)->setText(nao);
     caixa.setDefaultButton(QMessageBox::No);
     caixa.setEscapeButton(QMessageBox::No);
+    // Put back on return: a question asked while another is open leaves the
+    // outer one to be closed after it.
+    const QPointer<QMessageBox> anterior = CaixaAberta();
+    CaixaAberta() = &caixa;
+    const auto repoe = qScopeGuard([&] { CaixaAberta() = anterior; });
     return caixa.exec() == QMessageBox::Yes;
 }
 
@@ -41,6 +55,11 @@ TextosParagemJanela TextosParagemJanela::DoIdioma()
         return StdGlobalizacao::DaTextoRecurso(QStringLiteral("ADM"), numero, basSubs::lngIdioma);
     };
     return {texto(8134), texto(8135), texto(8136), texto(8137), texto(8171)};
+}
+
+void FechaPergunta()
+{
+    if (QMessageBox* caixa = CaixaAberta()) caixa->button(QMessageBox::No)->click();
 }
 
 Perguntador DefinePerguntador(Perguntador perguntador)

@@ -28,4 +28,9 @@ struct TextosParagemJanela {
 // Replaces the question (an empty one puts back the system's); returns the previous.
 Perguntador DefinePerguntador(Perguntador perguntador);
 
+// On the window's thread: closes the system's question open now, if any, as
+// answered No (its PerguntaSimNao returns false). A question a test put in
+// its place is its own to close.
+void FechaPergunta();
+
 }  // namespace tessaly

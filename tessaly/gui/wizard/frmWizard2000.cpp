@@ -22,6 +22,7 @@ frmWizard2000::frmWizard2000(const QString& linhaComando, QWidget* pai) : QDialo
     ConfiguraAssistente();
     PassoActual = 1;
     MostraPasso(PassoActual);
+    FocaPasso(PassoActual);
 }
 
 frmWizard2000::~frmWizard2000()
@@ -97,6 +98,16 @@ bool frmWizard2000::eventFilter(QObject* objecto, QEvent* evento)
         ActualizaMenuEmpresas();
         AbreMenu(PopEmpresas);
         return true;
+    }
+    // Space ticks or unticks the current row whichever of its columns is
+    // current: the list's own handling reaches only the column of the tick.
+    if (objecto == lvEmpresas && evento->type() == QEvent::KeyPress) {
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (tecla->key() == Qt::Key_Space && (tecla->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (QTreeWidgetItem* linha = lvEmpresas->currentItem())
+                linha->setCheckState(0, linha->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+            return true;
+        }
     }
     // A tool button leaves Enter to the dialog, which would press Next.
     if (objecto == cmdOpers && evento->type() == QEvent::KeyPress) {

@@ -54,6 +54,8 @@ public:
     bool ValidaPasso(int16_t passo);
     int16_t ProximoPasso(int16_t passo);
     void EntraPasso(int16_t passo, bool avancando);
+    // The focus to page `passo`'s first control, or to the default button.
+    void FocaPasso(int16_t passo);
     void MostraProgresso(bool visivel);
     bool Finaliza();
     bool ExisteEmpresaSeleccionada();
@@ -97,6 +99,9 @@ public:
     // and when the run raises alike (those are then unticked).
     // `ficheiroRecolha`: where the rows the text returns are gathered; empty: nowhere.
     void ExecutaInstrucoes(std::size_t& processadas, const QString& ficheiroRecolha = QString());
+    // Shows the run's last company line in the progress label, cut to fit,
+    // saying so when a stop waits for that company.
+    void MostraLinhaProgresso();
     void ActualizaProgresso(const QString& texto, int16_t percentagem);
     // During a run: asks whether to stop after the current company, or, once
     // asked, whether to interrupt the text running now, or, once the engine
@@ -213,6 +218,10 @@ private:
     bool mDescendente = false;
     // What the editor loaded, for the text that runs.
     tessaly::TextoEditor mTextoSQL;
+    // The run's progress: the last company line it reported, whole, and the
+    // text (8143) that says a stop waits for that company.
+    QString mLinhaProgresso;
+    QString mTextoAParar;
     // When the run last let the window repaint.
 };
 
