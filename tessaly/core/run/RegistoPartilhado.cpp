@@ -90,7 +90,14 @@ std::optional<RunAbandonado> RegistoPartilhado::Abandona()
         if (abandonado.desconhecido) mLog->AdicionaLinha(mTextoDesconhecido);
     }
     RegistaNaoExecutadas(*mLog, mTextoNaoExecutadas, *mMarcadas, mTerceira, mFeitas);
-    abandonado.caminhoLog = EntregaLog(*mLog, false, mAcompanhamento);
+    // Written and opened as the run would; its path is told by the return,
+    // on this thread, not through the run's own hook.
+    AcompanhamentoRun entrega;
+    if (mAcompanhamento) {
+        entrega.caminhoLog = mAcompanhamento->caminhoLog;
+        entrega.abreLog = mAcompanhamento->abreLog;
+    }
+    abandonado.caminhoLog = EntregaLog(*mLog, false, &entrega);
     return abandonado;
 }
 
