@@ -360,11 +360,12 @@ void ExecutaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const QString& 
     RecolhaLinhas* const recolha = acompanhamento ? acompanhamento->recolha : nullptr;
     const TextosRecolha textosRecolha = recolha ? TextosRecolha::DoIdioma() : TextosRecolha{};
 
-    // Nothing has run when the platform cannot be opened: the error goes on.
-    orv::Variante servico = AbrePlataformaDaEntrada(versoes, entrada);
     // From here the record may be taken by a thread leaving the run.
     RegistoPartilhado* const registo = acompanhamento ? acompanhamento->registo : nullptr;
     RegistoPartilhado::Vinculo vinculo(registo, log, marcadas, terceira, acompanhamento);
+
+    // Nothing has run when the platform cannot be opened: the error goes on.
+    orv::Variante servico = AbrePlataformaDaEntrada(versoes, entrada);
 
     std::optional<std::size_t> emCurso;  // the company being processed
     bool paradaPedida = false;
