@@ -50,8 +50,10 @@ protected:
 TEST_F(TessalyRunAbandono, ASignalLeavesARunWhoseEngineNeverAnswers)
 {
     Escreve("dorme.sql", "INSERT INTO clientes(nome) VALUES ('x');\nSELECT pg_sleep(600) AS abandono_marca;\n");
+    // What stands at the gathering's name is left as it was.
+    Escreve("linhas.csv", "antes\n");
     QProcess p;
-    Inicia(p, Base() + QStringList{"--sql", Caminho("dorme.sql")});
+    Inicia(p, Base() + QStringList{"--sql", Caminho("dorme.sql"), "--collect", Caminho("linhas.csv")});
     if (HasFatalFailure()) return;
     QByteArray erros;
     ASSERT_TRUE(EsperaErro(p, erros, "[1/3]")) << erros.toStdString();
@@ -73,6 +75,8 @@ TEST_F(TessalyRunAbandono, ASignalLeavesARunWhoseEngineNeverAnswers)
               (QJsonObject{{"companies", 3}, {"succeeded", 0}, {"failed", 0}, {"not_run", 2}, {"unknown", 1}}));
     EXPECT_EQ(rel["stopped"]["by"].toString(), "user");
     EXPECT_EQ(rel["companies"][0]["database"].toString(), mBd["AB1"]);
+    EXPECT_FALSE(rel["collect"]["written"].toBool());
+    EXPECT_EQ(Le(Caminho("linhas.csv")), "antes\n");
     const QByteArray log = Le(Caminho("log.txt"));
     const QByteArray desconhecido =
         "The run was left while the statements were still running in this company: their outcome cannot be known. "
