@@ -40,7 +40,7 @@ constexpr const char* kCodigos =
     "      returned other columns than the first company) and the run went on\n"
     "  2   the run stopped, or could not start (login refused, release or instance\n"
     "      not available, companies cannot be listed), with its message\n"
-    "  3   stopped by the user (Ctrl-C or SIGTERM)\n"
+    "  3   stopped by the user (Ctrl-C, SIGTERM or SIGHUP), whenever it came\n"
     "  64  usage: a wrong option, release entry or company\n"
     "  65  an input file (SQL text, companies, report) is refused\n";
 
@@ -79,12 +79,21 @@ LeituraOpcoes LeOpcoes(const QStringList& argumentos)
         r.erro = QStringLiteral("Unexpected argument: %1").arg(leitor.positionalArguments().first());
         return r;
     }
-    // An option given twice would leave one of its values unused.
-    for (const Opcao& op : kOpcoes)
-        if (op.valor && qstrcmp(op.nome, "company") != 0 && leitor.values(op.nome).size() > 1) {
+    for (const Opcao& op : kOpcoes) {
+        if (!op.valor) continue;
+        const QStringList valores = leitor.values(op.nome);
+        // An empty value is never "not given": `--only-failed "$UNSET"` must
+        // not widen the run to every company.
+        if (valores.contains(QString())) {
+            r.erro = QStringLiteral("Option --%1 needs a value: it was given an empty one").arg(QString::fromLatin1(op.nome));
+            return r;
+        }
+        // An option given twice would leave one of its values unused.
+        if (qstrcmp(op.nome, "company") != 0 && valores.size() > 1) {
             r.erro = QStringLiteral("Option given more than once: --%1").arg(QString::fromLatin1(op.nome));
             return r;
         }
+    }
     o.versao = leitor.value("release");
     o.entrada = leitor.value("entry");
     if (leitor.isSet("line")) {
@@ -114,12 +123,8 @@ LeituraOpcoes LeOpcoes(const QStringList& argumentos)
         r.erro = QStringLiteral("Give the release entry with --release (and --line) or with --entry, one of them");
     else if (!o.entrada.isEmpty() && o.linha)
         r.erro = QStringLiteral("--line goes with --release, not with --entry");
-    else if (o.instancia.isEmpty())
-        r.erro = QStringLiteral("--instance needs a name");
     else if (o.sql.isEmpty() && !o.ensaio)
         r.erro = QStringLiteral("Give the SQL text with --sql FILE (or --sql - for standard input)");
-    else if (leitor.isSet("collect") && o.recolha.isEmpty())
-        r.erro = QStringLiteral("--collect needs a file name");
     else if (!o.recolha.isEmpty() && o.ensaio)
         r.erro = QStringLiteral("--collect gathers what a run returns: it does not go with --dry-run");
     else if (!o.soFalhadas.isEmpty() && (!o.empresas.isEmpty() || !o.ficheiroEmpresas.isEmpty()))
