@@ -50,7 +50,8 @@ protected:
             if (desfecho == "succeeded") {
                 EXPECT_EQ(Clientes(codigo), "1") << codigo.toStdString();
             } else if (desfecho == "not_run" || desfecho == "failed") {
-                EXPECT_EQ(Clientes(codigo), "0") << codigo.toStdString();
+                EXPECT_EQ(Clientes(codigo), "0") << codigo.toStdString() << " " << desfecho.toStdString() << " "
+                                                 << QJsonDocument(v.toObject()).toJson().toStdString();
             }
         }
     }
