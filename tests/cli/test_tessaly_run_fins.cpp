@@ -252,6 +252,14 @@ TEST_F(FinsRun, TheReportIsWrittenAtEveryEndingPastTheOptions)
         for (const char* e : {"001", "002", "004"}) EXPECT_EQ(Clientes(e), "0") << c.nome << ": " << e;
         EXPECT_FALSE(QFile::exists(Caminho("Tessaly.txt"))) << c.nome;
     }
+    // The report of a run stopped before it listed its companies names none:
+    // --only-failed refuses it rather than run nothing as if none were left.
+    ASSERT_EQ(Corre(Base() + QStringList{"--sql", Caminho("insere.sql"), "--report", Caminho("r.json")}, "errada\n").codigo, 2);
+    const Resultado semLista = Corre(Base() + QStringList{"--sql", Caminho("insere.sql"), "--only-failed", Caminho("r.json")});
+    EXPECT_EQ(semLista.codigo, 65) << semLista.erros.toStdString();
+    EXPECT_TRUE(semLista.erros.contains("before it listed its companies")) << semLista.erros.toStdString();
+    for (const char* e : {"001", "002", "004"}) EXPECT_EQ(Clientes(e), "0") << e;
+
     // A refused input file is no ending past the inputs: a report given to
     // --only-failed under the same name is left as it was.
     const QByteArray anterior = Le(Caminho("anterior.json"));

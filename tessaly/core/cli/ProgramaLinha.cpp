@@ -371,6 +371,11 @@ int Programa::Executa()
                 QStringLiteral("--only-failed: %1 is the report of release %2%3, instance %4, not of this run")
                     .arg(o.soFalhadas, anterior.versao,
                          anterior.linha ? QStringLiteral(" line %1").arg(*anterior.linha) : QString(), anterior.instancia));
+        if (anterior.paradoSemEmpresas)
+            Sai(CodigoSaida::FicheiroRecusado,
+                QStringLiteral("--only-failed: %1 is the report of a run that stopped before it listed its companies; "
+                               "run the text again without --only-failed")
+                    .arg(o.soFalhadas));
         if (anterior.porExecutar.empty()) {
             Escreve(QStringLiteral("--only-failed: %1 lists no company that failed or was not run").arg(o.soFalhadas));
             mPedidasRelatorio.emplace();

@@ -210,6 +210,7 @@ RelatorioLido LeRelatorio(const QString& caminho)
     lido.versao = raiz.value("release").toString();
     if (raiz.value("line").isDouble()) lido.linha = raiz.value("line").toInt();
     lido.instancia = raiz.value("instance").toString();
+    lido.paradoSemEmpresas = raiz.value("companies").toArray().isEmpty() && raiz.value("stopped").isObject();
     for (const QJsonValue& v : raiz.value("companies").toArray()) {
         const QJsonObject e = v.toObject();
         if (!e.value("code").isString() || !e.value("outcome").isString())
