@@ -19,7 +19,7 @@ constexpr Opcao kOpcoes[] = {
     {"entry", "NAME", "The release entry by the name the wizard's release list shows (instead of --release)."},
     {"instance", "NAME", "Instance of the release (default DEFAULT)."},
     {"user", "NAME", "Platform user to log in as (default the system user)."},
-    {"password-stdin", nullptr, "Read the password as the first line of standard input, before the text of --sql - (else it is asked at the terminal)."},
+    {"password-stdin", nullptr, "Read the password as the first line of standard input (at most 4096 bytes), before the text of --sql - (else it is asked at the terminal)."},
     {"company", "CODE", "A company to run in (CODE, or CODE/YEAR in the third line); repeat for more. Default: all."},
     {"companies-file", "FILE", "Companies to run in, one a line."},
     {"sql", "FILE", "The SQL text (\"-\" for standard input)."},
@@ -42,7 +42,7 @@ constexpr const char* kCodigos =
     "      not available, companies cannot be listed), with its message\n"
     "  3   stopped by the user (Ctrl-C, SIGTERM or SIGHUP), whenever it came\n"
     "  64  usage: a wrong option, release entry or company\n"
-    "  65  an input file (SQL text, companies, report) is refused\n";
+    "  65  an input (SQL text, companies or report file, password line) is refused\n";
 
 void Prepara(QCommandLineParser& leitor)
 {
