@@ -65,6 +65,9 @@ struct RelatorioLido {
     std::optional<int32_t> linha;
     QString instancia;
     std::vector<EmpresaDaChave> porExecutar;
+    // The run stopped before it had its companies' list: the report names
+    // none, though none ran.
+    bool paradoSemEmpresas = false;
 };
 RelatorioLido LeRelatorio(const QString& caminho);
 
