@@ -212,9 +212,13 @@ TEST_F(FinsRun, StopSignalsFromTheStartToTheExitAreAlwaysTheUsersStop)
 // a login refused (no company run), an unknown company, nothing left to run.
 TEST_F(FinsRun, TheReportIsWrittenAtEveryEndingPastTheOptions)
 {
-    Escreve("anterior.json", QJsonDocument(QJsonObject{{"release", "A6"}, {"line", 0}, {"instance", "CLI"}, {"dry_run", false},
-                                                       {"companies", QJsonArray{QJsonObject{{"code", "001"}, {"outcome", "succeeded"}}}}})
-                                 .toJson());
+    // A report in which every company succeeded, made by a run of a text
+    // that changes nothing.
+    Escreve("inocuo.sql", "SELECT 1;");
+    const Resultado feito = Corre(Base() + QStringList{"--sql", Caminho("inocuo.sql"), "--report", Caminho("anterior.json")},
+                                  kPalavraChave.toUtf8() + "\n");
+    ASSERT_EQ(feito.codigo, 0) << feito.erros.toStdString();
+    ASSERT_TRUE(QFile::remove(Caminho("Tessaly.txt")));
     struct Caso {
         const char* nome;
         QStringList argumentos;

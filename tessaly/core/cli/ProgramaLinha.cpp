@@ -516,7 +516,7 @@ int Programa::Corre(const EntradaVersao& entrada, const Empresas& empresas, cons
                 codigo = CodigoSaida::FalhaEmpresa;
     // A run whose log was lost never ends as if its record were there (the
     // reason has been said).
-    if (!o.ensaio && !logEscrito) {
+    if (!o.ensaio && codigo != CodigoSaida::RunParado && !logEscrito) {
         gRegistoPerdido = true;
         codigo = CodigoSaida::RunParado;
     }
