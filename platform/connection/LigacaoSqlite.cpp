@@ -105,6 +105,14 @@ const char* InicioInstrucao(const char* p, const char* fim)
     return p;
 }
 
+// True when nothing but blanks, comments and empty statements runs from `p`.
+bool SoSeparadores(const char* p, const char* fim)
+{
+    for (p = InicioInstrucao(p, fim); p < fim && *p == ';'; p = InicioInstrucao(p + 1, fim)) {
+    }
+    return p == fim;
+}
+
 QStringList NomesColunas(sqlite3_stmt* instrucao, int colunas)
 {
     QStringList nomes;
@@ -159,6 +167,10 @@ protected:
         const char* const inicio = utf8.constData();
         const char* const fim = inicio + utf8.size();
         for (const char* resto = inicio; resto < fim;) {
+            // The text is done: what is left is not prepared, since SQLite
+            // keeps a cancel that came after the last statement for the next
+            // one, and would fail a text that completed.
+            if (SoSeparadores(resto, fim)) break;
             const bool emTransaccao = sqlite3_get_autocommit(bd) == 0;
             sqlite3_stmt* preparada = nullptr;
             const char* seguinte = fim;

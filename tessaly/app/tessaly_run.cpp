@@ -2,6 +2,7 @@
 // the window's main does; everything else is Tessaly's core.
 #include "platform/components/Componentes.h"
 #include "tessaly/core/cli/ProgramaLinha.h"
+#include "tessaly/core/cli/VigiaSinais.h"
 #include "tessaly/core/run/LinhaComando.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,8 @@ using namespace tessaly;
 
 int main(int argc, char** argv)
 {
+    // Before anything else: no stop signal ends the program from here on.
+    GuardaSinaisPrograma();
     // The arguments are the program's own; the application object gets its name alone.
     ArgumentosArranque argumentos(argc, argv);
     QCoreApplication aplicacao(argumentos.ArgcQt(), argumentos.ArgvQt());

@@ -13,6 +13,7 @@
 #include "Costura.h"
 #include "ExecutavelTeste.h"
 #include "InstalacaoTeste.h"
+#include "TessalyRunTeste.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -28,35 +29,6 @@
 using namespace tessaly;
 
 namespace {
-
-// An instance CLI of A6 line 0 with an administrator and four companies:
-// 003 lacks the table the texts use, so they fail there and only there.
-class TessalyRun : public ExecutavelTeste {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(mTemporaria.isValid());
-        mInstancia = mInstalacao.Instancia("A6", 0, "CLI");
-        mInstalacao.Utilizador(mInstancia, "ana", kPalavraChave, true);
-        const char* esquema = "CREATE TABLE clientes(id INTEGER PRIMARY KEY, nome TEXT); CREATE TABLE lento(n);";
-        mBd["001"] = mInstalacao.Empresa(mInstancia, "001", "Alfa", esquema);
-        mBd["002"] = mInstalacao.Empresa(mInstancia, "002", "Beta", esquema);
-        mBd["003"] = mInstalacao.Empresa(mInstancia, "003", "Gama", "CREATE TABLE outra(n);");
-        mBd["004"] = mInstalacao.Empresa(mInstancia, "004", "Delta", esquema);
-        mInstalacao.Fecha();
-        Escreve("insere.sql", "INSERT INTO clientes(nome) VALUES ('x');\n");
-    }
-
-    QString Clientes(const QString& codigo) const { return ConsultaSqlite(mBd.at(codigo), "SELECT count(*) FROM clientes"); }
-
-    QStringList Base() const
-    {
-        return {"--release", "A6", "--line", "0", "--instance", "CLI", "--user", "ana", "--password-stdin"};
-    }
-    InstalacaoTeste mInstalacao;
-    orv::Instancia mInstancia;
-    std::map<QString, QString> mBd;
-};
 
 TEST_F(TessalyRun, ExitCodes)
 {
@@ -206,11 +178,12 @@ TEST_F(TessalyRun, DryRunChangesNoByteAndReportsTheUnreachable)
     EXPECT_FALSE(QFile::exists(Caminho("Tessaly.txt")));  // nothing ran, nothing logged
 }
 
-// The first SIGINT, or SIGTERM, lets the company in hand finish and stops before the next.
+// The first SIGINT, SIGTERM or SIGHUP (an ssh session dropping) lets the
+// company in hand finish and stops before the next.
 TEST_F(TessalyRun, FirstSignalStopsAfterTheCurrentCompany)
 {
-    for (const int sinal : {SIGINT, SIGTERM}) {
-        SCOPED_TRACE(sinal == SIGINT ? "SIGINT" : "SIGTERM");
+    for (const int sinal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sigabbrev_np(sinal));
         for (const char* c : {"001", "002", "004"}) ExecutaSqlite(mBd[c], "DELETE FROM clientes;", false);
         QFile::remove(Caminho("r.json"));
         QFile::remove(Caminho("log.txt"));

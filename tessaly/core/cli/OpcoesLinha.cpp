@@ -19,7 +19,7 @@ constexpr Opcao kOpcoes[] = {
     {"entry", "NAME", "The release entry by the name the wizard's release list shows (instead of --release)."},
     {"instance", "NAME", "Instance of the release (default DEFAULT)."},
     {"user", "NAME", "Platform user to log in as (default the system user)."},
-    {"password-stdin", nullptr, "Read the password as the first line of standard input, before the text of --sql - (else it is asked at the terminal)."},
+    {"password-stdin", nullptr, "Read the password as the first line of standard input (at most 4096 bytes), before the text of --sql - (else it is asked at the terminal)."},
     {"company", "CODE", "A company to run in (CODE, or CODE/YEAR in the third line); repeat for more. Default: all."},
     {"companies-file", "FILE", "Companies to run in, one a line."},
     {"sql", "FILE", "The SQL text (\"-\" for standard input)."},
@@ -41,14 +41,13 @@ constexpr const char* kCodigos =
     "  2   the run stopped, or could not start (login refused, release or instance\n"
     "      not available, companies cannot be listed), with its message; also\n"
     "      whenever the log or the report could not be written at the end\n"
-    "  3   stopped by the user (Ctrl-C or SIGTERM), also when left while a\n"
-    "      company's text ran: the first signal stops after the current company,\n"
-    "      the second interrupts its text, and when its engine has not answered\n"
-    "      within 5 seconds the next leaves the run (that company's outcome is\n"
-    "      unknown: check its database)\n"
+    "  3   stopped by the user (Ctrl-C, SIGTERM or SIGHUP), whenever it came\n"
+    "      (the first stops after the current company, the second interrupts its\n"
+    "      text, and when its engine has not answered within 5 seconds the next\n"
+    "      leaves the run: that company's outcome is unknown, check its database)\n"
     "  64  usage: a wrong option, release entry or company; two outputs (--log,\n"
     "      --report, --collect, the default log) naming one file\n"
-    "  65  an input file (SQL text, companies, report) is refused\n"
+    "  65  an input (SQL text, companies or report file, password line) is refused\n"
     "  73  an output cannot be written where it is named (a folder, a missing\n"
     "      folder, a FIFO, a device, a link to one, a file that cannot be\n"
     "      replaced); nothing runs\n";
@@ -88,12 +87,21 @@ LeituraOpcoes LeOpcoes(const QStringList& argumentos)
         r.erro = QStringLiteral("Unexpected argument: %1").arg(leitor.positionalArguments().first());
         return r;
     }
-    // An option given twice would leave one of its values unused.
-    for (const Opcao& op : kOpcoes)
-        if (op.valor && qstrcmp(op.nome, "company") != 0 && leitor.values(op.nome).size() > 1) {
+    for (const Opcao& op : kOpcoes) {
+        if (!op.valor) continue;
+        const QStringList valores = leitor.values(op.nome);
+        // An empty value is never "not given": `--only-failed "$UNSET"` must
+        // not widen the run to every company.
+        if (valores.contains(QString())) {
+            r.erro = QStringLiteral("Option --%1 needs a value: it was given an empty one").arg(QString::fromLatin1(op.nome));
+            return r;
+        }
+        // An option given twice would leave one of its values unused.
+        if (qstrcmp(op.nome, "company") != 0 && valores.size() > 1) {
             r.erro = QStringLiteral("Option given more than once: --%1").arg(QString::fromLatin1(op.nome));
             return r;
         }
+    }
     o.versao = leitor.value("release");
     o.entrada = leitor.value("entry");
     if (leitor.isSet("line")) {
@@ -123,12 +131,8 @@ LeituraOpcoes LeOpcoes(const QStringList& argumentos)
         r.erro = QStringLiteral("Give the release entry with --release (and --line) or with --entry, one of them");
     else if (!o.entrada.isEmpty() && o.linha)
         r.erro = QStringLiteral("--line goes with --release, not with --entry");
-    else if (o.instancia.isEmpty())
-        r.erro = QStringLiteral("--instance needs a name");
     else if (o.sql.isEmpty() && !o.ensaio)
         r.erro = QStringLiteral("Give the SQL text with --sql FILE (or --sql - for standard input)");
-    else if (leitor.isSet("collect") && o.recolha.isEmpty())
-        r.erro = QStringLiteral("--collect needs a file name");
     else if (!o.recolha.isEmpty() && o.ensaio)
         r.erro = QStringLiteral("--collect gathers what a run returns: it does not go with --dry-run");
     else if (!o.soFalhadas.isEmpty() && (!o.empresas.isEmpty() || !o.ficheiroEmpresas.isEmpty()))

@@ -1,7 +1,8 @@
 #include "tessaly/core/cli/PalavraChave.h"
 
+#include "tessaly/core/cli/EntradaPadrao.h"
+
 #include <cstdio>
-#include <string>
 #include <termios.h>
 #include <unistd.h>
 
@@ -9,22 +10,27 @@ namespace tessaly {
 
 namespace {
 
-std::optional<QString> LeLinha()
+PalavraChaveLida LeLinha()
 {
-    std::string linha;
-    int c;
-    bool algo = false;
-    while ((c = std::fgetc(stdin)) != EOF) {
-        algo = true;
-        if (c == '\n') break;
-        linha.push_back(static_cast<char>(c));
+    EntradaLida lida = LeEntradaPadrao(kTamanhoMaximoPalavraChave + 1, true);
+    PalavraChaveLida r;
+    QByteArray& linha = lida.dados;
+    const bool quebra = linha.endsWith('\n');
+    if (lida.parada)
+        r.estado = PalavraChaveLida::Parada;
+    else if (!quebra && linha.size() > kTamanhoMaximoPalavraChave)
+        r.estado = PalavraChaveLida::Longa;
+    else if (lida.falhou || linha.isEmpty())
+        r.estado = PalavraChaveLida::Nenhuma;
+    else {
+        if (quebra) linha.chop(1);
+        if (linha.endsWith('\r')) linha.chop(1);
+        r.estado = PalavraChaveLida::Lida;
+        r.texto = QString::fromLocal8Bit(linha);
     }
-    if (!algo) return std::nullopt;
-    if (!linha.empty() && linha.back() == '\r') linha.pop_back();
-    QString texto = QString::fromLocal8Bit(linha);
     // Nothing of the password stays in this buffer.
-    std::fill(linha.begin(), linha.end(), '\0');
-    return texto;
+    linha.fill('\0');
+    return r;
 }
 
 // The terminal's echo off while it lives.
@@ -53,18 +59,25 @@ private:
 
 }  // namespace
 
-std::optional<QString> LePalavraChaveEntrada()
+PalavraChaveLida LePalavraChaveEntrada()
 {
     return LeLinha();
 }
 
-std::optional<QString> LePalavraChaveTerminal(const QString& pergunta)
+PalavraChaveLida LePalavraChaveTerminal(const QString& pergunta)
 {
-    if (!isatty(STDIN_FILENO)) return std::nullopt;
-    std::fputs(pergunta.toLocal8Bit().constData(), stderr);
-    std::fflush(stderr);
-    const SemEco semEco;
-    return LeLinha();
+    if (!isatty(STDIN_FILENO)) return {};
+    PalavraChaveLida r;
+    {
+        // The echo goes off first: nothing typed after the prompt shows.
+        const SemEco semEco;
+        std::fputs(pergunta.toLocal8Bit().constData(), stderr);
+        std::fflush(stderr);
+        r = LeLinha();
+    }
+    // The line typed ends with its own break; a stop leaves the prompt's line open.
+    if (r.estado == PalavraChaveLida::Parada) std::fputc('\n', stderr);
+    return r;
 }
 
 }  // namespace tessaly

@@ -2,6 +2,7 @@
 
 #include "contract/Erro.h"
 #include "contract/Objecto.h"
+#include "tessaly/core/cli/EntradaPadrao.h"
 #include "tessaly/core/cli/OpcoesLinha.h"
 #include "tessaly/core/cli/PalavraChave.h"
 #include "tessaly/core/cli/ProgressoErro.h"
@@ -21,7 +22,7 @@
 #include "tessaly/core/run/TabelaVersoes.h"
 #include "tessaly/core/system/DestinoEscrita.h"
 
-#include <QFile>
+#include <QHash>
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
@@ -54,15 +55,32 @@ void Escreve(const QString& texto)
     std::fflush(stderr);
 }
 
-// What stops the program before the run, with its exit code.
+// What stops the program before the run, with its exit code and, for the
+// report, what stopped it when no message box said it.
 struct Saida {
+    explicit Saida(int c, QString m = QString(), int32_t n = 0) : codigo(c), motivo(std::move(m)), numero(n) {}
     int codigo;
+    QString motivo;
+    int32_t numero;
 };
 
 [[noreturn]] void Sai(int codigo, const QString& mensagem = QString())
 {
     if (!mensagem.isEmpty()) Escreve(mensagem);
-    throw Saida{codigo};
+    throw Saida{codigo, mensagem};
+}
+
+// The user's stop, as the run raises it.
+orv::Erro ErroParagemUtilizador()
+{
+    return orv::Erro(kErroParagemUtilizador, QStringLiteral("Tessaly"), QStringLiteral("The run was stopped by the user"));
+}
+
+// A stop signal that came before the run began: nothing runs.
+void ParaSeSinal()
+{
+    if (SinaisRecebidos() > 0)
+        Sai(CodigoSaida::ParadoUtilizador, QStringLiteral("stopped by the user before the run began: no company was run"));
 }
 
 QString DescreveEntradas()
@@ -98,9 +116,10 @@ QString LeTexto(const QString& caminho)
 {
     try {
         if (caminho == QLatin1String("-")) {
-            QFile entrada;
-            if (!entrada.open(stdin, QIODevice::ReadOnly)) Sai(CodigoSaida::FicheiroRecusado, QStringLiteral("Cannot read standard input"));
-            return LeDadosTexto(entrada.read(kTamanhoMaximoScript + 1), QStringLiteral("standard input")).texto;
+            const EntradaLida entrada = LeEntradaPadrao(kTamanhoMaximoScript + 1, false);
+            ParaSeSinal();
+            if (entrada.falhou) Sai(CodigoSaida::FicheiroRecusado, QStringLiteral("Cannot read standard input"));
+            return LeDadosTexto(entrada.dados, QStringLiteral("standard input")).texto;
         }
         return LeFicheiroTexto(caminho).texto;
     } catch (const orv::Erro&) {
@@ -133,14 +152,20 @@ Empresas EscolheEmpresas(const std::vector<LinhaEmpresa>& linhas, bool terceira,
 {
     std::vector<bool> escolhida(linhas.size(), !pedidas);
     std::vector<EmpresaDaChave> chaves;
-    for (const LinhaEmpresa& l : linhas) chaves.push_back(LeChaveEmpresa(l.chave, terceira));
+    chaves.reserve(linhas.size());
+    // The list's rows by code: each company asked for is found in one look-up.
+    QHash<QString, std::vector<std::size_t>> porCodigo;
+    for (const LinhaEmpresa& l : linhas) {
+        chaves.push_back(LeChaveEmpresa(l.chave, terceira));
+        if (pedidas) porCodigo[chaves.back().codigo].push_back(chaves.size() - 1);
+    }
     if (pedidas) {
         for (std::size_t p = 0; p < pedidas->size(); ++p) {
             const EmpresaDaChave& pedida = (*pedidas)[p];
             bool achada = false;
-            for (std::size_t i = 0; i < linhas.size(); ++i)
-                if (NomeiaEmpresa(pedida, chaves[i]))
-                    escolhida[i] = achada = true;
+            if (const auto linhasDoCodigo = porCodigo.constFind(pedida.codigo); linhasDoCodigo != porCodigo.cend())
+                for (const std::size_t i : *linhasDoCodigo)
+                    if (NomeiaEmpresa(pedida, chaves[i])) escolhida[i] = achada = true;
             if (!achada)
                 Sai(CodigoSaida::Utilizacao, QStringLiteral("Unknown company: %1").arg(p < static_cast<std::size_t>(textos.size())
                                                                                            ? textos[static_cast<qsizetype>(p)]
@@ -153,6 +178,25 @@ Empresas EscolheEmpresas(const std::vector<LinhaEmpresa>& linhas, bool terceira,
     return e;
 }
 
+// While it lives, every message box's text is handed to `antes` first.
+class AntesDasCaixas {
+public:
+    explicit AntesDasCaixas(std::function<void(const QString& texto)> antes)
+        : mAnterior(basSubs::DefineMostradorCaixas({}))
+    {
+        basSubs::DefineMostradorCaixas([this, antes = std::move(antes)](basSubs::TipoCaixa tipo, const QString& titulo, const QString& t) {
+            antes(t);
+            mAnterior(tipo, titulo, t);
+        });
+    }
+    ~AntesDasCaixas() { basSubs::DefineMostradorCaixas(mAnterior); }
+    AntesDasCaixas(const AntesDasCaixas&) = delete;
+    AntesDasCaixas& operator=(const AntesDasCaixas&) = delete;
+
+private:
+    basSubs::MostradorCaixas mAnterior;
+};
+
 class Programa {
 public:
     Programa(OpcoesLinha opcoes, QString versao) : o(std::move(opcoes)), mVersao(std::move(versao)) {}
@@ -163,6 +207,9 @@ public:
     Programa(const Programa&) = delete;
     Programa& operator=(const Programa&) = delete;
     int Executa();
+    // The report of a run that ended before its companies ran, once it got
+    // past its options and inputs; the exit code, 2 when it cannot be written.
+    int TerminaSemRun(const Saida& saida);
 
 private:
     int Corre(const EntradaVersao& entrada, const Empresas& empresas, const QString& texto);
@@ -181,6 +228,12 @@ private:
     std::optional<QString> mPalavraChave;
     AdaptadoresVersao mVersoes;
     std::unique_ptr<RecolhaLinhas> mRecolha;  // --collect
+    const EntradaVersao* mEntrada = nullptr;
+    // The companies the run was asked for (none: all), for a report of a run
+    // that ends before its companies are listed; set once every input is read.
+    std::optional<std::vector<EmpresaDaChave>> mPedidasRelatorio;
+    bool mRunComecou = false;  // the run writes its own report
+    QString mUltimaMensagem;   // the last message shown in a box
 };
 
 void Programa::Inicializa(const EntradaVersao& entrada)
@@ -197,7 +250,7 @@ void Programa::Inicializa(const EntradaVersao& entrada)
         const QString texto = TextoSeguro(entrada.textoFalha);
         // As the window says it: an uninstalled release by its text alone.
         basSubs::MostraErro(texto, erro.Numero() == orv::CodigoErro::ComponenteNaoCria && !texto.isEmpty());
-        throw Saida{CodigoSaida::RunParado};
+        throw Saida{CodigoSaida::RunParado, QString(), erro.Numero()};
     }
 }
 
@@ -207,9 +260,9 @@ void Programa::Autentica(const EntradaVersao& entrada)
     try {
         comUtilizadores = mVersoes.Com(entrada.entrada, [](auto& a, auto) { return a.ExistemUtilizadores(); });
     } catch (...) {
-        orv::CapturaErro();
+        const orv::Erro erro = orv::CapturaErro();
         basSubs::MostraErro(TextoSeguro(entrada.textoFalha), false);
-        throw Saida{CodigoSaida::RunParado};
+        throw Saida{CodigoSaida::RunParado, QString(), erro.Numero()};
     }
     if (!comUtilizadores) return;
     const QString utilizador = o.utilizador.isEmpty() ? basSubs::DaNomeUtilizador() : o.utilizador;
@@ -217,9 +270,16 @@ void Programa::Autentica(const EntradaVersao& entrada)
         basSubs::MostraMensagem(Texto(8106));
         throw Saida{CodigoSaida::RunParado};
     }
-    std::optional<QString> palavraChave =
-        o.palavraChaveEntrada ? std::exchange(mPalavraChave, std::nullopt)
-                              : LePalavraChaveTerminal(QStringLiteral("Password for %1: ").arg(utilizador));
+    std::optional<QString> palavraChave;
+    if (o.palavraChaveEntrada) {
+        palavraChave = std::exchange(mPalavraChave, std::nullopt);
+    } else {
+        PalavraChaveLida lida = LePalavraChaveTerminal(QStringLiteral("Password for %1: ").arg(utilizador));
+        ParaSeSinal();
+        if (lida.estado == PalavraChaveLida::Longa)
+            Sai(CodigoSaida::FicheiroRecusado, QStringLiteral("The password typed is over %1 bytes").arg(kTamanhoMaximoPalavraChave));
+        if (lida.estado == PalavraChaveLida::Lida) palavraChave = std::move(lida.texto);
+    }
     if (!palavraChave)
         Sai(CodigoSaida::Utilizacao, o.palavraChaveEntrada
                                          ? QStringLiteral("--password-stdin: standard input holds no password")
@@ -238,12 +298,16 @@ std::vector<LinhaEmpresa> Programa::ListaEmpresas(const EntradaVersao& entrada)
         const orv::Variante colecao = mVersoes.Com(entrada.entrada, [](auto& a, auto) { return a.ListaEmpresas(); });
         LeEmpresas(colecao, entrada.entrada == kEntradaTerceiraLinha, [&](LinhaEmpresa&& l) { linhas.push_back(std::move(l)); });
     } catch (...) {
-        orv::CapturaErro();
+        const orv::Erro erro = orv::CapturaErro();
         basSubs::MostraErro(TextoSeguro(8117), false);
-        throw Saida{CodigoSaida::RunParado};
+        throw Saida{CodigoSaida::RunParado, QString(), erro.Numero()};
     }
     return linhas;
 }
+
+// A log or report that could not be written at the end: the exit code is
+// then 2 whatever else happened, a user's stop included.
+bool gRegistoPerdido = false;
 
 void Programa::Abandona(ParagemRun& paragem, RelatorioDoRun& relatorio)
 {
@@ -275,6 +339,7 @@ void Programa::GravaRelatorioSePedido(RelatorioDoRun& relatorio)
     } catch (...) {
         const orv::Erro erro = orv::CapturaErro();
         Escreve(QStringLiteral("The report was not written: %1 - %2").arg(erro.Numero()).arg(erro.Descricao()));
+        gRegistoPerdido = true;
         throw Saida{CodigoSaida::RunParado};
     }
 }
@@ -295,11 +360,37 @@ void Programa::VerificaSaidas() const
             recusa->razao);
 }
 
+int Programa::TerminaSemRun(const Saida& saida)
+{
+    if (o.relatorio.isEmpty() || !mEntrada || !mPedidasRelatorio || mRunComecou) return saida.codigo;
+    RelatorioDoRun relatorio(*mEntrada, o.instancia, o.ensaio, *mPedidasRelatorio);
+    if (saida.codigo == CodigoSaida::ParadoUtilizador || SinaisRecebidos() > 0)
+        relatorio.RegistaParagem(ErroParagemUtilizador(), true, 0);
+    else if (saida.codigo != CodigoSaida::Sucesso)
+        relatorio.RegistaParagem(orv::Erro(saida.numero, QStringLiteral("Tessaly"), saida.motivo.isEmpty() ? mUltimaMensagem : saida.motivo),
+                                 false, 0);
+    try {
+        GravaRelatorioSePedido(relatorio);
+    } catch (const Saida& falha) {
+        return saida.codigo == CodigoSaida::Sucesso ? falha.codigo : saida.codigo;
+    }
+    return saida.codigo;
+}
+
 int Programa::Executa()
 {
     basSubs::lngIdioma = StdGlobalizacao::DaIdiomaUtilizador();
-    if (o.palavraChaveEntrada) mPalavraChave = LePalavraChaveEntrada();
+    const AntesDasCaixas guardaMensagem([this](const QString& t) { mUltimaMensagem = t; });
+    if (o.palavraChaveEntrada) {
+        PalavraChaveLida lida = LePalavraChaveEntrada();
+        ParaSeSinal();
+        if (lida.estado == PalavraChaveLida::Longa)
+            Sai(CodigoSaida::FicheiroRecusado,
+                QStringLiteral("--password-stdin: the first line of standard input is over %1 bytes").arg(kTamanhoMaximoPalavraChave));
+        if (lida.estado == PalavraChaveLida::Lida) mPalavraChave = std::move(lida.texto);
+    }
     const EntradaVersao& entrada = EscolheEntrada(o);
+    mEntrada = &entrada;
     const bool terceira = entrada.entrada == kEntradaTerceiraLinha;
 
     // Every input is read and checked before anything reaches the platform.
@@ -335,15 +426,24 @@ int Programa::Executa()
         for (const EmpresaDaChave& c : anterior.desconhecidas)
             Escreve(QStringLiteral("--only-failed: %1 is not run again: its outcome in that run cannot be known; check its database")
                         .arg(c.ano ? QStringLiteral("%1/%2").arg(c.codigo).arg(*c.ano) : c.codigo));
+        if (anterior.paradoSemEmpresas)
+            Sai(CodigoSaida::FicheiroRecusado,
+                QStringLiteral("--only-failed: %1 is the report of a run that stopped before it listed its companies; "
+                               "run the text again without --only-failed")
+                    .arg(o.soFalhadas));
         if (anterior.porExecutar.empty()) {
             Escreve(QStringLiteral("--only-failed: %1 lists no company that failed or was not run").arg(o.soFalhadas));
-            return CodigoSaida::Sucesso;
+            mPedidasRelatorio.emplace();
+            throw Saida{CodigoSaida::Sucesso};
         }
         pedidas = anterior.porExecutar;
         textosPedidos.clear();
         for (const EmpresaDaChave& c : anterior.porExecutar)
             textosPedidos.append(c.ano ? QStringLiteral("%1/%2").arg(c.codigo).arg(*c.ano) : c.codigo);
     }
+    // From here every ending writes the report.
+    mPedidasRelatorio = pedidas ? *pedidas : std::vector<EmpresaDaChave>{};
+    ParaSeSinal();
 
     // The gathered rows' new file, beside its name, before anything runs.
     if (!o.recolha.isEmpty()) {
@@ -357,12 +457,15 @@ int Programa::Executa()
 
     mVersoes.Cria();
     Inicializa(entrada);
+    ParaSeSinal();
     Autentica(entrada);
+    ParaSeSinal();
     const Empresas empresas = EscolheEmpresas(ListaEmpresas(entrada), terceira, pedidas, textosPedidos);
     if (empresas.marcadas.empty()) {
         basSubs::MostraMensagem(Texto(3143));
         throw Saida{CodigoSaida::RunParado};
     }
+    ParaSeSinal();
     const int codigo = Corre(entrada, empresas, texto);
     mVersoes.Liberta();
     return codigo;
@@ -370,17 +473,10 @@ int Programa::Executa()
 
 int Programa::Corre(const EntradaVersao& entrada, const Empresas& empresas, const QString& texto)
 {
+    mRunComecou = true;
     ProgressoErro progresso(empresas.marcadas.size(), o.silencioso, isatty(STDERR_FILENO) != 0);
     // Messages start on a line of their own, below the progress.
-    const basSubs::MostradorCaixas anterior = basSubs::DefineMostradorCaixas({});
-    basSubs::DefineMostradorCaixas([&](basSubs::TipoCaixa tipo, const QString& titulo, const QString& t) {
-        progresso.TerminaLinha();
-        anterior(tipo, titulo, t);
-    });
-    struct Repoe {
-        const basSubs::MostradorCaixas& m;
-        ~Repoe() { basSubs::DefineMostradorCaixas(m); }
-    } repoe{anterior};
+    const AntesDasCaixas abaixo([&](const QString&) { progresso.TerminaLinha(); });
 
     RelatorioDoRun relatorio(entrada, mVersoes.Com(entrada.entrada, [](auto& a, auto) { return a.Instancia(); }), o.ensaio,
                              empresas.marcadas);
@@ -400,6 +496,8 @@ int Programa::Corre(const EntradaVersao& entrada, const Empresas& empresas, cons
                                        "seconds, again to leave the run)")
                             .arg(kEsperaAbandono.count()));
         });
+    // A signal since the last look: the watcher tells it too, maybe after the run's first question.
+    if (SinaisRecebidos() > 0) paragem.Pede();
     AcompanhamentoRun acompanhamento;
     paragem.Acompanha(acompanhamento);
     acompanhamento.desfecho = [&](const DesfechoEmpresa& d) {
@@ -442,20 +540,26 @@ int Programa::Corre(const EntradaVersao& entrada, const Empresas& empresas, cons
         }
     }
     progresso.TerminaLinha();
+    // A stop that came when the run had nothing left to skip is still the user's.
+    if (codigo != CodigoSaida::ParadoUtilizador && SinaisRecebidos() > 0) {
+        if (codigo == CodigoSaida::Sucesso) relatorio.RegistaParagem(ErroParagemUtilizador(), true, processadas);
+        codigo = CodigoSaida::ParadoUtilizador;
+    }
     if (codigo == CodigoSaida::Sucesso)
         for (const EmpresaRelatorio& e : relatorio.Dados().empresas)
             if ((e.desfecho != Desfecho::Sucesso && e.desfecho != Desfecho::Alcancavel) || e.outrasColunas)
                 codigo = CodigoSaida::FalhaEmpresa;
     // A run whose log was lost never ends as if its record were there (the
     // reason has been said).
-    if (!o.ensaio && codigo != CodigoSaida::RunParado && !logEscrito) codigo = CodigoSaida::RunParado;
+    if (!o.ensaio && codigo != CodigoSaida::RunParado && !logEscrito) {
+        gRegistoPerdido = true;
+        codigo = CodigoSaida::RunParado;
+    }
     GravaRelatorioSePedido(relatorio);
     return codigo;
 }
 
-}  // namespace
-
-int ExecutaLinha(const QStringList& argumentos, const QString& versaoPrograma)
+int ExecutaOpcoes(const QStringList& argumentos, const QString& versaoPrograma)
 {
     const LeituraOpcoes leitura = LeOpcoes(argumentos);
     if (!leitura.erro.isEmpty()) {
@@ -472,7 +576,11 @@ int ExecutaLinha(const QStringList& argumentos, const QString& versaoPrograma)
     }
     try {
         Programa programa(leitura.opcoes, versaoPrograma);
-        return programa.Executa();
+        try {
+            return programa.Executa();
+        } catch (const Saida& s) {
+            return programa.TerminaSemRun(s);
+        }
     } catch (const Saida& s) {
         return s.codigo;
     } catch (...) {
@@ -481,6 +589,18 @@ int ExecutaLinha(const QStringList& argumentos, const QString& versaoPrograma)
         basSubs::MostraErro(QStringLiteral("tessaly-run cannot start."), false);
         return CodigoSaida::RunParado;
     }
+}
+
+}  // namespace
+
+int ExecutaLinha(const QStringList& argumentos, const QString& versaoPrograma)
+{
+    GuardaSinaisPrograma();
+    // A stop signal, whenever it came, is the user's stop, unless the run's
+    // record was lost.
+    const int codigo = ExecutaOpcoes(argumentos, versaoPrograma);
+    if (gRegistoPerdido) return CodigoSaida::RunParado;
+    return SinaisRecebidos() > 0 ? CodigoSaida::ParadoUtilizador : codigo;
 }
 
 }  // namespace tessaly

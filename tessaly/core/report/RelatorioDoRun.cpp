@@ -68,6 +68,15 @@ RelatorioDoRun::RelatorioDoRun(const EntradaVersao& entrada, const QString& inst
     mRelatorio.inicio = QDateTime::currentDateTime();
 }
 
+RelatorioDoRun::RelatorioDoRun(const EntradaVersao& entrada, const QString& instancia, bool ensaio,
+                               const std::vector<EmpresaDaChave>& pedidas)
+    : RelatorioDoRun(entrada, instancia, ensaio, std::vector<EmpresaMarcada>{})
+{
+    mRelatorio.empresas.reserve(pedidas.size());
+    for (const EmpresaDaChave& p : pedidas)
+        mRelatorio.empresas.push_back({p.codigo, p.ano, QString(), QString(), Desfecho::NaoExecutada, {}, 0, std::nullopt});
+}
+
 void RelatorioDoRun::Regista(const DesfechoEmpresa& d)
 {
     EmpresaRelatorio& e = mRelatorio.empresas.at(d.indice);

@@ -38,6 +38,10 @@ public:
     // starts now. `ensaio`: a pre-flight, whose outcomes are reachable or not.
     RelatorioDoRun(const EntradaVersao& entrada, const QString& instancia, bool ensaio,
                    const std::vector<EmpresaMarcada>& marcadas);
+    // A run that ended before its companies were listed: those it was asked
+    // for, by code (and year), not run, their names and databases unknown.
+    RelatorioDoRun(const EntradaVersao& entrada, const QString& instancia, bool ensaio,
+                   const std::vector<EmpresaDaChave>& pedidas);
 
     // A company's outcome, as AcompanhamentoRun::desfecho tells it (on the
     // run's thread; nothing else reads the report meanwhile). A company the

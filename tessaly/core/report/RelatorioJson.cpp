@@ -469,6 +469,10 @@ RelatorioLido LeRelatorio(const QString& caminho)
         if (d->desfecho == Desfecho::Desconhecido) lido.desconhecidas.push_back(chave);
     });
 
+    // A run that stopped before it listed its companies names none to run
+    // again: that is not "nothing failed".
+    lido.paradoSemEmpresas = empresas == 0 && raiz.value("stopped").isObject();
+
     // The totals must be those of its companies: a report that disagrees
     // with itself is damaged.
     const QJsonObject totais = l.Objecto(raiz, topo, "totals");

@@ -68,6 +68,9 @@ struct RelatorioLido {
     QString instancia;
     std::vector<EmpresaDaChave> porExecutar;
     std::vector<EmpresaDaChave> desconhecidas;  // whose outcome cannot be known: not run again
+    // The run stopped before it had its companies' list: the report names
+    // none, though none ran.
+    bool paradoSemEmpresas = false;
 };
 RelatorioLido LeRelatorio(const QString& caminho);
 
