@@ -27,7 +27,9 @@ int DescritorSinais();
 
 class VigiaSinais {
 public:
-    // `aoPrimeiro` and `aoSegundo` run on the watching thread. The program's
+    // `aoPrimeiro` and `aoSegundo` run on the watching thread, `aoSegundo`
+    // for the second signal and every later one (tessaly-run leaves a run
+    // whose engine has not answered the interruption). The program's
     // handling is set up if it was not.
     VigiaSinais(std::function<void()> aoPrimeiro, std::function<void()> aoSegundo);
     // Ends the thread; the signals stay handled (counted) until the process ends.
