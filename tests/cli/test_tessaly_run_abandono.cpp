@@ -4,6 +4,8 @@
 // server (scripts/pg-start.sh starts one).
 #include "InstanciaPgTeste.h"
 
+#include <QDir>
+
 namespace {
 
 // An instance PG of A6 line 1 on the test server with an administrator and
@@ -77,6 +79,8 @@ TEST_F(TessalyRunAbandono, ASignalLeavesARunWhoseEngineNeverAnswers)
     EXPECT_EQ(rel["companies"][0]["database"].toString(), mBd["AB1"]);
     EXPECT_FALSE(rel["collect"]["written"].toBool());
     EXPECT_EQ(Le(Caminho("linhas.csv")), "antes\n");
+    EXPECT_EQ(QDir(mTemporaria.path()).entryList({".linhas.csv.*"}, QDir::Files | QDir::Hidden), QStringList())
+        << "the gathering's unfinished file is left behind";
     const QByteArray log = Le(Caminho("log.txt"));
     const QByteArray desconhecido =
         "The run was left while the statements were still running in this company: their outcome cannot be known. "

@@ -125,6 +125,11 @@ FicheiroSubstituto::FicheiroSubstituto(const QString& caminho, const QString& or
 
 FicheiroSubstituto::~FicheiroSubstituto() = default;
 
+void FicheiroSubstituto::RemoveNovo() const
+{
+    if (mNovo) ::unlink(mNovo->Nome().constData());
+}
+
 void FicheiroSubstituto::Escreve(QByteArrayView dados)
 {
     if (const int erro = mNovo->Escreve(dados)) FalhaEscrita(erro, mOrigem, QStringLiteral("Cannot write"), mCaminho);

@@ -40,6 +40,9 @@ public:
     qint64 Le(qint64 posicao, char* dados, qint64 tamanho);
     // Flushes to disk, closes, and renames over the path.
     void Coloca();
+    // Removes the new file by its name and nothing else, from any thread:
+    // for a process about to end while the thread writing it is stuck.
+    void RemoveNovo() const;
 
 private:
     class Novo;

@@ -75,6 +75,10 @@ public:
     // the target's place. Raises a write failure met on the way (kept as
     // Falha).
     void Conclui();
+    // Removes the new file from another thread than the run's, which may be
+    // stuck writing it: a run left before its end. What stands at the
+    // target's name stays as it was.
+    void Descarta() const { mFicheiro.RemoveNovo(); }
 
     // The receiver's members, and the failure of one of them, which ends
     // the gathering (the first one is kept).

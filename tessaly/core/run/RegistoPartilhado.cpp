@@ -2,6 +2,7 @@
 
 #include "tessaly/core/common/basSubs.h"
 #include "tessaly/core/globalisation/StdGlobalizacao.h"
+#include "tessaly/core/run/RecolhaLinhas.h"
 #include "tessaly/core/run/RegistoLog.h"
 
 namespace tessaly {
@@ -90,6 +91,8 @@ std::optional<RunAbandonado> RegistoPartilhado::Abandona()
         if (abandonado.desconhecido) mLog->AdicionaLinha(mTextoDesconhecido);
     }
     RegistaNaoExecutadas(*mLog, mTextoNaoExecutadas, *mMarcadas, mTerceira, mFeitas);
+    // The gathered rows never take the target's place: their new file goes.
+    if (mAcompanhamento && mAcompanhamento->recolha) mAcompanhamento->recolha->Descarta();
     // Written and opened as the run would; its path is told by the return,
     // on this thread, not through the run's own hook.
     AcompanhamentoRun entrega;
