@@ -106,12 +106,30 @@ foreach(f IN LISTS FONTES)
   _verifica("${f}" "${PERMITIDAS}")
 endforeach()
 
-# The headers of the target's folders: those named as one of its sources, and,
-# by the folder's first target, those named as no source of the folder.
+# The headers of the target's folders (and of folders below them that are no
+# room of their own): those named as one of its sources, and, by the folder's
+# first target, those named as no source of the folder.
 set(i 0)
+set(pastasLidas ${PASTAS})
 foreach(p IN LISTS PASTAS)
-  file(GLOB cabecalhos LIST_DIRECTORIES false "${p}/*.h" "${p}/*.hpp")
-  foreach(h IN LISTS cabecalhos)
+  file(GLOB_RECURSE todos LIST_DIRECTORIES true "${p}/*")
+  foreach(h IN LISTS todos)
+    _dentro("${h}" "${CONSTRUCAO}" construido)
+    _sala_de("${h}/x" sala donos)
+    if(construido)
+      continue()
+    elseif(IS_DIRECTORY "${h}")
+      if(sala STREQUAL p)
+        list(APPEND pastasLidas "${h}")
+      endif()
+      continue()
+    elseif(NOT h MATCHES "\\.(h|hh|hpp|hxx|inc|ipp|tpp)$")
+      continue()
+    endif()
+    _sala_de("${h}" sala donos)
+    if(NOT sala STREQUAL p)
+      continue()
+    endif()
     get_filename_component(r "${h}" NAME_WE)
     if(r IN_LIST RADICAIS_${i})
       _verifica("${h}" "${PERMITIDAS}")
@@ -124,7 +142,7 @@ endforeach()
 
 # Run again when a file read changes or a file comes into one of the folders.
 set(deps "")
-foreach(f IN LISTS lidos PASTAS)
+foreach(f IN LISTS lidos pastasLidas)
   string(REPLACE " " "\\ " f "${f}")
   string(APPEND deps " \\\n  ${f}")
 endforeach()
