@@ -26,7 +26,7 @@ set(ficheiros
   "tessaly/core/log/Registo.h|#pragma once\n#include \"contract/Contrato.h\"\nint registo()\;"
   "tessaly/core/log/Registo.cpp|#include \"Registo.h\"\nint registo() { return contrato()\; }"
   "tessaly/core/run/CMakeLists.txt|add_library(tessaly_run STATIC Corrida.cpp)\ntarget_link_libraries(tessaly_run PUBLIC tessaly_log)"
-  "tessaly/core/run/Corrida.h|#pragma once\n\n// The run.\n#include <tessaly/core/log/Registo.h>\n#include <vector>\nint corrida()\;"
+  "tessaly/core/run/Corrida.h|#pragma once\n\n// The run, which has no #include \"platform/base/Base.h\".\n#include <tessaly/core/log/Registo.h>\n#include <vector>\nint corrida()\;"
   "tessaly/core/run/Corrida.cpp|#include \"tessaly/core/run/Corrida.h\"\n#include \"tessaly/core/run/SoCabecalho.h\"\nint corrida() { return registo() + dobro(1)\; }"
   "tessaly/core/run/SoCabecalho.h|#pragma once\n#include \"tessaly/core/log/Registo.h\"\ninline int dobro(int n) { return 2 * n\; }"
   "tessaly/app/CMakeLists.txt|add_executable(tessaly main.cpp)\ntarget_link_libraries(tessaly PRIVATE tessaly_run orv_base)"
