@@ -2,6 +2,7 @@
 # library of the platform stand-in, the stand-in links no Tessaly library, and
 # Tessaly's core links no Qt Widgets. Only the programs' mains link both
 # sides. A configure that breaks the rule stops with the offending path.
+include_guard(GLOBAL)
 
 # Every target `alvo` links, directly or through the libraries it links
 # (private links of static libraries included: they end up in the program).
