@@ -32,7 +32,7 @@ void EscritorJson::Indenta()
     std::memset(Acrescenta(4 * mNivel), ' ', static_cast<size_t>(4 * mNivel));
 }
 
-EscritorJson& EscritorJson::Chave(std::string_view nome)
+void EscritorJson::Chave(std::string_view nome)
 {
     Separa();
     const auto tamanho = static_cast<qsizetype>(nome.size());
@@ -41,7 +41,6 @@ EscritorJson& EscritorJson::Chave(std::string_view nome)
     std::memcpy(p, nome.data(), nome.size());
     std::memcpy(p + tamanho, "\": ", 3);
     mAposChave = true;
-    return *this;
 }
 
 void EscritorJson::Texto(const QString& valor)
@@ -50,6 +49,13 @@ void EscritorJson::Texto(const QString& valor)
     const qsizetype antes = mTexto.Tamanho();
     char* const inicio = Acrescenta(MaximoTextoJson(valor.size()));
     mTexto.Corta(antes + (EscreveTextoJson(inicio, valor) - inicio));
+}
+
+void EscritorJson::Textos(const QStringList& valores)
+{
+    AbreLista();
+    for (const QString& valor : valores) Texto(valor);
+    FechaLista();
 }
 
 void EscritorJson::Inteiro(qint64 valor)

@@ -20,6 +20,7 @@
 #include <iterator>
 #include <sys/stat.h>
 #include <system_error>
+#include <utility>
 #include <unistd.h>
 
 namespace tessaly {
@@ -28,9 +29,9 @@ namespace {
 
 const QString kOrigem = QStringLiteral("tessaly-run");
 
-// Every outcome a company's entry can have, by its name in the report, in
-// the order of the names (as the totals list them): whether a run or a
-// pre-flight gives it, and whether a run of only what failed runs it again.
+// Every outcome a company's entry can have, by its name in the report:
+// whether a run or a pre-flight gives it, and whether a run of only what
+// failed runs it again.
 struct NomeDesfecho {
     Desfecho desfecho;
     QLatin1StringView nome;
@@ -76,89 +77,102 @@ qsizetype Reserva(const Relatorio& r)
     return bytes;
 }
 
-void EscreveErro(EscritorJson& j, const ErroEmpresa& e)
-{
-    j.AbreObjecto();
-    j.Chave("description").Texto(e.descricao);
-    j.Chave("line").Opcional(LinhaDe(e.descricao));
-    j.Chave("native").Inteiro(e.nativo);
-    j.Chave("severity").Texto(GravidadeDe(e.descricao));
-    j.FechaObjecto();
-}
+// Each object of the report is one table of its fields, in any order: the
+// writer puts the keys in QJsonObject's order. A field is one line here.
+constexpr auto kCamposErro = CamposJson<ErroEmpresa>({
+    {"description", [](auto& j, const auto& e) { j.Texto(e.descricao); }},
+    {"line", [](auto& j, const auto& e) { j.Opcional(LinhaDe(e.descricao)); }},
+    {"native", [](auto& j, const auto& e) { j.Inteiro(e.nativo); }},
+    {"severity", [](auto& j, const auto& e) { j.Texto(GravidadeDe(e.descricao)); }},
+});
 
-void EscreveEmpresa(EscritorJson& j, const EmpresaRelatorio& e)
-{
-    j.AbreObjecto();
-    j.Chave("code").Texto(e.codigo);
-    j.Chave("database");
-    if (e.baseDados.isEmpty()) j.Nulo();
-    else j.Texto(e.baseDados);
-    j.Chave("duration_ms").Inteiro(e.milissegundos);
-    j.Chave("errors").AbreLista();
-    for (const ErroEmpresa& erro : e.erros) EscreveErro(j, erro);
-    j.FechaLista();
-    j.Chave("name").Texto(e.nome);
-    j.Chave("outcome").Texto(NomeDe(e.desfecho));
-    j.Chave("year").Opcional(e.ano);
-    j.FechaObjecto();
-}
+// A company as its entry and the gathering's mismatches name it.
+constexpr CampoJson<EmpresaRelatorio> kCodigo{"code", [](auto& j, const auto& e) { j.Texto(e.codigo); }};
+constexpr CampoJson<EmpresaRelatorio> kNome{"name", [](auto& j, const auto& e) { j.Texto(e.nome); }};
+constexpr CampoJson<EmpresaRelatorio> kAno{"year", [](auto& j, const auto& e) { j.Opcional(e.ano); }};
 
-// A run's own error, in an object already open.
-void EscreveNumeroDescricao(EscritorJson& j, const ErroEmpresa& e)
-{
-    j.Chave("description").Texto(e.descricao);
-    j.Chave("number").Inteiro(e.nativo);
-}
+constexpr auto kCamposEmpresa = CamposJson<EmpresaRelatorio>({
+    kCodigo,
+    kNome,
+    kAno,
+    {"database", [](auto& j, const auto& e) { e.baseDados.isEmpty() ? j.Nulo() : j.Texto(e.baseDados); }},
+    {"duration_ms", [](auto& j, const auto& e) { j.Inteiro(e.milissegundos); }},
+    {"errors", [](auto& j, const auto& e) { j.Objectos(kCamposErro, e.erros); }},
+    {"outcome", [](auto& j, const auto& e) { j.Texto(NomeDe(e.desfecho)); }},
+});
+
+// A company whose rows were left out of the gathering, and its columns.
+constexpr auto kCamposDiferenca = CamposJson<EmpresaRelatorio>({
+    kCodigo,
+    kNome,
+    kAno,
+    {"columns", [](auto& j, const auto& e) { j.Textos(*e.outrasColunas); }},
+});
+
+// A run's own error: what stopped the run, what kept the gathering from its file.
+constexpr auto kCamposErroRun = CamposJson<ErroEmpresa>({
+    {"description", [](auto& j, const auto& e) { j.Texto(e.descricao); }},
+    {"number", [](auto& j, const auto& e) { j.Inteiro(e.nativo); }},
+});
+constexpr auto kCamposParagem = CamposJson<Relatorio>({
+    {"by", [](auto& j, const auto& r) { j.Texto(r.paradaUtilizador ? QStringLiteral("user") : QStringLiteral("error")); }},
+    {"description", [](auto& j, const auto& r) { j.Texto(r.paragem->descricao); }},
+    {"number", [](auto& j, const auto& r) { j.Inteiro(r.paragem->nativo); }},
+});
 
 // The gathering: its file, whether it was written or what kept it from it,
 // and the companies left out of it.
-void EscreveRecolha(EscritorJson& j, const Relatorio& r)
-{
-    if (r.recolha.isEmpty()) return j.Nulo();
-    j.AbreObjecto();
-    j.Chave("error");
-    if (r.falhaRecolha) {
-        j.AbreObjecto();
-        EscreveNumeroDescricao(j, *r.falhaRecolha);
-        j.FechaObjecto();
-    } else {
-        j.Nulo();
-    }
-    j.Chave("file").Texto(r.recolha);
-    j.Chave("mismatches").AbreLista();
-    for (const EmpresaRelatorio& e : r.empresas) {
-        if (!e.outrasColunas) continue;
-        j.AbreObjecto();
-        j.Chave("code").Texto(e.codigo);
-        j.Chave("columns").AbreLista();
-        for (const QString& coluna : *e.outrasColunas) j.Texto(coluna);
-        j.FechaLista();
-        j.Chave("name").Texto(e.nome);
-        j.Chave("year").Opcional(e.ano);
-        j.FechaObjecto();
-    }
-    j.FechaLista();
-    j.Chave("written").Logico(r.recolhaEscrita);
-    j.FechaObjecto();
-}
+constexpr auto kCamposRecolha = CamposJson<Relatorio>({
+    {"error", [](auto& j, const auto& r) { r.falhaRecolha ? j.Objecto(kCamposErroRun, *r.falhaRecolha) : j.Nulo(); }},
+    {"file", [](auto& j, const auto& r) { j.Texto(r.recolha); }},
+    {"mismatches",
+     [](auto& j, const auto& r) {
+         j.AbreLista();
+         for (const EmpresaRelatorio& e : r.empresas)
+             if (e.outrasColunas) j.Objecto(kCamposDiferenca, e);
+         j.FechaLista();
+     }},
+    {"written", [](auto& j, const auto& r) { j.Logico(r.recolhaEscrita); }},
+});
 
-void EscreveParagem(EscritorJson& j, const Relatorio& r)
+// The totals: the companies, and how many had each outcome of the run's mode.
+template <std::size_t I>
+void EscreveConta(EscritorJson& j, const Relatorio& r)
 {
-    if (!r.paragem) return j.Nulo();
-    j.AbreObjecto();
-    j.Chave("by").Texto(r.paradaUtilizador ? QStringLiteral("user") : QStringLiteral("error"));
-    EscreveNumeroDescricao(j, *r.paragem);
-    j.FechaObjecto();
+    j.Inteiro(ContaDesfecho(r, kDesfechos[I].desfecho));
 }
+template <std::size_t I>
+bool ContaDoModo(const Relatorio& r)
+{
+    return DoModo(kDesfechos[I], r.ensaio);
+}
+template <std::size_t... I>
+consteval auto CamposTotais(std::index_sequence<I...>)
+{
+    return CamposJson<Relatorio>({
+        {"companies", [](auto& j, const auto& r) { j.Inteiro(static_cast<qint64>(r.empresas.size())); }},
+        {std::string_view(kDesfechos[I].nome.data(), static_cast<std::size_t>(kDesfechos[I].nome.size())),
+         EscreveConta<I>, ContaDoModo<I>}...,
+    });
+}
+constexpr auto kCamposTotais = CamposTotais(std::make_index_sequence<std::size(kDesfechos)>());
 
-void EscreveTotais(EscritorJson& j, const Relatorio& r)
-{
-    j.AbreObjecto();
-    j.Chave("companies").Inteiro(static_cast<qint64>(r.empresas.size()));
-    for (const NomeDesfecho& d : kDesfechos)
-        if (DoModo(d, r.ensaio)) j.Chave(std::string_view(d.nome.data(), static_cast<std::size_t>(d.nome.size()))).Inteiro(ContaDesfecho(r, d.desfecho));
-    j.FechaObjecto();
-}
+// Written straight, as QJsonDocument::Indented would write the same object:
+// building it as QJsonObjects took about 50,000 instructions a company, a
+// sixth of the window's run (bench/README.md).
+constexpr auto kCamposRelatorio = CamposJson<Relatorio>({
+    {"collect", [](auto& j, const auto& r) { r.recolha.isEmpty() ? j.Nulo() : j.Objecto(kCamposRecolha, r); }},
+    {"companies", [](auto& j, const auto& r) { j.Objectos(kCamposEmpresa, r.empresas); }},
+    {"dry_run", [](auto& j, const auto& r) { j.Logico(r.ensaio); }},
+    {"ended", [](auto& j, const auto& r) { j.Texto(r.fim.toUTC().toString(Qt::ISODateWithMs)); }},
+    {"entry", [](auto& j, const auto& r) { j.Texto(r.entrada); }},
+    {"instance", [](auto& j, const auto& r) { j.Texto(r.instancia); }},
+    {"line", [](auto& j, const auto& r) { j.Opcional(r.linha); }},
+    {"release", [](auto& j, const auto& r) { j.Texto(r.versao); }},
+    {"started", [](auto& j, const auto& r) { j.Texto(r.inicio.toUTC().toString(Qt::ISODateWithMs)); }},
+    {"stopped", [](auto& j, const auto& r) { r.paragem ? j.Objecto(kCamposParagem, r) : j.Nulo(); }},
+    {"totals", [](auto& j, const auto& r) { j.Objecto(kCamposTotais, r); }},
+});
 
 [[noreturn]] void Recusa(const QString& caminho, const QString& razao)
 {
@@ -191,29 +205,9 @@ int ContaDesfecho(const Relatorio& r, Desfecho desfecho)
 
 namespace {
 
-// Written straight, keys in QJsonObject's order, as QJsonDocument::Indented
-// would write the same object: building it as QJsonObjects cost more than
-// the rest of a company's run in the window.
 QByteArray EscreveRelatorio(EscritorJson& j, const Relatorio& r)
 {
-    j.AbreObjecto();
-    j.Chave("collect");
-    EscreveRecolha(j, r);
-    j.Chave("companies").AbreLista();
-    for (const EmpresaRelatorio& e : r.empresas) EscreveEmpresa(j, e);
-    j.FechaLista();
-    j.Chave("dry_run").Logico(r.ensaio);
-    j.Chave("ended").Texto(r.fim.toUTC().toString(Qt::ISODateWithMs));
-    j.Chave("entry").Texto(r.entrada);
-    j.Chave("instance").Texto(r.instancia);
-    j.Chave("line").Opcional(r.linha);
-    j.Chave("release").Texto(r.versao);
-    j.Chave("started").Texto(r.inicio.toUTC().toString(Qt::ISODateWithMs));
-    j.Chave("stopped");
-    EscreveParagem(j, r);
-    j.Chave("totals");
-    EscreveTotais(j, r);
-    j.FechaObjecto();
+    j.Objecto(kCamposRelatorio, r);
     return j.Termina();
 }
 
