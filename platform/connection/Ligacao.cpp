@@ -89,34 +89,7 @@ constexpr MembroDaClasse<Ligacao> kMembros[] = {
     {u"Errors", Errors},
 };
 
-// A text as the engines take it, and where its first NUL is (-1: none).
-struct TextoConvertido {
-    QString fonte;
-    QByteArray utf8;
-    qsizetype nul = -1;
-};
-
-// A run sends the one text to every company, one after the other on one
-// thread: the last text converted on this thread is kept and used again while
-// it is that same string (shared, so a long text is never compared).
-// Modifying the string detaches it from the copy kept here, so a changed text
-// is always converted anew.
-const TextoConvertido& Converte(const QString& texto)
-{
-    thread_local TextoConvertido ultimo;
-    if (!ultimo.fonte.isSharedWith(texto)) {
-        TextoConvertido novo{texto, texto.toUtf8(), texto.indexOf(QChar(u'\0'))};
-        ultimo = std::move(novo);
-    }
-    return ultimo;
-}
-
 }  // namespace
-
-QByteArray Ligacao::EmUtf8(const QString& texto)
-{
-    return Converte(texto).utf8;
-}
 
 std::span<const MembroDaClasse<Ligacao>> Ligacao::Membros()
 {
@@ -136,7 +109,7 @@ void Ligacao::Executa(const QString& texto, const Variante* receptor)
         Levanta(ErroPlataforma::LigacaoFechada, kOrigem, QStringLiteral("The connection is closed"));
     // The engines read the text as a C string: whatever follows a NUL would
     // silently not run. Refused here, so that no caller can send half a text.
-    if (const qsizetype nul = Converte(texto).nul; nul >= 0) {
+    if (const qsizetype nul = texto.indexOf(QChar(u'\0')); nul >= 0) {
         mErros.push_back({0, QStringLiteral("The text holds a NUL character (U+0000) on line %1; nothing of it was sent "
                                             "to the database")
                                  .arg(LinhaDe(texto, nul))});

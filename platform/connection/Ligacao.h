@@ -20,7 +20,6 @@
 
 #include "contract/Objecto.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -85,10 +84,6 @@ protected:
     // gives the item that says what became of it.
     virtual std::optional<ErroBd> TerminaTransaccaoDeixada() = 0;
     virtual void FechaLigacao() = 0;
-
-    // The text in UTF-8, as the engines take it; converted once for a text
-    // sent to company after company.
-    static QByteArray EmUtf8(const QString& texto);
 
     // The item of a text that left a transaction open. `falhaAoDesfazer` is
     // the engine's message when the rollback itself failed: closing the

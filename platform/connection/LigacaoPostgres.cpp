@@ -151,7 +151,7 @@ protected:
     // the end, so that every statement is either completed or reported.
     bool ExecutaTexto(const QString& texto, std::vector<ErroBd>& erros) override
     {
-        const QByteArray utf8 = EmUtf8(texto);
+        const QByteArray utf8 = texto.toUtf8();
         const char* codificacao = libpq::PQparameterStatus(mLigacao.get(), "server_encoding");
         const RecolheAvisos avisos(*this, erros, {utf8, codificacao && qstrcmp(codificacao, "SQL_ASCII") == 0});
         if (!libpq::PQsendQuery(mLigacao.get(), utf8.constData())) {

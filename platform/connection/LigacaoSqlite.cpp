@@ -162,7 +162,7 @@ protected:
     // stay done (or stay in the transaction they ran in).
     bool ExecutaTexto(const QString& texto, std::vector<ErroBd>& erros) override
     {
-        const QByteArray utf8 = EmUtf8(texto);
+        const QByteArray utf8 = texto.toUtf8();
         sqlite3* bd = mBd->Handle();
         const char* const inicio = utf8.constData();
         const char* const fim = inicio + utf8.size();

@@ -55,8 +55,7 @@ TEST_F(Sqlite, RunsTheWholeTextAsOneCommand)
     EXPECT_EQ(ConsultaSqlite(mFicheiro, "SELECT group_concat(n) FROM t"), "1,2,3");
 }
 
-// A text sent to connection after connection is converted once; the same
-// string changed in place since its last run is sent as it is now.
+// The same string changed in place since its last run is sent as it is now.
 TEST_F(Sqlite, AStringChangedInPlaceSinceItsLastRunIsSentAsItIsNow)
 {
     QString texto = QString::fromLatin1("INSERT INTO t VALUES (1)");
