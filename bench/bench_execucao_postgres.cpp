@@ -15,6 +15,7 @@
 #include "ServidorPg.h"
 #include "platform/base/Sqlite.h"
 #include "tessaly/core/system/MemoriaProcesso.h"
+#include "tessaly/core/system/Processador.h"
 #include "tessaly/gui/wizard/frmWizard2000.h"
 
 #include <QApplication>
@@ -210,6 +211,11 @@ int main(int argc, char** argv)
     tessaly::UmSoMonteDeMemoria();  // first, as the program's main does
     PlataformaDoEcra();
     QApplication aplicacao(argc, argv);
+    // The window's run keeps its thread on the processor of the thread that
+    // starts it; the figures that run on this thread (the bare loop, the
+    // widget-free run) are held the same way, after the application's own
+    // threads have started unbound.
+    tessaly::PrendeAoProcessador(tessaly::ProcessadorActual());
     try {
         return Mede(*servidor, n, repeticoes) ? 0 : 3;
     } catch (const FalhaBench& falha) {

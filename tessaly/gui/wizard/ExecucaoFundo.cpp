@@ -1,6 +1,7 @@
 #include "tessaly/gui/wizard/ExecucaoFundo.h"
 
 #include "tessaly/core/common/basSubs.h"
+#include "tessaly/core/system/Processador.h"
 
 #include <QEventLoop>
 #include <QMetaObject>
@@ -38,6 +39,27 @@ private:
     std::shared_ptr<basSubs::MostradorCaixas> mOriginal;  // the seam as it was before the run
 };
 
+// The run keeps to the processor the window's thread is on when it starts.
+// That thread only sleeps in its event loop meanwhile, waking 10 times a
+// second to paint; a new thread placed on another processor was measured on a
+// virtual machine to run the same work up to a third slower for the whole
+// run (a processor that was idle until then), where this one has just been
+// busy and holds the catalog and the library in its caches. Over 2,000 SQLite
+// companies on a busy machine, bound, the window's run read 1.02 times the
+// bare loop on average over ten runs (at most 1.07); unbound, 1.09 over
+// thirteen (up to 1.31) (bench/README.md). Other programs are not bound, so the system can still move them off
+// it. Best effort: where the processor or the binding is not available, the
+// thread runs unbound.
+class ProcessadorDoChamador {
+public:
+    ProcessadorDoChamador() : mProcessador(ProcessadorActual()) {}
+    // On the new thread, before its work.
+    void Prende() const { PrendeAoProcessador(mProcessador); }
+
+private:
+    int mProcessador;
+};
+
 }  // namespace
 
 void ExecutaEmFundo(const std::function<void()>& trabalho)
@@ -45,7 +67,9 @@ void ExecutaEmFundo(const std::function<void()>& trabalho)
     QEventLoop ciclo;
     const CaixasNoFioDaJanela caixas(&ciclo);
     std::exception_ptr falha;
+    const ProcessadorDoChamador processador;
     std::thread fio([&] {
+        processador.Prende();
         try {
             trabalho();
         } catch (...) {
