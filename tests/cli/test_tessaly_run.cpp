@@ -253,7 +253,7 @@ TEST_F(TessalyRun, TheLogIsTheWindowsLog)
 
     // The window hands the run its ticked rows and its text: the same call here.
     orv::RegistaComponentes();
-    basSubs::lngIdioma = StdGlobalizacao::DaIdiomaUtilizador();
+    basSubs::lngIdioma = 1033;  // the program's language under en_US.UTF-8
     const QByteArray tmpAnterior = qgetenv("TMPDIR");
     qputenv("TMPDIR", mTemporaria.path().toLocal8Bit());
     CapturaCaixas caixas;
@@ -394,24 +394,25 @@ TEST_F(TessalyRun, OnATerminalTheProgressIsOneLineRedrawn)
     EXPECT_TRUE(ecra.contains("\r\033[K[1/2]")) << ecra.toStdString();
     EXPECT_TRUE(ecra.contains("\r\033[K[2/2] 100% 002 - Beta")) << ecra.toStdString();
     EXPECT_TRUE(ecra.endsWith('\n')) << ecra.toStdString();
-    EXPECT_EQ(ecra.count('\n'), 1) << ecra.toStdString();
+    // The progress is one line, ended before the summary that follows it.
+    const qsizetype resumo = ecra.indexOf("tessaly-run: The run has ended.");
+    ASSERT_GT(resumo, 0) << ecra.toStdString();
+    EXPECT_EQ(ecra.left(resumo).count('\n'), 1) << ecra.toStdString();
+    for (const char* conta : {"Companies that succeeded: 2", "Companies that failed: 0", "Companies not run: 0"})
+        EXPECT_TRUE(ecra.mid(resumo).contains(conta)) << ecra.toStdString();
 }
 
 // The log is opened in the desktop's viewer only when --open-log asks.
 TEST_F(TessalyRun, TheLogIsOpenedOnlyWhenAsked)
 {
-    // An xdg-open of the test's own, first on the path, tells what it was given.
-    QDir().mkpath(Caminho("bin"));
-    Escreve("bin/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > \"$MARCA.tmp\" && mv \"$MARCA.tmp\" \"$MARCA\"\n");
-    ASSERT_TRUE(QFile::setPermissions(Caminho("bin/xdg-open"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    mAmbiente["PATH"] = Caminho("bin") + ":" + qEnvironmentVariable("PATH");
+    VisorFalso();
+    if (HasFatalFailure()) return;
     mAmbiente["MARCA"] = Caminho("sem.txt");
     ASSERT_EQ(Corre(Base() + QStringList{"--sql", Caminho("insere.sql"), "--company", "001", "--log", Caminho("a.txt")}).codigo, 0);
     mAmbiente["MARCA"] = Caminho("com.txt");
     ASSERT_EQ(Corre(Base() + QStringList{"--sql", Caminho("insere.sql"), "--company", "001", "--log", Caminho("b.txt"), "--open-log"}).codigo, 0);
-    // The viewer is started detached: wait for it (bounded), then for nothing more.
-    for (int i = 0; i < 300 && !QFile::exists(Caminho("com.txt")); ++i) QThread::msleep(100);
-    EXPECT_EQ(Le(Caminho("com.txt")), QFile::encodeName(Caminho("b.txt")));
+    // The viewer is waited for, then for nothing more.
+    EXPECT_EQ(AbertoNoVisor(Caminho("com.txt")), QFile::encodeName(Caminho("b.txt")));
     EXPECT_FALSE(QFile::exists(Caminho("sem.txt")));
 }
 

@@ -3,6 +3,7 @@
 #include "tessaly/core/common/basSubs.h"
 #include "tessaly/core/globalisation/StdGlobalizacao.h"
 #include "tessaly/core/log/clsLog.h"
+#include "tessaly/core/orchestration/RelatorioDoLog.h"
 #include "tessaly/core/system/DestinoEscrita.h"
 #include "tessaly/gui/wizard/RelatorioJanela.h"
 #include "tessaly/gui/wizard/DialogosFicheiro.h"
@@ -51,7 +52,7 @@ bool frmWizard2000::SaidasAceites(const QString& recolha)
     if (!log.isEmpty()) {
         saidas.push_back({QStringLiteral("the log"), log});
         textos.push_back(TextoSeguro(8128));
-        saidas.push_back({QStringLiteral("the report"), CaminhoRelatorioJanela(log)});
+        saidas.push_back({QStringLiteral("the report"), CaminhoRelatorioDoLog(log)});
         textos.push_back(TextoSeguro(8142));
     }
     if (!recolha.isEmpty()) {
