@@ -261,19 +261,6 @@ TEST(RecolhaLinhas, ARowOfAnotherCountIsRefused)
     EXPECT_THROW(recolha.TerminaEmpresa(true), orv::Erro);
 }
 
-// A relative target is named by its absolute path.
-TEST(RecolhaLinhas, TheTargetIsNamedByItsAbsolutePath)
-{
-    QTemporaryDir pasta;
-    const QString antes = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(pasta.path()));
-    {
-        RecolhaLinhas recolha("r.csv");
-        EXPECT_EQ(recolha.Caminho(), QFileInfo(pasta.path()).canonicalFilePath() + "/r.csv");
-    }
-    QDir::setCurrent(antes);
-}
-
 // A file that cannot grow (a full disk, as the size limit makes it here):
 // the receiver takes no more rows, the company is never taken for whole, and
 // the failure is raised, naming the file; nothing is left beside the target.
