@@ -71,8 +71,7 @@ QByteArray CampoCsvDe(const orv::Variante& valor)
 const QString kLideres[] = {QStringLiteral("company_code"), QStringLiteral("company_year"),
                             QStringLiteral("company_name")};
 
-// The target as an absolute path, so that the report and the log name it
-// wherever they are read; "-" as it is.
+// A target named from the working folder, made absolute; "-" as it is.
 QString Absoluto(const QString& caminho)
 {
     return ESaidaPadrao(caminho) ? caminho : QDir::current().absoluteFilePath(caminho);

@@ -64,11 +64,12 @@ public:
     // Creates the new file beside `caminho` (for "-", in the temporary
     // folder); raises as FicheiroSubstituto does.
     explicit RecolhaLinhas(const QString& caminho);
-    // The target as an absolute path, or "-".
     ~RecolhaLinhas();
     RecolhaLinhas(const RecolhaLinhas&) = delete;
     RecolhaLinhas& operator=(const RecolhaLinhas&) = delete;
 
+    // The target as an absolute path (so the report and the log name it
+    // wherever they are read), or "-".
     const QString& Caminho() const { return mCaminho; }
     // The write failure that ended the gathering, if any: the file can no
     // longer take the target's place.
@@ -119,7 +120,7 @@ private:
     qint64 mInicio = 0;                 // where its segment begins
     QByteArray mCabeca;                 // its leading fields, as the format writes them
     std::optional<QStringList> mColunas;  // of its latest result
-    std::vector<QByteArray> mChaves;      // their names in the file, as JSON keys
+    std::vector<QByteArray> mChaves;      // their names in the file, as JSON keys and colon
     bool mDiferente = false;            // those are not the first company's
     qint64 mLinhas = 0;
 };
