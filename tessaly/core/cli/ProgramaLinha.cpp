@@ -315,7 +315,7 @@ void Programa::Abandona(ParagemRun& paragem, RelatorioDoRun& relatorio)
     const std::optional<RunAbandonado> abandonado = AbandonaRun(paragem, relatorio);
     if (!abandonado) return;  // the run is finishing its record itself
     if (abandonado->emCurso && abandonado->desconhecido) {
-        const EmpresaRelatorio& e = relatorio.Dados().empresas.at(abandonado->emCurso->indice);
+        const DesfechoEmpresa& e = relatorio.Dados().empresas.at(abandonado->emCurso->indice);
         Escreve(QStringLiteral("left the run: the outcome in %1 - %2 cannot be known; check its database")
                     .arg(e.ano ? QStringLiteral("%1/%2").arg(e.codigo).arg(*e.ano) : e.codigo, e.nome));
     } else {
@@ -504,7 +504,7 @@ int Programa::Corre(const EntradaVersao& entrada, const Empresas& empresas, cons
         relatorio.Regista(d);
         if (!d.outrasColunas) return;
         // As the log says it, after the company's code and name.
-        const EmpresaRelatorio& e = relatorio.Dados().empresas.at(d.indice);
+        const DesfechoEmpresa& e = relatorio.Dados().empresas.at(d.indice);
         progresso.TerminaLinha();
         const orv::Variante colunas[] = {d.outrasColunas->join(QStringLiteral(", "))};
         Escreve(QStringLiteral("%1 - %2: %3")
@@ -546,7 +546,7 @@ int Programa::Corre(const EntradaVersao& entrada, const Empresas& empresas, cons
         codigo = CodigoSaida::ParadoUtilizador;
     }
     if (codigo == CodigoSaida::Sucesso)
-        for (const EmpresaRelatorio& e : relatorio.Dados().empresas)
+        for (const DesfechoEmpresa& e : relatorio.Dados().empresas)
             if ((e.desfecho != Desfecho::Sucesso && e.desfecho != Desfecho::Alcancavel) || e.outrasColunas)
                 codigo = CodigoSaida::FalhaEmpresa;
     // A run whose log was lost never ends as if its record were there (the
