@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs everything Tessaly needs to build, test and be looked at, on Debian.
 # The ODBC drivers for PostgreSQL and SQLite are for the tests of ODBC instances.
-# Safe to run again: apt skips what is there, the font registration is idempotent.
+# Safe to run again: apt skips what is there, the font registration is rewritten only when it changes.
 set -euo pipefail
 
 SUDO=""
@@ -31,18 +31,27 @@ if [ "${#missing[@]}" -gt 0 ]; then
 fi
 
 # fonts-wine keeps its Tahoma outside fontconfig's folders; register it so
-# the window, laid out for Tahoma, gets a font with the same metrics.
+# the window, laid out for Tahoma, gets a font with the same metrics. Its
+# tahomabd.ttf calls itself Tahoma Bold but draws regular strokes, wider: the
+# titles would show plain. Without it, Tahoma bold is drawn from the regular
+# face made heavier (a real Tahoma Bold elsewhere on the system still wins).
+# The file is rewritten whenever its content changes.
 conf=/etc/fonts/conf.d/60-tessaly-wine-fonts.conf
-if [ -d /usr/share/wine/fonts ] && [ ! -f "$conf" ]; then
-  $SUDO tee "$conf" >/dev/null <<'XML'
+if [ -d /usr/share/wine/fonts ]; then
+  wanted=$(cat <<'XML'
 <?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
 <fontconfig>
   <dir>/usr/share/wine/fonts</dir>
+  <selectfont><rejectfont><glob>/usr/share/wine/fonts/tahomabd.ttf</glob></rejectfont></selectfont>
   <alias><family>Courier New</family><prefer><family>Liberation Mono</family></prefer></alias>
 </fontconfig>
 XML
-  $SUDO fc-cache -f >/dev/null
+)
+  if [ "$(cat "$conf" 2>/dev/null)" != "$wanted" ]; then
+    printf '%s\n' "$wanted" | $SUDO tee "$conf" >/dev/null
+    $SUDO fc-cache -f >/dev/null
+  fi
 fi
 
 # The six languages the wizard speaks, so it can be started in each of them.

@@ -9,24 +9,27 @@ namespace {
 
 const QString kOrigem = QStringLiteral("ADODB.Connection");
 
-// One item of the Errors collection.
-class ItemErro : public ObjectoComMembros {
+// One item of the Errors collection: its fields, each a member.
+class ObjectoItemErro : public ObjectoComMembros {
 public:
-    explicit ItemErro(ErroBd erro) : mErro(std::move(erro))
+    explicit ObjectoItemErro(ItemErro erro) : mErro(std::move(erro))
     {
-        Membro(QStringLiteral("NativeError"), [this](Argumentos& a) {
-            a.ExigeConta(0);
-            return Variante(mErro.nativo);
-        });
-        Membro(QStringLiteral("Description"), [this](Argumentos& a) {
-            a.ExigeConta(0);
-            return Variante(mErro.descricao);
-        });
+        const auto campo = [this](const QString& nome, Variante (*valor)(const ItemErro&)) {
+            Membro(nome, [this, valor](Argumentos& a) {
+                a.ExigeConta(0);
+                return valor(mErro);
+            });
+        };
+        campo(QStringLiteral("NativeError"), [](const ItemErro& e) { return Variante(e.nativo); });
+        campo(QStringLiteral("SQLState"), [](const ItemErro& e) { return Variante(e.sqlState); });
+        campo(QStringLiteral("Severity"), [](const ItemErro& e) { return Variante(e.gravidade); });
+        campo(QStringLiteral("Line"), [](const ItemErro& e) { return e.linha ? Variante(int32_t(*e.linha)) : Variante(); });
+        campo(QStringLiteral("Description"), [](const ItemErro& e) { return Variante(e.descricao); });
     }
     QString NomeClasse() const override { return QStringLiteral("ADODB.Error"); }
 
 private:
-    ErroBd mErro;
+    ItemErro mErro;
 };
 
 // Execute(text, [records affected], [options]): the text by value or by
@@ -76,7 +79,7 @@ Variante Errors(Ligacao& ligacao, Argumentos& a)
     a.ExigeConta(0);
     std::vector<Variante> itens;
     itens.reserve(ligacao.Erros().size());
-    for (const ErroBd& e : ligacao.Erros()) itens.emplace_back(std::make_shared<ItemErro>(e));
+    for (const ItemErro& e : ligacao.Erros()) itens.emplace_back(std::make_shared<ObjectoItemErro>(e));
     // A snapshot, numbered from 0 as ADO numbers its errors.
     return Variante(std::make_shared<ColecaoValores>(QStringLiteral("ADODB.Errors"), std::move(itens), 0));
 }
@@ -140,7 +143,7 @@ void Ligacao::Executa(const QString& texto, const Variante* receptor)
         mErros.push_back({0, QStringLiteral("The text holds a NUL character (U+0000) on line %1; nothing of it was sent "
                                             "to the database")
                                  .arg(LinhaDe(texto, nul))});
-        Levanta(ErroPlataforma::ExecucaoFalhou, kOrigem, mErros.back().descricao);
+        Levanta(ErroPlataforma::ExecucaoFalhou, kOrigem, TextoDoItem(mErros.back()));
     }
     mReceptor = receptor;
     const bool correu = ExecutaTexto(texto, mErros);
@@ -148,10 +151,10 @@ void Ligacao::Executa(const QString& texto, const Variante* receptor)
     if (!correu && mErros.empty()) mErros.push_back({0, QStringLiteral("The command failed without a message from the database")});
     // Warnings may come before the error; the error, last, is what stopped the text.
     std::optional<QString> causa;
-    if (!correu) causa = mErros.back().descricao;
-    if (std::optional<ErroBd> transaccao = TerminaTransaccaoDeixada()) {
+    if (!correu) causa = TextoDoItem(mErros.back());
+    if (std::optional<ItemErro> transaccao = TerminaTransaccaoDeixada()) {
         mErros.push_back(std::move(*transaccao));
-        if (!causa) causa = mErros.back().descricao;
+        if (!causa) causa = TextoDoItem(mErros.back());
     }
     if (causa) Levanta(ErroPlataforma::ExecucaoFalhou, kOrigem, *causa);
 }
@@ -182,7 +185,7 @@ void Ligacao::ChamaReceptor(const QString& membro, Variante argumento)
     }
 }
 
-ErroBd Ligacao::TransaccaoDeixada(const QString& falhaAoDesfazer)
+ItemErro Ligacao::TransaccaoDeixada(const QString& falhaAoDesfazer)
 {
     if (falhaAoDesfazer.isEmpty())
         return {0, QStringLiteral("The text left a transaction open; it was rolled back, and nothing done in that "
@@ -192,7 +195,7 @@ ErroBd Ligacao::TransaccaoDeixada(const QString& falhaAoDesfazer)
                    .arg(falhaAoDesfazer)};
 }
 
-ErroBd Ligacao::LigacaoPerdida()
+ItemErro Ligacao::LigacaoPerdida()
 {
     return {0, QStringLiteral("The connection to the server was lost before the text ended; the server rolls back "
                               "whatever the text had not committed")};

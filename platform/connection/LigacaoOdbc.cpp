@@ -74,7 +74,7 @@ bool SoInforma(SQLRETURN retorno, const QString& estado)
 // Appends every diagnostic record of the handle, each as one item, after a
 // call that returned `retorno`; those that only inform are marked, unless
 // the caller tells a failure with them. Gives how many it appended.
-size_t RecolheDiagnosticos(const Punho& punho, SQLRETURN retorno, std::vector<ErroBd>& erros, bool marca = true)
+size_t RecolheDiagnosticos(const Punho& punho, SQLRETURN retorno, std::vector<ItemErro>& erros, bool marca = true)
 {
     size_t recolhidos = 0;
     std::vector<SQLWCHAR> mensagem(1024);
@@ -92,9 +92,8 @@ size_t RecolheDiagnosticos(const Punho& punho, SQLRETURN retorno, std::vector<Er
         if (!SQL_SUCCEEDED(r)) break;
         const QString sqlState = DeLargo(estado, 5);
         const qsizetype lidos = std::min<qsizetype>(tamanho, static_cast<qsizetype>(mensagem.size()) - 1);
-        QString descricao = QStringLiteral("SQLSTATE %1: %2").arg(sqlState, DeLargo(mensagem.data(), lidos).trimmed());
-        if (marca && SoInforma(retorno, sqlState)) descricao = QStringLiteral("WARNING: ") + descricao;
-        erros.push_back({static_cast<int32_t>(nativo), descricao});
+        erros.push_back({static_cast<int32_t>(nativo), DeLargo(mensagem.data(), lidos).trimmed(), sqlState,
+                         marca && SoInforma(retorno, sqlState) ? QStringLiteral("WARNING") : QStringLiteral("ERROR")});
         ++recolhidos;
     }
     return recolhidos;
@@ -103,10 +102,10 @@ size_t RecolheDiagnosticos(const Punho& punho, SQLRETURN retorno, std::vector<Er
 // The records of a failed call, joined on one line, for a raised message.
 QString MensagensDe(const Punho& punho, SQLRETURN retorno)
 {
-    std::vector<ErroBd> erros;
+    std::vector<ItemErro> erros;
     RecolheDiagnosticos(punho, retorno, erros, false);
     QStringList textos;
-    for (const ErroBd& e : erros) textos << e.descricao;
+    for (const ItemErro& e : erros) textos << TextoDoItem(e);
     if (textos.isEmpty()) return QStringLiteral("the driver manager gave no message (return code %1)").arg(retorno);
     return textos.join(QStringLiteral("; "));
 }
@@ -203,7 +202,7 @@ public:
     }
 
 protected:
-    bool ExecutaTexto(const QString& texto, std::vector<ErroBd>& erros) override
+    bool ExecutaTexto(const QString& texto, std::vector<ItemErro>& erros) override
     {
         if (!mLigacao) {
             erros.push_back({0, QStringLiteral("The connection was closed after the last text, whose end it could not "
@@ -259,7 +258,7 @@ protected:
         return correu;
     }
 
-    std::optional<ErroBd> TerminaTransaccaoDeixada() override
+    std::optional<ItemErro> TerminaTransaccaoDeixada() override
     {
         switch (EstadoTransaccao()) {
         case Estado::Fechada:
@@ -278,7 +277,7 @@ protected:
         // No state to trust: closing the connection ends whatever is open,
         // and the server keeps nothing of it.
         mLigacao.reset();
-        return ErroBd{0, QStringLiteral("The connection cannot tell whether the text left a transaction open; it was "
+        return ItemErro{0, QStringLiteral("The connection cannot tell whether the text left a transaction open; it was "
                                         "closed, and the server rolls back whatever the text had not committed")};
     }
 
@@ -318,28 +317,26 @@ private:
     enum class Estado { Fechada, Aberta, Perdida, Desconhecido };
 
     // Appends the records of a call's return; false when the call failed.
-    static bool Toma(const Punho& instrucao, SQLRETURN r, std::vector<ErroBd>& erros)
+    static bool Toma(const Punho& instrucao, SQLRETURN r, std::vector<ItemErro>& erros)
     {
         if (r == SQL_ERROR || r == SQL_SUCCESS_WITH_INFO) RecolheDiagnosticos(instrucao, r, erros);
         return SQL_SUCCEEDED(r) || r == SQL_NO_DATA;
     }
 
     // True when the records from `antes` on are those just before them.
-    static bool Repetido(const std::vector<ErroBd>& erros, size_t antes)
+    static bool Repetido(const std::vector<ItemErro>& erros, size_t antes)
     {
         const size_t novos = erros.size() - antes;
         if (novos > antes) return false;
         for (size_t i = 0; i < novos; ++i)
-            if (erros[antes + i].nativo != erros[antes - novos + i].nativo ||
-                erros[antes + i].descricao != erros[antes - novos + i].descricao)
-                return false;
+            if (erros[antes + i] != erros[antes - novos + i]) return false;
         return true;
     }
 
     // Fetches the rows of the current result, if it has any, handing them
     // to the receiver or dropping them; false when the driver fails while
     // giving them.
-    bool TomaLinhas(const Punho& instrucao, std::vector<ErroBd>& erros)
+    bool TomaLinhas(const Punho& instrucao, std::vector<ItemErro>& erros)
     {
         SQLSMALLINT colunas = 0;
         const SQLRETURN r = odbc::SQLNumResultCols(instrucao.get(), &colunas);
@@ -375,7 +372,7 @@ private:
 
     // One value of the current row as text, read in pieces (the driver
     // writes binary values in hexadecimal); false when the driver fails.
-    static bool LeValor(const Punho& instrucao, SQLUSMALLINT coluna, Variante& valor, std::vector<ErroBd>& erros)
+    static bool LeValor(const Punho& instrucao, SQLUSMALLINT coluna, Variante& valor, std::vector<ItemErro>& erros)
     {
         QString texto;
         SQLWCHAR pedaco[2048];

@@ -84,23 +84,21 @@ std::optional<int> LinhaDoResultado(const PGresult* resultado, const TextoEnviad
     return LinhaDe(texto.utf8, onde + ByteDaPosicao(texto, dentro, interna));
 }
 
-ErroBd ErroDoResultado(const PGresult* resultado, const TextoEnviado& texto)
+ItemErro ErroDoResultado(const PGresult* resultado, const TextoEnviado& texto)
 {
     const QString estado = Campo(resultado, PG_DIAG_SQLSTATE);
     QString descricao = Campo(resultado, PG_DIAG_MESSAGE_PRIMARY);
     if (descricao.isEmpty()) descricao = UmaLinha(libpq::PQresultErrorMessage(resultado));
-    if (!estado.isEmpty()) descricao = QStringLiteral("SQLSTATE %1: %2").arg(estado, descricao);
-    // Notices, warnings, a FATAL that ended the session: all but the plain
-    // error say what they are, so that a reader tells them from it.
+    // Notices, warnings, a FATAL that ended the session: the severity as the
+    // server names it in any language.
     QString severidade = Campo(resultado, PG_DIAG_SEVERITY_NONLOCALIZED);
     if (severidade.isEmpty()) severidade = Campo(resultado, PG_DIAG_SEVERITY);  // servers before 9.6
-    if (!severidade.isEmpty() && severidade != QLatin1String("ERROR")) descricao = severidade + QStringLiteral(": ") + descricao;
-    if (const std::optional<int> linha = LinhaDoResultado(resultado, texto)) descricao += IndicaLinha(*linha);
+    if (severidade.isEmpty()) severidade = QStringLiteral("ERROR");
     const QString detalhe = Campo(resultado, PG_DIAG_MESSAGE_DETAIL);
     const QString sugestao = Campo(resultado, PG_DIAG_MESSAGE_HINT);
     if (!detalhe.isEmpty()) descricao += QStringLiteral("; DETAIL: ") + detalhe;
     if (!sugestao.isEmpty()) descricao += QStringLiteral("; HINT: ") + sugestao;
-    return {NumeroSqlState(estado), descricao};
+    return {NumeroSqlState(estado), descricao, estado, severidade, LinhaDoResultado(resultado, texto)};
 }
 
 QString NomeAplicacao()
@@ -149,7 +147,7 @@ public:
 protected:
     // The whole text in one simple query; then every result it gives, to
     // the end, so that every statement is either completed or reported.
-    bool ExecutaTexto(const QString& texto, std::vector<ErroBd>& erros) override
+    bool ExecutaTexto(const QString& texto, std::vector<ItemErro>& erros) override
     {
         const QByteArray utf8 = EmUtf8(texto);
         const char* codificacao = libpq::PQparameterStatus(mLigacao.get(), "server_encoding");
@@ -168,7 +166,7 @@ protected:
         return correu;
     }
 
-    std::optional<ErroBd> TerminaTransaccaoDeixada() override
+    std::optional<ItemErro> TerminaTransaccaoDeixada() override
     {
         switch (libpq::PQtransactionStatus(mLigacao.get())) {
         case PQTRANS_IDLE:
@@ -194,7 +192,7 @@ protected:
 
 private:
     // One result of the text; false when it tells that the text failed.
-    bool TomaResultado(const PGresult* resultado, std::vector<ErroBd>& erros)
+    bool TomaResultado(const PGresult* resultado, std::vector<ItemErro>& erros)
     {
         switch (const ExecStatusType estado = libpq::PQresultStatus(resultado)) {
         case PGRES_EMPTY_QUERY:   // nothing but blanks and comments
@@ -262,7 +260,7 @@ private:
         Ligacao::EntregaLinha();
     }
 
-    bool DescartaCopia(std::vector<ErroBd>& erros)
+    bool DescartaCopia(std::vector<ItemErro>& erros)
     {
         char* linha = nullptr;
         int tamanho;
@@ -282,12 +280,12 @@ private:
 
     // Where the messages of the running text go, for as long as it runs.
     struct Destino {
-        std::vector<ErroBd>* erros;
+        std::vector<ItemErro>* erros;
         TextoEnviado texto;
     };
     class RecolheAvisos {
     public:
-        RecolheAvisos(LigacaoPostgres& ligacao, std::vector<ErroBd>& erros, TextoEnviado texto) : mLigacao(ligacao)
+        RecolheAvisos(LigacaoPostgres& ligacao, std::vector<ItemErro>& erros, TextoEnviado texto) : mLigacao(ligacao)
         {
             mLigacao.mDestino = Destino{&erros, texto};
         }

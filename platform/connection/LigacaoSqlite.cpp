@@ -160,7 +160,7 @@ protected:
     // comments between them
     // skipped; the first error stops the text, and the statements before it
     // stay done (or stay in the transaction they ran in).
-    bool ExecutaTexto(const QString& texto, std::vector<ErroBd>& erros) override
+    bool ExecutaTexto(const QString& texto, std::vector<ItemErro>& erros) override
     {
         const QByteArray utf8 = EmUtf8(texto);
         sqlite3* bd = mBd->Handle();
@@ -211,12 +211,12 @@ protected:
         return true;
     }
 
-    std::optional<ErroBd> TerminaTransaccaoDeixada() override
+    std::optional<ItemErro> TerminaTransaccaoDeixada() override
     {
         // Some failures (a full disk, ON CONFLICT ROLLBACK, RAISE(ROLLBACK))
         // roll the transaction back themselves.
         if (std::exchange(mDesfeitaPeloMotor, false))
-            return ErroBd{0, QStringLiteral("The failure ended the text's own transaction: the database rolled it back, "
+            return ItemErro{0, QStringLiteral("The failure ended the text's own transaction: the database rolled it back, "
                                             "and nothing done in that transaction was kept")};
         if (sqlite3_get_autocommit(mBd->Handle())) return std::nullopt;
         if (sqlite3_exec(mBd->Handle(), "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK) return TransaccaoDeixada();
@@ -240,10 +240,10 @@ public:
 
 private:
     // The item of the failure SQLite reports now, found on `linha` of the text.
-    ErroBd ErroDoMotor(int linha) const
+    ItemErro ErroDoMotor(int linha) const
     {
         const int codigo = mBd->CodigoExtendido();
-        QString descricao = mBd->Mensagem() + IndicaLinha(linha);
+        QString descricao = mBd->Mensagem();
         // The wait applies to each lock the statement asks for; SQLite gives
         // up at once where waiting could never end (two writers each holding
         // what the other needs).
@@ -251,7 +251,7 @@ private:
             descricao += QStringLiteral(" (another connection holds a lock on %1; waited at most %2 ms)")
                              .arg(mBd->Ficheiro())
                              .arg(mEspera.count());
-        return {codigo, descricao};
+        return {codigo, descricao, {}, QStringLiteral("ERROR"), linha};
     }
 
     std::optional<BdSqlite> mBd;  // empty once closed

@@ -124,7 +124,8 @@ TEST_F(TessalyRunPostgres, SecondSigintCancelsTheRunningStatement)
 
 // --collect: the rows of every company's query, read back with Python's csv
 // module, are what each database holds, directly and through psqlODBC; the
-// company whose text fails adds none.
+// company whose text fails adds none. The bytes keep NULL (an empty field)
+// apart from the empty text (""), as the server's own COPY CSV does.
 TEST_F(TessalyRunPostgres, CollectGathersWhatEveryDatabaseHolds)
 {
     if (const QString falta = RegistaControladoresOdbc(); !falta.isEmpty()) GTEST_SKIP() << falta.toStdString();
@@ -150,6 +151,13 @@ TEST_F(TessalyRunPostgres, CollectGathersWhatEveryDatabaseHolds)
         EXPECT_EQ(Desfechos(Relatorio()), (std::map<QString, QString>{{"PG1", "succeeded"}, {"PG2", "failed"}, {"PG3", "succeeded"}}))
             << nome;
         EXPECT_EQ(LeCsvPython(alvo), esperadas) << nome << "\n" << Le(alvo).toStdString();
+        EXPECT_EQ(Le(alvo), "company_code,company_year,company_name,id,nome\r\n"
+                            "PG1,,Empresa PG1,1,\"vírgula, aspas \"\"duplas\"\"\nlinha\"\r\n"
+                            "PG1,,Empresa PG1,2,\r\n"
+                            "PG1,,Empresa PG1,3,日本 €\r\n"
+                            "PG3,,Empresa PG3,1,\"a\r\nb\"\r\n"
+                            "PG3,,Empresa PG3,2,\"\"\r\n")
+            << nome;
     }
 }
 

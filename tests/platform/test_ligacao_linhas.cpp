@@ -25,11 +25,11 @@ struct Caso {
 };
 
 const Caso kCasos[] = {
-    // Values as text: NULL apart, commas, quotes, line breaks and non-ASCII
-    // unchanged, from the text and made by the engine.
-    {"SELECT 1 AS a, 'x,\"y\"' || chr(10) || 'z' AS b, NULL AS c, 'Ção € ' || chr(8364) AS d",
+    // Values as text: NULL apart from the empty text, commas, quotes, line
+    // breaks and non-ASCII unchanged, from the text and made by the engine.
+    {"SELECT 1 AS a, 'x,\"y\"' || chr(10) || 'z' AS b, NULL AS c, 'Ção € ' || chr(8364) AS d, '' AS e",
      true,
-     {{{"a", "b", "c", "d"}, {{"1", "x,\"y\"\nz", "NULL", "Ção € €"}}}},
+     {{{"a", "b", "c", "d", "e"}, {{"1", "x,\"y\"\nz", "NULL", "Ção € €", ""}}}},
      "",
      false},
     // A query with no rows is a result all the same: its columns alone.

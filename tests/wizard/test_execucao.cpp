@@ -199,6 +199,9 @@ private:
         {
             if (membro == "NativeError") return mNumero;
             if (membro == "Description") return mTexto;
+            if (membro == "SQLState") return QString();
+            if (membro == "Severity") return QString("ERROR");
+            if (membro == "Line") return orv::Variante();
             return Objecto::Chama(membro, a);
         }
 

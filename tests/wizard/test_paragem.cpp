@@ -490,8 +490,15 @@ TEST_F(MenuFalhadas, InTheThirdLineACompanysYearIsPartOfWhatFailed)
     const std::vector<EmpresaMarcada> corridas{{ChaveEmpresa("ABC", 2025), "2025", "Alfa Contabilidade"},
                                               {ChaveEmpresa("ABC", 2026), "2026", "Alfa Contabilidade"}};
     RelatorioDoRun relatorio(*EntradaDoNumero(kEntradaTerceiraLinha), "CONTAB", false, corridas);
-    relatorio.Regista({0, "QVXABC2025", false, {{1, "no such table"}}, 5, std::nullopt});
-    relatorio.Regista({1, "QVXABC2026", true, {}, 5, std::nullopt});
+    const auto regista = [&](std::size_t indice, Desfecho desfecho, std::vector<ErroEmpresa> erros) {
+        DesfechoEmpresa d = DesfechoPorExecutar(corridas[indice], true, indice);
+        d.baseDados = "QVXABC" + QString::number(*d.ano);
+        d.desfecho = desfecho;
+        d.erros = std::move(erros);
+        relatorio.Regista(d);
+    };
+    regista(0, Desfecho::Falha, {ErroEmpresa(1, "no such table")});
+    regista(1, Desfecho::Sucesso, {});
     GravaRelatorio(mTemporaria.filePath("Tessaly.json"), relatorio.Termina());
 
     QAction* comando = AbreMenuNaPagina4("/I CONTAB", 14);

@@ -506,13 +506,13 @@ public:
 
 protected:
     void Progresso(const QString& texto, int16_t percentagem) override { mProgresso.Mostra(texto, percentagem); }
-    void Desfecho(const DesfechoEmpresa& d, const EmpresaRelatorio& e) override
+    void Desfecho(const DesfechoEmpresa& d) override
     {
         if (!d.outrasColunas) return;
         // As the log says it, after the company's code and name.
         mProgresso.TerminaLinha();
         const orv::Variante colunas[] = {d.outrasColunas->join(QStringLiteral(", "))};
-        Escreve(QStringLiteral("%1: %2").arg(NomeEmpresaResumo(e), StdGlobalizacao::FormataTexto(TextoSeguro(8146), colunas)));
+        Escreve(QStringLiteral("%1: %2").arg(NomeEmpresaResumo(d), StdGlobalizacao::FormataTexto(TextoSeguro(8146), colunas)));
     }
     // A signal the watcher may not have passed on yet.
     bool ParagemPorVer() const override { return SinaisRecebidos() > 0; }
@@ -585,7 +585,7 @@ int Programa::Corre(const EntradaVersao& entrada, const Empresas& empresas, cons
         basSubs::MostraErro(TextoSeguro(fim.processadas > 0 ? 8181 : 8121), false);
         codigo = CodigoSaida::RunParado;
     } else {
-        for (const EmpresaRelatorio& e : conducao.Dados().empresas)
+        for (const DesfechoEmpresa& e : conducao.Dados().empresas)
             if ((e.desfecho != Desfecho::Sucesso && e.desfecho != Desfecho::Alcancavel) || e.outrasColunas)
                 codigo = CodigoSaida::FalhaEmpresa;
     }

@@ -18,7 +18,7 @@ ConducaoRun::ConducaoRun(const PedidoRun& pedido, const std::vector<EmpresaMarca
     mParagem.Acompanha(mAcompanhamento);
     mAcompanhamento.desfecho = [this](const DesfechoEmpresa& d) {
         mRelatorio.Regista(d);
-        Desfecho(d, mRelatorio.Dados().empresas.at(d.indice));
+        Desfecho(d);
     };
     mAcompanhamento.caminhoLog = pedido.caminhoLog;
     mAcompanhamento.abreLog = pedido.abreLog;

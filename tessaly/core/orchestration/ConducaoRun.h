@@ -84,7 +84,7 @@ protected:
     // From the run's thread.
     virtual void Progresso(const QString& texto, int16_t percentagem) = 0;
     // A company's outcome, once the report holds it (run's thread).
-    virtual void Desfecho(const DesfechoEmpresa&, const EmpresaRelatorio&) {}
+    virtual void Desfecho(const DesfechoEmpresa&) {}
     // The log is written at `caminho` and is about to be opened: nothing is
     // left to stop (run's thread).
     virtual void LogEscrito(const QString& /*caminho*/) {}

@@ -6,8 +6,6 @@
 #include "tessaly/core/log/clsLog.h"
 #include "tessaly/core/run/RegistoLog.h"
 
-#include <QStringList>
-
 namespace tessaly {
 
 namespace {
@@ -15,13 +13,6 @@ namespace {
 QString Texto(int32_t numero)
 {
     return StdGlobalizacao::DaTextoRecurso(QStringLiteral("ADM"), numero, basSubs::lngIdioma);
-}
-
-QString LinhasDosErros(const std::vector<ErroEmpresa>& erros)
-{
-    QStringList linhas;
-    for (const ErroEmpresa& e : erros) linhas.append(QStringLiteral("%1: %2").arg(e.nativo).arg(e.descricao));
-    return linhas.join(QStringLiteral("\r\n"));
 }
 
 }  // namespace
@@ -43,21 +34,21 @@ QString GravaLogEnsaio(const Relatorio& relatorio, const std::vector<EmpresaMarc
         const QString inalcancavel = Texto(8184);
         const std::size_t vistas = EmpresasVistas(relatorio);
         for (std::size_t i = 0; i < vistas; ++i) {
-            const EmpresaRelatorio& e = relatorio.empresas[i];
+            const DesfechoEmpresa& e = relatorio.empresas[i];
             log.AdicionaLinha(LinhaDaEmpresa(marcadas.at(i), {e.codigo, e.ano}));
             if (e.desfecho == Desfecho::Alcancavel) {
                 log.AdicionaLinha(alcancavel);
             } else {
                 log.AdicionaLinha(inalcancavel);
                 log.AdicionaEspaco();
-                log.AdicionaLinha(LinhasDosErros(e.erros));
+                log.AdicionaLinha(TextoDosErros(e.erros));
             }
             log.AdicionaSeparador();
         }
         if (relatorio.paragem) {
             if (!relatorio.paradaUtilizador) {
                 log.AdicionaEspaco();
-                log.AdicionaLinha(LinhasDosErros({*relatorio.paragem}));
+                log.AdicionaLinha(TextoDosErros({*relatorio.paragem}));
             }
             RegistaNaoExecutadas(log, Texto(relatorio.paradaUtilizador ? 8138 : 8133), marcadas, terceira, vistas);
         }

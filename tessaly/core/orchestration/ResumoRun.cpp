@@ -1,10 +1,12 @@
 #include "tessaly/core/orchestration/ResumoRun.h"
 
 #include "contract/Erro.h"
+#include "contract/ItemErro.h"
 #include "tessaly/core/common/basSubs.h"
 #include "tessaly/core/globalisation/StdGlobalizacao.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace tessaly {
 
@@ -32,17 +34,20 @@ int32_t Conta(const Relatorio& relatorio, Desfecho desfecho)
 
 }  // namespace
 
-QString NomeEmpresaResumo(const EmpresaRelatorio& e)
+QString NomeEmpresaResumo(const DesfechoEmpresa& e)
 {
     const QString codigo = e.ano ? QStringLiteral("%1/%2").arg(e.codigo).arg(*e.ano) : e.codigo;
     return QStringLiteral("%1 - %2").arg(codigo, e.nome);
 }
 
-QString DescreveErroResumo(const ErroEmpresa& erro)
+QString PrimeiroErroResumo(const DesfechoEmpresa& empresa)
 {
+    if (empresa.erros.empty()) return QString();
+    const auto erro = std::find_if(empresa.erros.cbegin(), empresa.erros.cend(), [](const ErroEmpresa& e) { return !e.SoInforma(); });
+    const ErroEmpresa& item = erro != empresa.erros.cend() ? *erro : empresa.erros.front();
     // One line, however many the engine's description holds.
-    const QString descricao = QString(erro.descricao).replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\n', u' ');
-    return QStringLiteral("%1 - %2").arg(erro.nativo).arg(descricao.trimmed());
+    const QString texto = orv::TextoDoItem(item).replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\n', u' ');
+    return QStringLiteral("%1 - %2").arg(item.nativo).arg(texto.trimmed());
 }
 
 QString ResumoFalhas(const Relatorio& relatorio)
@@ -65,10 +70,10 @@ QString ResumoCompleto(const Relatorio& relatorio)
     else
         linhas.append(Formata(falhas > 0 ? 8139 : 8180, {Conta(relatorio, Desfecho::Sucesso), falhas}));
     linhas.append(Formata(8140, {Conta(relatorio, Desfecho::NaoExecutada)}));
-    for (const EmpresaRelatorio& e : relatorio.empresas) {
+    for (const DesfechoEmpresa& e : relatorio.empresas) {
         if (e.desfecho != falha) continue;
         QString linha = QStringLiteral("  ") + NomeEmpresaResumo(e);
-        if (!e.erros.empty()) linha += QStringLiteral(": ") + DescreveErroResumo(e.erros.front());
+        if (const QString erro = PrimeiroErroResumo(e); !erro.isEmpty()) linha += QStringLiteral(": ") + erro;
         linhas.append(linha);
     }
     linhas.removeAll(QString());

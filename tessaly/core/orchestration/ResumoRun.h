@@ -10,10 +10,12 @@
 namespace tessaly {
 
 // A company as the summary names it: "CODE - name", "CODE/YEAR - name" in the third line.
-QString NomeEmpresaResumo(const EmpresaRelatorio& empresa);
+QString NomeEmpresaResumo(const DesfechoEmpresa& empresa);
 
-// One error item as the summary says it: "native - description".
-QString DescreveErroResumo(const ErroEmpresa& erro);
+// A company's first error as the summary says it, on one line: "native -
+// item" (orv::TextoDoItem) of its first item that is an error, else of its
+// first; empty when it has none.
+QString PrimeiroErroResumo(const DesfechoEmpresa& empresa);
 
 // The counts of a run with failures (8139, with 8140 when some were not
 // run), lines apart by CR LF; empty when no company failed.

@@ -10,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
@@ -67,7 +66,7 @@ qsizetype Reserva(const Relatorio& r)
     qsizetype bytes = 1024 + r.recolha.size() + r.entrada.size() + r.instancia.size() +
                       (r.paragem ? r.paragem->descricao.size() : 0) +
                       (r.falhaRecolha ? r.falhaRecolha->descricao.size() : 0);
-    for (const EmpresaRelatorio& e : r.empresas) {
+    for (const DesfechoEmpresa& e : r.empresas) {
         bytes += 320 + e.codigo.size() + e.nome.size() + e.baseDados.size();
         for (const ErroEmpresa& erro : e.erros) bytes += 160 + erro.descricao.size();
         if (e.outrasColunas)
@@ -76,17 +75,22 @@ qsizetype Reserva(const Relatorio& r)
     return bytes;
 }
 
+// An item as its fields: the severity in lower case ("error" where the item
+// names none), the SQLSTATE null where there is none.
 void EscreveErro(EscritorJson& j, const ErroEmpresa& e)
 {
     j.AbreObjecto();
     j.Chave("description").Texto(e.descricao);
-    j.Chave("line").Opcional(LinhaDe(e.descricao));
+    j.Chave("line").Opcional(e.linha);
     j.Chave("native").Inteiro(e.nativo);
-    j.Chave("severity").Texto(GravidadeDe(e.descricao));
+    j.Chave("severity").Texto(e.gravidade.isEmpty() ? QStringLiteral("error") : e.gravidade.toLower());
+    j.Chave("sqlstate");
+    if (e.sqlState.isEmpty()) j.Nulo();
+    else j.Texto(e.sqlState);
     j.FechaObjecto();
 }
 
-void EscreveEmpresa(EscritorJson& j, const EmpresaRelatorio& e)
+void EscreveEmpresa(EscritorJson& j, const DesfechoEmpresa& e)
 {
     j.AbreObjecto();
     j.Chave("code").Texto(e.codigo);
@@ -126,7 +130,7 @@ void EscreveRecolha(EscritorJson& j, const Relatorio& r)
     }
     j.Chave("file").Texto(r.recolha);
     j.Chave("mismatches").AbreLista();
-    for (const EmpresaRelatorio& e : r.empresas) {
+    for (const DesfechoEmpresa& e : r.empresas) {
         if (!e.outrasColunas) continue;
         j.AbreObjecto();
         j.Chave("code").Texto(e.codigo);
@@ -167,25 +171,10 @@ void EscreveTotais(EscritorJson& j, const Relatorio& r)
 
 }  // namespace
 
-QString GravidadeDe(const QString& descricao)
-{
-    static const QRegularExpression kGravidade(QStringLiteral("^(WARNING|NOTICE|INFO|LOG|DEBUG|FATAL|PANIC): "));
-    const QRegularExpressionMatch m = kGravidade.match(descricao);
-    return m.hasMatch() ? m.captured(1).toLower() : QStringLiteral("error");
-}
-
-std::optional<int> LinhaDe(const QString& descricao)
-{
-    static const QRegularExpression kLinha(QStringLiteral(" \\(line (\\d+)\\)"));
-    std::optional<int> linha;
-    for (const QRegularExpressionMatch& m : kLinha.globalMatch(descricao)) linha = m.captured(1).toInt();
-    return linha;
-}
-
 int ContaDesfecho(const Relatorio& r, Desfecho desfecho)
 {
     int conta = 0;
-    for (const EmpresaRelatorio& e : r.empresas) conta += e.desfecho == desfecho;
+    for (const DesfechoEmpresa& e : r.empresas) conta += e.desfecho == desfecho;
     return conta;
 }
 
@@ -200,7 +189,7 @@ QByteArray EscreveRelatorio(EscritorJson& j, const Relatorio& r)
     j.Chave("collect");
     EscreveRecolha(j, r);
     j.Chave("companies").AbreLista();
-    for (const EmpresaRelatorio& e : r.empresas) EscreveEmpresa(j, e);
+    for (const DesfechoEmpresa& e : r.empresas) EscreveEmpresa(j, e);
     j.FechaLista();
     j.Chave("dry_run").Logico(r.ensaio);
     j.Chave("ended").Texto(r.fim.toUTC().toString(Qt::ISODateWithMs));
@@ -400,6 +389,8 @@ void LeErro(const LeitorRelatorio& l, const QJsonObject& e, const QString& onde)
     l.InteiroOuNulo(e, onde, "line", 0, kMaiorInteiro);
     l.Inteiro(e, onde, "native", -kMaiorInteiro, kMaiorInteiro);
     l.Texto(e, onde, "severity");
+    // Reports written before items had it are read all the same.
+    if (e.contains(QLatin1StringView("sqlstate"))) l.TextoOuNulo(e, onde, "sqlstate");
 }
 
 void LeRecolha(const LeitorRelatorio& l, const QJsonObject& raiz)
