@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTreeWidget>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -478,6 +479,30 @@ TEST_F(MenuFalhadas, TicksExactlyWhatTheLastRunOfThisInstanceLeftUndone)
     comando = AbreMenuNaPagina4("/I default");
     ASSERT_TRUE(comando);
     EXPECT_TRUE(comando->isEnabled()) << "instance names ignore letter case";
+}
+
+// A run made from a terminal with the default log is the last run the
+// command sees: tessaly-run keeps the same record beside that log.
+TEST_F(MenuFalhadas, ARunFromATerminalIsTheLastRunItSees)
+{
+    ExecutaSqlite(mBd[1], "DROP TABLE contador;");
+    const QString texto = mTemporaria.filePath("conta.sql");
+    {
+        QFile f(texto);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kConta);
+    }
+    QProcess linha;
+    linha.start(TESSALY_RUN, {"--release", "A6", "--line", "1", "--instance", "DEFAULT", "--sql", texto, "--quiet"});
+    ASSERT_TRUE(linha.waitForFinished(60000));
+    ASSERT_EQ(linha.exitCode(), 1) << linha.readAllStandardError().toStdString();
+    EXPECT_EQ(Contadores(), (std::vector<QString>{"1", "-", "1"}));
+
+    QAction* comando = AbreMenuNaPagina4();
+    ASSERT_TRUE(comando);
+    EXPECT_TRUE(comando->isEnabled());
+    comando->trigger();
+    EXPECT_EQ(Marcas(), (std::vector<bool>{false, true, false}));
 }
 
 TEST_F(MenuFalhadas, InTheThirdLineACompanysYearIsPartOfWhatFailed)
