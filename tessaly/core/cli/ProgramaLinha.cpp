@@ -70,15 +70,16 @@ QString NomeChave(const EmpresaDaChave& c)
     return c.ano ? QStringLiteral("%1/%2").arg(c.codigo).arg(*c.ano) : c.codigo;
 }
 
-// The texts said from the thread that watches for signals, fetched before the
-// run: meanwhile the run's thread owns the lookup and the current error.
-struct TextosSinais {
+// The texts said from the thread that watches for signals (a stop, a leave and
+// the report it writes), fetched before the run: meanwhile the run's thread
+// owns the lookup and the current error.
+struct TextosVigia {
     QString parar;         // 8185
     QString interromper;   // 8186: @1@ the seconds
     QString abandono;      // 8189
     QString desconhecido;  // 8188: @1@ the company
     QString relatorioPerdido;  // 8190: @1@ the error
-    static TextosSinais DoIdioma()
+    static TextosVigia DoIdioma()
     {
         return {TextoSeguro(8185), TextoSeguro(8186), TextoSeguro(8189), TextoSeguro(8188), TextoSeguro(8190)};
     }
@@ -268,7 +269,7 @@ private:
     // the run writes none there (a log named, a pre-flight, or --report
     // naming that very file).
     QString mRelatorioDoLog;
-    TextosSinais mTextos;
+    TextosVigia mTextos;
 };
 
 void Programa::Inicializa(const EntradaVersao& entrada)
@@ -407,7 +408,7 @@ int Programa::TerminaSemRun(const Saida& saida)
 int Programa::Executa()
 {
     basSubs::lngIdioma = StdGlobalizacao::DaIdiomaUtilizador();
-    mTextos = TextosSinais::DoIdioma();
+    mTextos = TextosVigia::DoIdioma();
     const AntesDasCaixas guardaMensagem([this](const QString& t) { mUltimaMensagem = t; });
     if (o.palavraChaveEntrada) {
         PalavraChaveLida lida = LePalavraChaveEntrada();
@@ -565,14 +566,11 @@ int Programa::Corre(const EntradaVersao& entrada, const Empresas& empresas, cons
         },
         [&] {
             const PassoParagem passo = conducao.ProximoPasso();
-            if (passo == PassoParagem::Abandonar) {
-                conducao.Da(passo);
-            } else if (passo == PassoParagem::Interromper && conducao.Da(passo)) {
+            if (conducao.Da(passo) && passo == PassoParagem::Interromper)
                 Escreve(Substitui(mTextos.interromper, QString::number(kEsperaAbandono.count())));
-            }
         });
     // A signal since the last look: the watcher tells it too, maybe after the run's first question.
-    if (SinaisRecebidos() > 0) conducao.PedeParagem();
+    if (SinaisRecebidos() > 0) conducao.Da(PassoParagem::Parar);
 
     const FimRun fim = conducao.Corre(mVersoes, texto);
     progresso.TerminaLinha();

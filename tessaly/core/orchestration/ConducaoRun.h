@@ -75,8 +75,6 @@ public:
     // (then false).
     bool Da(PassoParagem passo);
     bool ParagemPedida() const { return mParagem.Pedida(); }
-    // Asks the stop (a stop that came before the run, from the program's side).
-    void PedeParagem() { mParagem.Pede(); }
 
     const Relatorio& Dados() const { return mRelatorio.Dados(); }
 
@@ -100,8 +98,6 @@ protected:
     virtual void Abandonado(const RunAbandonado&, const Relatorio&) {}
     // The exit code of a left run.
     virtual int CodigoAbandono(const RunAbandonado&, bool /*relatorioGravado*/) { return kSaidaRunAbandonado; }
-
-    const std::vector<EmpresaMarcada>& Marcadas() const { return mMarcadas; }
 
 private:
     void Abandona();
