@@ -44,7 +44,6 @@ FimRun ConducaoRun::Corre(AdaptadoresVersao& versoes, const QString& texto)
     } catch (...) {
         erro = orv::CapturaErro();
     }
-    if (mPedido.ensaio) fim.processadas = EmpresasVistas(mRelatorio.Dados());
     if (erro) {
         // Only a stop the user asked for is the user's: error 18 alone may
         // come from anywhere.
@@ -58,7 +57,8 @@ FimRun ConducaoRun::Corre(AdaptadoresVersao& versoes, const QString& texto)
     }
     // A pre-flight's log only where one is named; one that never reached
     // the platform, as a run's, leaves none.
-    if (mPedido.ensaio && !mPedido.caminhoLog.isEmpty() && (!erro || fim.peloUtilizador || fim.processadas > 0)) {
+    if (mPedido.ensaio && !mPedido.caminhoLog.isEmpty() &&
+        (!erro || fim.peloUtilizador || EmpresasVistas(mRelatorio.Dados()) > 0)) {
         mCaminhoLog = GravaLogEnsaio(mRelatorio.Dados(), mMarcadas, mPedido.entrada->entrada == kEntradaTerceiraLinha,
                                      mPedido.caminhoLog, mPedido.abreLog);
         if (!mCaminhoLog.isEmpty()) LogEscrito(mCaminhoLog);

@@ -38,7 +38,7 @@ struct PedidoRun {
 struct FimRun {
     bool peloUtilizador = false;       // the user's stop
     std::optional<orv::Erro> erro;     // any other stop: what stopped it
-    std::size_t processadas = 0;       // the companies the text reached, from the first
+    std::size_t processadas = 0;       // the companies the text reached, from the first (a pre-flight: none)
     QString caminhoLog;                // empty when no log was written
 };
 
