@@ -1,6 +1,7 @@
 // tessaly-run as a user runs it: the real executable over a throwaway
 // installation of SQLite companies, its exit code, standard error, log,
 // report and every company database read back.
+#include "platform/base/ErrosPlataforma.h"
 #include "platform/components/Componentes.h"
 #include "tessaly/core/common/basSubs.h"
 #include "tessaly/core/globalisation/StdGlobalizacao.h"
@@ -374,6 +375,40 @@ TEST_F(TessalyRun, MessagesComeInTheUsersLanguage)
     }
 }
 
+
+// One run speaks one language: the platform's description of a company's
+// failure comes in the language of Tessaly's own message around it.
+TEST_F(TessalyRun, TheRunAndThePlatformSpeakOneLanguage)
+{
+    mInstalacao.Catalogo().AdicionaEmpresa(mInstancia, orv::Empresa{"009", "Sem base", "SEM9"});
+    mInstalacao.Fecha();
+    const struct {
+        const char* locale;
+        const char* tessaly;     // the log: the run stopped at the company
+        const char* plataforma;  // its database is missing
+    } casos[] = {
+        {"fr_FR.UTF-8", "L'exécution s'est arrêtée à 009 - Sem base", "Le fichier de base de données"},
+        {"pt_PT.UTF-8", "A execução parou em 009 - Sem base", "O ficheiro de base de dados"},
+        {"es_ES.UTF-8", "La ejecución se ha detenido en 009 - Sem base", "El archivo de base de datos"},
+        {"en_US.UTF-8", "The run stopped at 009 - Sem base", "The database file"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.locale);
+        mAmbiente["LC_ALL"] = c.locale;
+        QFile::remove(Caminho("r.json"));
+        const Resultado r = Corre(Base() + QStringList{"--sql", Caminho("insere.sql"), "--company", "001", "--company",
+                                                       "009", "--report", Caminho("r.json"), "--log", Caminho("log.txt")});
+        EXPECT_EQ(r.codigo, 2) << r.erros.toStdString();
+        const QString log = QString::fromUtf8(Le(Caminho("log.txt")));
+        EXPECT_TRUE(log.contains(QString::fromUtf8(c.tessaly))) << log.toStdString();
+        EXPECT_TRUE(log.contains(QString::fromUtf8(c.plataforma))) << log.toStdString();
+        const QJsonObject erro = PrimeiroErro(Relatorio(), "009");
+        EXPECT_EQ(erro["native"].toInt(), orv::ErroPlataforma::BaseDadosInexistente);
+        EXPECT_TRUE(erro["description"].toString().startsWith(QString::fromUtf8(c.plataforma)))
+            << erro["description"].toString().toStdString();
+        EXPECT_TRUE(r.erros.contains(c.plataforma)) << r.erros.toStdString();
+    }
+}
 
 // What the program writes on its standard error when that is a terminal of
 // `colunas` columns (0: the terminal does not say), and its exit code.
