@@ -363,8 +363,12 @@ TEST_F(ParagemTeste, EachWayARunStopsLeavesATruthfulRecordAndTicks)
     const auto falha = [](const char* membro) {
         return [membro] { orv::Levanta(-2147217871, "Teste", QString("%1 failed").arg(membro)); };
     };
+    // The platform says it in the window's language.
     const auto semFicheiro = [](const QString& f) {
-        return QStringLiteral("%1 - The database file %2 does not exist").arg(orv::ErroPlataforma::BaseDadosInexistente).arg(f);
+        const orv::Variante valores[] = {f};
+        return QStringLiteral("%1 - %2")
+            .arg(orv::ErroPlataforma::BaseDadosInexistente)
+            .arg(StdGlobalizacao::FormataTexto(Texto(8210), valores));
     };
     struct Caso {
         const char* nome;
