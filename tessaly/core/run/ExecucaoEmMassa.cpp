@@ -145,13 +145,6 @@ std::vector<ErroEmpresa> ErrosSeLidos(const orv::Variante& ligacao)
 
 }  // namespace
 
-std::vector<ErroEmpresa> ErrosDaFalha(const orv::Variante& ligacao)
-{
-    std::vector<ErroEmpresa> erros = ErrosDaLigacao(ligacao);
-    if (erros.empty()) erros.push_back(ErroCorrente());
-    return erros;
-}
-
 QString DaTextoErro(const orv::Variante& ligacao)
 {
     const std::vector<ErroEmpresa> erros = ErrosDaLigacao(ligacao);
