@@ -10,6 +10,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-translations-l10n
   libsqlite3-dev sqlite3
   libpq-dev postgresql
   unixodbc unixodbc-dev odbc-postgresql libsqliteodbc

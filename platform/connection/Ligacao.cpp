@@ -1,6 +1,7 @@
 #include "platform/connection/Ligacao.h"
 
 #include "platform/base/ErrosPlataforma.h"
+#include "platform/base/TextosPlataforma.h"
 #include "platform/connection/PosicaoTexto.h"
 
 namespace orv {
@@ -136,19 +137,19 @@ void Ligacao::Executa(const QString& texto, const Variante* receptor)
         ~Esquece() { receptor = nullptr; }
     } esquece{mReceptor};
     if (!mAberta)
-        Levanta(ErroPlataforma::LigacaoFechada, kOrigem, QStringLiteral("The connection is closed"));
+        Levanta(ErroPlataforma::LigacaoFechada, kOrigem, TextoPlataforma(8204, "The connection is closed"));
     // The engines read the text as a C string: whatever follows a NUL would
     // silently not run. Refused here, so that no caller can send half a text.
     if (const qsizetype nul = Converte(texto).nul; nul >= 0) {
-        mErros.push_back({0, QStringLiteral("The text holds a NUL character (U+0000) on line %1; nothing of it was sent "
-                                            "to the database")
-                                 .arg(LinhaDe(texto, nul))});
+        mErros.push_back({0, TextoPlataforma(8205, "The text holds a NUL character (U+0000) on line @1@; nothing of it was "
+                                                   "sent to the database",
+                                             {QString::number(LinhaDe(texto, nul))})});
         Levanta(ErroPlataforma::ExecucaoFalhou, kOrigem, TextoDoItem(mErros.back()));
     }
     mReceptor = receptor;
     const bool correu = ExecutaTexto(texto, mErros);
     mReceptor = nullptr;
-    if (!correu && mErros.empty()) mErros.push_back({0, QStringLiteral("The command failed without a message from the database")});
+    if (!correu && mErros.empty()) mErros.push_back({0, TextoPlataforma(8206, "The command failed without a message from the database")});
     // Warnings may come before the error; the error, last, is what stopped the text.
     std::optional<QString> causa;
     if (!correu) causa = TextoDoItem(mErros.back());
@@ -188,17 +189,17 @@ void Ligacao::ChamaReceptor(const QString& membro, Variante argumento)
 ItemErro Ligacao::TransaccaoDeixada(const QString& falhaAoDesfazer)
 {
     if (falhaAoDesfazer.isEmpty())
-        return {0, QStringLiteral("The text left a transaction open; it was rolled back, and nothing done in that "
-                                  "transaction was kept")};
-    return {0, QStringLiteral("The text left a transaction open; rolling it back failed (%1), so it ends when the "
-                              "connection closes, and nothing done in that transaction is kept")
-                   .arg(falhaAoDesfazer)};
+        return {0, TextoPlataforma(8207, "The text left a transaction open; it was rolled back, and nothing done in "
+                                         "that transaction was kept")};
+    return {0, TextoPlataforma(8208, "The text left a transaction open; rolling it back failed (@1@), so it ends when "
+                                     "the connection closes, and nothing done in that transaction is kept",
+                               {falhaAoDesfazer})};
 }
 
 ItemErro Ligacao::LigacaoPerdida()
 {
-    return {0, QStringLiteral("The connection to the server was lost before the text ended; the server rolls back "
-                              "whatever the text had not committed")};
+    return {0, TextoPlataforma(8209, "The connection to the server was lost before the text ended; the server rolls "
+                                     "back whatever the text had not committed")};
 }
 
 void Ligacao::Fecha()

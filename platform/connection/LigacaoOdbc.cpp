@@ -1,6 +1,7 @@
 #include "platform/connection/LigacaoOdbc.h"
 
 #include "platform/base/ErrosPlataforma.h"
+#include "platform/base/TextosPlataforma.h"
 #include "platform/connection/ClienteOdbc.h"
 #include "platform/connection/CopiaCliente.h"
 #include "platform/connection/PosicaoTexto.h"
@@ -106,7 +107,7 @@ QString MensagensDe(const Punho& punho, SQLRETURN retorno)
     RecolheDiagnosticos(punho, retorno, erros, false);
     QStringList textos;
     for (const ItemErro& e : erros) textos << TextoDoItem(e);
-    if (textos.isEmpty()) return QStringLiteral("the driver manager gave no message (return code %1)").arg(retorno);
+    if (textos.isEmpty()) return TextoPlataforma(8220, "the driver manager gave no message (return code @1@)", {QString::number(retorno)});
     return textos.join(QStringLiteral("; "));
 }
 
@@ -139,11 +140,13 @@ std::optional<QString> CaminhoQueAltera(SQLHDBC ligacao, const QString& texto)
     const auto fim = std::find(volta.begin(), volta.end(), SQLWCHAR(0));
     if (SQL_SUCCEEDED(r) && fim != volta.end() && DeLargo(volta.data(), fim - volta.begin()) == prova)
         return std::nullopt;
-    return QStringLiteral("The text was not sent: it holds characters beyond ASCII, and the ODBC driver manager %1. "
-                          "Use the driver's Unicode version, or run in a UTF-8 locale for characters up to U+FFFF")
-        .arg(SQL_SUCCEEDED(r) ? QStringLiteral("would not pass them to the driver unchanged")
-                              : QStringLiteral("cannot show that it passes them to the driver unchanged "
-                                               "(SQLNativeSqlW, return code %1)").arg(r));
+    return TextoPlataforma(8221, "The text was not sent: it holds characters beyond ASCII, and the ODBC driver manager "
+                                 "@1@. Use the driver's Unicode version, or run in a UTF-8 locale for characters up to "
+                                 "U+FFFF",
+                           {SQL_SUCCEEDED(r) ? TextoPlataforma(8222, "would not pass them to the driver unchanged")
+                                             : TextoPlataforma(8223, "cannot show that it passes them to the driver "
+                                                                     "unchanged (SQLNativeSqlW, return code @1@)",
+                                                               {QString::number(r)})});
 }
 
 // What the server is, to know how to ask it whether a transaction is open.
@@ -162,7 +165,7 @@ public:
     explicit LigacaoOdbc(const ParametrosOdbc& p)
     {
         if (!mAmbiente.get())
-            Levanta(ErroPlataforma::LigacaoFalhou, kOrigem, QStringLiteral("The ODBC driver manager cannot start"));
+            Levanta(ErroPlataforma::LigacaoFalhou, kOrigem, TextoPlataforma(8224, "The ODBC driver manager cannot start"));
         odbc::SQLSetEnvAttr(mAmbiente.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
         mLigacao = std::make_unique<Punho>(SQL_HANDLE_DBC, mAmbiente.get());
         if (!mLigacao->get())
@@ -175,17 +178,15 @@ public:
         // last, would be lost.
         if (texto.size() > kMaximoTextoLigacaoOdbc)
             Levanta(ErroPlataforma::LigacaoFalhou, kOrigem,
-                    QStringLiteral("Cannot connect to database %1 through ODBC: the connection string is %2 UTF-16 units "
-                                   "long, and the ODBC driver manager takes at most %3")
-                        .arg(p.baseDados)
-                        .arg(texto.size())
-                        .arg(kMaximoTextoLigacaoOdbc));
+                    TextoPlataforma(8225, "Cannot connect to database @1@ through ODBC: the connection string is @2@ "
+                                          "UTF-16 units long, and the ODBC driver manager takes at most @3@",
+                                    {p.baseDados, QString::number(texto.size()), QString::number(kMaximoTextoLigacaoOdbc)}));
         const SQLRETURN r = odbc::SQLDriverConnectW(mLigacao->get(), nullptr, const_cast<SQLWCHAR*>(Largo(texto)), SQL_NTS,
                                               nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
         if (!SQL_SUCCEEDED(r))
             Levanta(ErroPlataforma::LigacaoFalhou, kOrigem,
-                    QStringLiteral("Cannot connect to database %1 through ODBC (%2): %3")
-                        .arg(p.baseDados, p.ligacao, MensagensDe(*mLigacao, r)));
+                    TextoPlataforma(8226, "Cannot connect to database @1@ through ODBC (@2@): @3@",
+                                    {p.baseDados, p.ligacao, MensagensDe(*mLigacao, r)}));
         mLigacao->MarcaLigado();
         // Autocommit is every driver's default; said again, since a data
         // source's settings could turn it off, and a text's work would then
@@ -193,8 +194,8 @@ public:
         if (!SQL_SUCCEEDED(odbc::SQLSetConnectAttrW(mLigacao->get(), SQL_ATTR_AUTOCOMMIT,
                                               reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0)))
             Levanta(ErroPlataforma::LigacaoFalhou, kOrigem,
-                    QStringLiteral("Database %1 through ODBC cannot be put in autocommit: %2")
-                        .arg(p.baseDados, MensagensDe(*mLigacao, SQL_ERROR)));
+                    TextoPlataforma(8227, "Database @1@ through ODBC cannot be put in autocommit: @2@",
+                                    {p.baseDados, MensagensDe(*mLigacao, SQL_ERROR)}));
         SQLWCHAR nome[256] = {};
         SQLSMALLINT tamanhoNome = 0;
         if (SQL_SUCCEEDED(odbc::SQLGetInfoW(mLigacao->get(), SQL_DBMS_NAME, nome, sizeof nome, &tamanhoNome)))
@@ -205,8 +206,8 @@ protected:
     bool ExecutaTexto(const QString& texto, std::vector<ItemErro>& erros) override
     {
         if (!mLigacao) {
-            erros.push_back({0, QStringLiteral("The connection was closed after the last text, whose end it could not "
-                                               "tell; nothing of this text was sent")});
+            erros.push_back({0, TextoPlataforma(8228, "The connection was closed after the last text, whose end it "
+                                                      "could not tell; nothing of this text was sent")});
             return false;
         }
         if (const std::optional<QString> altera = CaminhoQueAltera(mLigacao->get(), texto)) {
@@ -215,11 +216,12 @@ protected:
         }
         if (mMotor == Motor::Postgres) {
             if (const std::optional<qsizetype> copia = CopiaDoCliente(texto)) {
-                erros.push_back({0, QStringLiteral("The text was not sent: its COPY statement on line %1 takes its data "
-                                                   "from the client (FROM STDIN) or gives it to the client (TO STDOUT), "
-                                                   "which ODBC cannot carry and psqlODBC never returns from; copy to or "
-                                                   "from a file on the server instead")
-                                        .arg(LinhaDe(texto, *copia))});
+                erros.push_back({0, TextoPlataforma(8229, "The text was not sent: its COPY statement on line @1@ takes "
+                                                          "its data from the client (FROM STDIN) or gives it to the "
+                                                          "client (TO STDOUT), which ODBC cannot carry and psqlODBC "
+                                                          "never returns from; copy to or from a file on the server "
+                                                          "instead",
+                                                    {QString::number(LinhaDe(texto, *copia))})});
                 return false;
             }
         }
@@ -236,9 +238,9 @@ protected:
         if (r == SQL_NEED_DATA || r == SQL_STILL_EXECUTING || r == SQL_INVALID_HANDLE) {
             // A parameter marker waiting for data, or a call the driver did
             // not finish: the text did not run as one whole command.
-            erros.push_back({0, QStringLiteral("The driver did not run the text (return code %1); a '?' outside quotes "
-                                               "is a parameter marker to ODBC")
-                                    .arg(r)});
+            erros.push_back({0, TextoPlataforma(8230, "The driver did not run the text (return code @1@); a '?' "
+                                                      "outside quotes is a parameter marker to ODBC",
+                                                {QString::number(r)})});
             return false;
         }
         // Every result to its end: a batch's later statement can fail only
@@ -277,8 +279,9 @@ protected:
         // No state to trust: closing the connection ends whatever is open,
         // and the server keeps nothing of it.
         mLigacao.reset();
-        return ItemErro{0, QStringLiteral("The connection cannot tell whether the text left a transaction open; it was "
-                                        "closed, and the server rolls back whatever the text had not committed")};
+        return ItemErro{0, TextoPlataforma(8231, "The connection cannot tell whether the text left a transaction open; "
+                                               "it was closed, and the server rolls back whatever the text had not "
+                                               "committed")};
     }
 
     void FechaLigacao() override { mLigacao.reset(); }

@@ -1,6 +1,7 @@
 #include "platform/connection/LigacaoPostgres.h"
 
 #include "platform/base/ErrosPlataforma.h"
+#include "platform/base/TextosPlataforma.h"
 #include "platform/connection/ClientePostgres.h"
 #include "platform/connection/PosicaoTexto.h"
 
@@ -122,13 +123,11 @@ public:
                                  espera.constData(),   aplicacao.constData(), "UTF8",                 nullptr};
         mLigacao.reset(libpq::PQconnectdbParams(chaves, valores, 0));
         if (!mLigacao)
-            Levanta(ErroPlataforma::LigacaoFalhou, kOrigem, QStringLiteral("Out of memory connecting to PostgreSQL"));
+            Levanta(ErroPlataforma::LigacaoFalhou, kOrigem, TextoPlataforma(8217, "Out of memory connecting to PostgreSQL"));
         if (libpq::PQstatus(mLigacao.get()) != CONNECTION_OK)
             Levanta(ErroPlataforma::LigacaoFalhou, kOrigem,
-                    QStringLiteral("Cannot connect to database %1 on PostgreSQL server %2 port %3 as %4: %5")
-                        .arg(p.baseDados, p.servidor)
-                        .arg(p.porta)
-                        .arg(p.utilizador, MensagemLigacao()));
+                    TextoPlataforma(8218, "Cannot connect to database @1@ on PostgreSQL server @2@ port @3@ as @4@: @5@",
+                                    {p.baseDados, p.servidor, QString::number(p.porta), p.utilizador, MensagemLigacao()}));
         libpq::PQsetNoticeReceiver(mLigacao.get(), &LigacaoPostgres::RecebeAviso, this);
         // Kept apart from the connection, so that a cancel from another
         // thread never meets the connection being closed.
@@ -231,9 +230,9 @@ private:
         default:
             // Nothing more can be read in a known state: closing makes the
             // server roll back whatever is open, and ends the results.
-            erros.push_back({0, QStringLiteral("The server gave an answer a text cannot take (%1); the connection was "
-                                               "closed")
-                                    .arg(QString::fromUtf8(libpq::PQresStatus(estado)))});
+            erros.push_back({0, TextoPlataforma(8219, "The server gave an answer a text cannot take (@1@); the "
+                                                      "connection was closed",
+                                                {QString::fromUtf8(libpq::PQresStatus(estado))})});
             mLigacao.reset();
             return false;
         }

@@ -360,7 +360,7 @@ TEST(RelatorioJson, AReportWhoseFieldsAreNotOfTheirTypesIsRefused)
         }
         const Recusa r = LeRecusado(caminho);
         EXPECT_EQ(r.numero, orv::CodigoErro::TiposIncompativeis);
-        EXPECT_TRUE(r.descricao.startsWith(caminho + ": not a report of tessaly-run (") && r.descricao.contains(c.razao))
+        EXPECT_TRUE(r.descricao.startsWith(caminho + ": not a Tessaly report (") && r.descricao.contains(c.razao))
             << r.descricao.toStdString();
     }
 }

@@ -3,7 +3,7 @@
 #include "ImpressaoQt.h"
 #include "contract/Erro.h"
 #include "contract/Registo.h"
-#include "platform/components/ArmazemTextos.h"
+#include "platform/base/ArmazemTextos.h"
 #include "platform/components/Componentes.h"
 #include "platform/components/FuncoesGlobais.h"
 #include "tessaly/core/globalisation/StdGlobalizacao.h"

@@ -5,8 +5,8 @@
 #include "FicheirosTeste.h"
 #include "SaidaRedirigida.h"
 #include "contract/Erro.h"
-#include "tessaly/core/log/SaidaPadrao.h"
-#include "tessaly/core/log/SubstituiFicheiro.h"
+#include "tessaly/core/system/SaidaPadrao.h"
+#include "tessaly/core/system/SubstituiFicheiro.h"
 #include "tessaly/core/system/DestinoEscrita.h"
 
 #include <QDir>
@@ -129,7 +129,7 @@ TEST_F(Destinos, WhatStandsAtTheNameIsRefusedOrReplacedAndARefusedOneStaysAsItWa
         int32_t numero = 0;
         QString descricao;
         try {
-            TessalyLog::FicheiroSubstituto novo(alvo, "teste");
+            FicheiroSubstituto novo(alvo, "teste");
             novo.Escreve("novo");
             novo.Coloca();
         } catch (const orv::Erro& e) {
@@ -162,7 +162,7 @@ TEST_F(Destinos, WhatIsPlantedAfterTheCheckIsNeverReplaced)
              {dispositivo, [&] { QFile::link("/dev/null", dispositivo); }}}) {
         SCOPED_TRACE(alvo.toStdString());
         ASSERT_EQ(RazaoDestinoRecusado(alvo), QString());
-        TessalyLog::FicheiroSubstituto novo(alvo, "teste");
+        FicheiroSubstituto novo(alvo, "teste");
         novo.Escreve("novo");
         planta();
         EXPECT_THROW(novo.Coloca(), orv::Erro);
@@ -280,7 +280,7 @@ TEST_F(Destinos, StandardOutputWhoseReaderHasGoneIsAFailureNotTheEnd)
     {
         SaidaRedirigida saida(tubo[1]);
         try {
-            TessalyLog::EscreveSaidaPadrao("linhas\n", "teste");
+            EscreveSaidaPadrao("linhas\n", "teste");
         } catch (const orv::Erro& e) {
             numero = e.Numero();
             descricao = e.Descricao();
@@ -298,7 +298,7 @@ TEST_F(Destinos, StandardOutputWhoseReaderHasGoneIsAFailureNotTheEnd)
     ASSERT_EQ(::pipe(tubo), 0);
     {
         SaidaRedirigida saida(tubo[1]);
-        TessalyLog::EscreveSaidaPadrao("linhas\n", "teste");
+        EscreveSaidaPadrao("linhas\n", "teste");
     }
     ::close(tubo[1]);
     char lido[16] = {};

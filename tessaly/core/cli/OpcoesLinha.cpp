@@ -1,6 +1,11 @@
 #include "tessaly/core/cli/OpcoesLinha.h"
 
+#include "tessaly/core/report/RelatorioDoRun.h"
+#include "tessaly/core/run/TabelaVersoes.h"
+
 #include <QCommandLineParser>
+
+#include <algorithm>
 
 namespace tessaly {
 
@@ -14,7 +19,7 @@ struct Opcao {
 
 // clang-format off
 constexpr Opcao kOpcoes[] = {
-    {"release", "RELEASE", "Release of the platform (A1 ... A6, B1, B2, C1)."},
+    {"release", "RELEASE", nullptr},  // its text names the releases: TextoVersao
     {"line", "N", "Product line of a main-line release (0 or 1; default 0)."},
     {"entry", "NAME", "The release entry by the name the wizard's release list shows (instead of --release)."},
     {"instance", "NAME", "Instance of the release (default DEFAULT)."},
@@ -32,6 +37,38 @@ constexpr Opcao kOpcoes[] = {
     {"quiet", nullptr, "No progress on standard error."},
 };
 // clang-format on
+
+// The releases orvanta-admin names otherwise, by its name and Tessaly's.
+struct NomeAdministracao {
+    const char* administracao;
+    const char* tessaly;
+};
+constexpr NomeAdministracao kNomesAdministracao[] = {{"A0", "B2"}, {"C", "C1"}};
+
+// Tessaly's name of a release named either way.
+QString NomeVersao(const QString& nome)
+{
+    for (const NomeAdministracao& n : kNomesAdministracao)
+        if (nome.compare(QLatin1String(n.administracao), Qt::CaseInsensitive) == 0) return QString::fromLatin1(n.tessaly);
+    return nome;
+}
+
+// --release's help: every release once, in list order, with orvanta-admin's
+// name beside Tessaly's where the two differ.
+QString TextoVersao()
+{
+    QStringList nomes;
+    for (const EntradaVersao& e : kEntradasVersao) {
+        const QString codigo = CodigoVersao(e);
+        if (nomes.contains(codigo)) continue;
+        nomes << codigo;
+    }
+    std::sort(nomes.begin(), nomes.end());
+    for (QString& nome : nomes)
+        for (const NomeAdministracao& n : kNomesAdministracao)
+            if (nome == QLatin1String(n.tessaly)) nome += QStringLiteral(" (orvanta-admin: %1)").arg(QLatin1String(n.administracao));
+    return QStringLiteral("Release of the platform: %1.").arg(nomes.join(QStringLiteral(", ")));
+}
 
 constexpr const char* kCodigos =
     "Exit codes:\n"
@@ -60,11 +97,11 @@ void Prepara(QCommandLineParser& leitor)
         "Runs one SQL text, unchanged, in the database of every chosen company of one instance of the ORVANTA "
         "platform, and writes the log of the run."));
     for (const Opcao& o : kOpcoes) {
-        QCommandLineOption opcao(QString::fromLatin1(o.nome), QString::fromLatin1(o.ajuda));
+        QCommandLineOption opcao(QString::fromLatin1(o.nome), o.ajuda ? QString::fromLatin1(o.ajuda) : TextoVersao());
         if (o.valor) opcao.setValueName(QString::fromLatin1(o.valor));
         leitor.addOption(opcao);
     }
-    leitor.addOption(QCommandLineOption(QStringLiteral("help"), QStringLiteral("Show this help.")));
+    leitor.addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")));
     leitor.addOption(QCommandLineOption(QStringLiteral("version"), QStringLiteral("Show the version.")));
 }
 
@@ -102,7 +139,7 @@ LeituraOpcoes LeOpcoes(const QStringList& argumentos)
             return r;
         }
     }
-    o.versao = leitor.value("release");
+    o.versao = NomeVersao(leitor.value("release"));
     o.entrada = leitor.value("entry");
     if (leitor.isSet("line")) {
         bool ok = false;

@@ -6,7 +6,7 @@
 // QJsonObject keeps them, and plain ASCII); strings are escaped.
 #pragma once
 
-#include "tessaly/core/log/BytesAcumulados.h"
+#include "tessaly/core/system/BytesAcumulados.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

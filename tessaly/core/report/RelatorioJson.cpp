@@ -1,8 +1,8 @@
 #include "tessaly/core/report/RelatorioJson.h"
 
 #include "contract/Erro.h"
-#include "tessaly/core/log/SaidaPadrao.h"
-#include "tessaly/core/log/SubstituiFicheiro.h"
+#include "tessaly/core/system/SaidaPadrao.h"
+#include "tessaly/core/system/SubstituiFicheiro.h"
 #include "tessaly/core/report/EscritorJson.h"
 #include "tessaly/core/system/DestinoEscrita.h"
 
@@ -25,7 +25,9 @@ namespace tessaly {
 
 namespace {
 
-const QString kOrigem = QStringLiteral("tessaly-run");
+// The report belongs to both programs: the window writes and reads it as
+// tessaly-run does.
+const QString kOrigem = QStringLiteral("Tessaly");
 
 // Every outcome a company's entry can have, by its name in the report, in
 // the order of the names (as the totals list them): whether a run or a
@@ -217,13 +219,13 @@ QByteArray RelatorioEmJson(const Relatorio& r)
 void GravaRelatorio(const QString& caminho, const Relatorio& relatorio)
 {
     if (ESaidaPadrao(caminho)) {
-        EscritorJson j([](QByteArrayView pedaco) { TessalyLog::EscreveSaidaPadrao(pedaco, kOrigem); });
+        EscritorJson j([](QByteArrayView pedaco) { EscreveSaidaPadrao(pedaco, kOrigem); });
         EscreveRelatorio(j, relatorio);
         return;
     }
     // Into the new file piece by piece: the report of a run over many
     // companies is never held whole beside the run's own record of them.
-    TessalyLog::FicheiroSubstituto novo(caminho, kOrigem);
+    FicheiroSubstituto novo(caminho, kOrigem);
     EscritorJson j([&novo](QByteArrayView pedaco) { novo.Escreve(pedaco); });
     EscreveRelatorio(j, relatorio);
     novo.Coloca();
@@ -297,7 +299,7 @@ public:
 
     [[noreturn]] void Recusa(const QString& onde, const QString& razao) const
     {
-        tessaly::Recusa(mCaminho, QStringLiteral("not a report of tessaly-run (%1%2)")
+        tessaly::Recusa(mCaminho, QStringLiteral("not a Tessaly report (%1%2)")
                                       .arg(onde.isEmpty() ? QString() : onde + QStringLiteral(": "), razao));
     }
     QJsonValue Campo(const QJsonObject& o, const QString& onde, const char* chave) const

@@ -134,14 +134,20 @@ ErroEmpresa ErroCorrente()
     return ErroEmpresa(erro.Numero, erro.Descricao);
 }
 
-}  // namespace
-
-std::vector<ErroEmpresa> ErrosDaFalha(const orv::Variante& ligacao)
+// The connection's errors after a text; none when it cannot list them, the
+// current error as it was: the text's own outcome is still what the log says.
+std::vector<ErroEmpresa> ErrosSeLidos(const orv::Variante& ligacao)
 {
-    std::vector<ErroEmpresa> erros = ErrosDaLigacao(ligacao);
-    if (erros.empty()) erros.push_back(ErroCorrente());
-    return erros;
+    const orv::EstadoErro antes = orv::ErroActual();
+    try {
+        return ErrosDaLigacao(ligacao);
+    } catch (...) {
+        orv::ErroActual() = antes;
+        return {};
+    }
 }
+
+}  // namespace
 
 QString DaTextoErro(const orv::Variante& ligacao)
 {
@@ -167,23 +173,21 @@ bool ExecutaNaEmpresa(const orv::Variante& ligacao, const QString& texto, clsLog
             orv::Chama(ligacao, QStringLiteral("ExecuteRows"), texto, *receptor);
         else
             orv::Chama(ligacao, QStringLiteral("Execute"), texto, orv::Variante(), int32_t(-1));
+        // A text that completed keeps its notices and warnings.
+        std::vector<ErroEmpresa> avisos = ErrosSeLidos(ligacao);
         const RegistoPartilhado::Escrita escrita(registo);
         log.AdicionaLinha(textos.sucesso);
-        if (registo) registo->TextoTerminado(true, {});
+        if (!avisos.empty()) {
+            log.AdicionaEspaco();
+            log.AdicionaLinha(TextoDosErros(avisos));
+        }
+        if (registo) registo->TextoTerminado(true, avisos);
+        if (erros) *erros = std::move(avisos);
         return true;
     } catch (...) {
         orv::CapturaErro();
-        const orv::EstadoErro falha = orv::ErroActual();
-        std::vector<ErroEmpresa> lista;
+        std::vector<ErroEmpresa> lista = ErrosSeLidos(ligacao);
         QString erro;
-        try {
-            lista = ErrosDaLigacao(ligacao);
-        } catch (...) {
-            // The connection cannot list its errors: the text's own failure
-            // is still what the log says.
-            orv::ErroActual() = falha;
-            lista.clear();
-        }
         if (lista.empty()) {
             erro = DaTextoErro(orv::Variante());
             lista.push_back(ErroCorrente());

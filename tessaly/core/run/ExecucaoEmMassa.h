@@ -142,12 +142,8 @@ bool ExecutaNaEmpresa(const orv::Variante& ligacao, const QString& texto, clsLog
                       std::vector<ErroEmpresa>* erros = nullptr, const orv::Variante* receptor = nullptr,
                       RegistoPartilhado* registo = nullptr);
 
-// The messages of a failure: the connection's errors in order, or, without a
-// connection or without errors, the current error alone.
-std::vector<ErroEmpresa> ErrosDaFalha(const orv::Variante& ligacao);
-
-// The connection's errors, one "native: description" line each ending in
-// CR LF; without a connection or without errors, the current error's
+// The connection's errors, one "native: " and orv::TextoDoItem line each
+// ending in CR LF; without a connection or without errors, the current error's
 // "number - description".
 QString DaTextoErro(const orv::Variante& ligacao);
 

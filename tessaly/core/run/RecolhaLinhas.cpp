@@ -2,7 +2,7 @@
 
 #include "contract/Objecto.h"
 #include "tessaly/core/common/basSubs.h"
-#include "tessaly/core/log/SaidaPadrao.h"
+#include "tessaly/core/system/SaidaPadrao.h"
 #include "tessaly/core/run/TextoJson.h"
 #include "tessaly/core/system/DestinoEscrita.h"
 
@@ -253,13 +253,13 @@ void RecolhaLinhas::EntregaSaidaPadrao()
                 if (n <= 0)
                     orv::Levanta(orv::CodigoErro::ErroAcessoFicheiro, kOrigem,
                                  QStringLiteral("The gathered rows kept in a temporary file were cut short"));
-                TessalyLog::EscreveSaidaPadrao(QByteArrayView(pedaco.constData(), n), kOrigem);
+                EscreveSaidaPadrao(QByteArrayView(pedaco.constData(), n), kOrigem);
                 lido += n;
             }
             mFicheiro.Corta(0);
             mEscritos = 0;
         }
-        TessalyLog::EscreveSaidaPadrao(mPendente, kOrigem);
+        EscreveSaidaPadrao(mPendente, kOrigem);
     } catch (const orv::Erro& erro) {
         GuardaFalha(erro);
         throw;

@@ -19,7 +19,7 @@
 
 #include "contract/Erro.h"
 #include "contract/Variante.h"
-#include "tessaly/core/log/SubstituiFicheiro.h"
+#include "tessaly/core/system/SubstituiFicheiro.h"
 
 #include <QByteArray>
 #include <QString>
@@ -112,7 +112,7 @@ private:
     QString mCaminho;
     FormatoRecolha mFormato;
     bool mSaidaPadrao;
-    TessalyLog::FicheiroSubstituto mFicheiro;
+    FicheiroSubstituto mFicheiro;
     QByteArray mPendente;  // written to the file in large pieces
     qint64 mEscritos = 0;  // bytes in the file
     std::optional<QStringList> mReferencia;  // the first company's columns, once one kept a result

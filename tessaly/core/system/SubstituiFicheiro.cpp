@@ -1,5 +1,5 @@
 // Not QSaveFile: it follows a link planted at the path and writes into its target; this opens none.
-#include "tessaly/core/log/SubstituiFicheiro.h"
+#include "tessaly/core/system/SubstituiFicheiro.h"
 
 #include "contract/Erro.h"
 #include "tessaly/core/system/DestinoEscrita.h"
@@ -15,8 +15,6 @@
 #include <unistd.h>
 
 namespace tessaly {
-
-namespace TessalyLog {
 
 [[noreturn]] void FalhaEscrita(int erro, const QString& origem, const QString& accao, const QString& caminho)
 {
@@ -170,7 +168,5 @@ void FicheiroSubstituto::Coloca()
     }
     mNovo->Colocado();
 }
-
-}  // namespace TessalyLog
 
 }  // namespace tessaly
