@@ -7,6 +7,9 @@
 
 #include "TessalyRunTeste.h"
 
+#include <functional>
+#include <sys/stat.h>
+
 namespace {
 
 QString Texto(int32_t numero, int32_t idioma = 1033)
@@ -164,6 +167,54 @@ TEST_F(TessalyRun, TheProgramsOwnTextsComeInTheUsersLanguage)
         EXPECT_EQ(r.codigo, 0);
         EXPECT_TRUE(r.erros.contains(NoTerminal(Texto(8180, idioma).replace("@1@", "1").replace("@2@", "0")))) << r.erros.toStdString();
     }
+}
+
+// Its usage errors and the reasons it gives for a refused output or report,
+// inside its own messages: in the run's language, nothing of them in English.
+TEST_F(TessalyRun, ItsUsageErrorsAndRefusalReasonsComeInTheRunsLanguage)
+{
+    ::mkfifo(QFile::encodeName(Caminho("fifo.json")).constData(), 0600);
+    Escreve("errado.json", R"({"release": 6})");
+    struct Caso {
+        const char* nome;
+        QStringList argumentos;
+        int codigo;
+        std::function<QString(int32_t idioma)> dito;  // what it says, in that language
+    };
+    const auto formata = [](int32_t numero, int32_t idioma, std::vector<orv::Variante> valores) {
+        return StdGlobalizacao::FormataTexto(Texto(numero, idioma), valores);
+    };
+    const std::vector<Caso> casos = {
+        {"an empty option value", Base() + QStringList{"--sql", Caminho("insere.sql"), "--report", ""}, 64,
+         [&](int32_t i) { return formata(8250, i, {QStringLiteral("report")}) + "\n" + Texto(8259, i); }},
+        {"a FIFO as --report", Base() + QStringList{"--sql", Caminho("insere.sql"), "--report", Caminho("fifo.json")}, 73,
+         [&](int32_t i) { return "--report " + Caminho("fifo.json") + ": " + Texto(8272, i); }},
+        {"a report whose field is not of its type to --only-failed",
+         Base() + QStringList{"--sql", Caminho("insere.sql"), "--only-failed", Caminho("errado.json")}, 65,
+         [&](int32_t i) {
+             return "--only-failed: " + Caminho("errado.json") + ": " +
+                    formata(8294, i, {formata(8297, i, {QStringLiteral("release"), Texto(8298, i)})});
+         }},
+        {"an option Qt does not know", Base() + QStringList{"--sql", Caminho("insere.sql"), "--nada"}, 64,
+         [&](int32_t i) { return Texto(8259, i); }},
+    };
+    const std::vector<std::pair<const char*, int32_t>> idiomas = {
+        {"fr_FR.UTF-8", 1036}, {"pt_BR.UTF-8", 1046}, {"pt_PT.UTF-8", 2070}, {"es_ES.UTF-8", 3082}};
+    const char* ingles[] = {"needs a value", "Try 'tessaly-run --help'", "is a FIFO", "not a Tessaly report", "is not a string",
+                            "Unknown option"};
+    for (const auto& [locale, idioma] : idiomas) {
+        mAmbiente["LC_ALL"] = locale;
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(locale) + ": " + c.nome);
+            const Resultado r = Corre(c.argumentos, "");
+            EXPECT_EQ(r.codigo, c.codigo);
+            EXPECT_TRUE(r.erros.contains(NoTerminal(c.dito(idioma)))) << r.erros.toStdString();
+            for (const char* frase : ingles) EXPECT_FALSE(r.erros.contains(frase)) << frase << " in " << r.erros.toStdString();
+        }
+    }
+    struct stat s{};
+    EXPECT_TRUE(::lstat(QFile::encodeName(Caminho("fifo.json")).constData(), &s) == 0 && S_ISFIFO(s.st_mode));
+    for (const char* c : {"001", "002", "004"}) EXPECT_EQ(Clientes(c), "0") << c;
 }
 
 }  // namespace

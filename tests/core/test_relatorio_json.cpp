@@ -2,6 +2,8 @@
 // report built as QJsonObjects and laid out by QJsonDocument::Indented gave
 // (that construction is kept here as the reference), over awkward values.
 #include "contract/Erro.h"
+#include "platform/components/Componentes.h"
+#include "tessaly/core/common/basSubs.h"
 #include "tessaly/core/report/RelatorioJson.h"
 
 #include <QDir>
@@ -239,6 +241,9 @@ struct Recusa {
 };
 Recusa LeRecusado(const QString& caminho, RelatorioLido* lido = nullptr)
 {
+    // The reasons are resource texts, here in English.
+    orv::RegistaComponentes();
+    basSubs::lngIdioma = 1033;
     try {
         RelatorioLido r = LeRelatorio(caminho);
         if (lido) *lido = std::move(r);

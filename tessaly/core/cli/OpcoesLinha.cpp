@@ -1,5 +1,7 @@
 #include "tessaly/core/cli/OpcoesLinha.h"
 
+#include "tessaly/core/common/basSubs.h"
+#include "tessaly/core/globalisation/StdGlobalizacao.h"
 #include "tessaly/core/report/RelatorioDoRun.h"
 #include "tessaly/core/run/TabelaVersoes.h"
 
@@ -89,6 +91,14 @@ constexpr const char* kCodigos =
     "      folder, a FIFO, a device, a link to one, a file that cannot be\n"
     "      replaced); nothing runs\n";
 
+// A usage error in the run's language (the help stays English).
+QString Formata(int32_t numero, std::initializer_list<orv::Variante> valores = {})
+{
+    const std::vector<orv::Variante> lista(valores);
+    return StdGlobalizacao::FormataTexto(StdGlobalizacao::DaTextoRecurso(QStringLiteral("ADM"), numero, basSubs::lngIdioma),
+                                         lista);
+}
+
 void Prepara(QCommandLineParser& leitor)
 {
     leitor.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -121,7 +131,7 @@ LeituraOpcoes LeOpcoes(const QStringList& argumentos)
     o.versaoPrograma = leitor.isSet("version");
     if (o.ajuda || o.versaoPrograma) return r;
     if (!leitor.positionalArguments().isEmpty()) {
-        r.erro = QStringLiteral("Unexpected argument: %1").arg(leitor.positionalArguments().first());
+        r.erro = Formata(8258, {leitor.positionalArguments().first()});
         return r;
     }
     for (const Opcao& op : kOpcoes) {
@@ -130,12 +140,12 @@ LeituraOpcoes LeOpcoes(const QStringList& argumentos)
         // An empty value is never "not given": `--only-failed "$UNSET"` must
         // not widen the run to every company.
         if (valores.contains(QString())) {
-            r.erro = QStringLiteral("Option --%1 needs a value: it was given an empty one").arg(QString::fromLatin1(op.nome));
+            r.erro = Formata(8250, {QString::fromLatin1(op.nome)});
             return r;
         }
         // An option given twice would leave one of its values unused.
         if (qstrcmp(op.nome, "company") != 0 && valores.size() > 1) {
-            r.erro = QStringLiteral("Option given more than once: --%1").arg(QString::fromLatin1(op.nome));
+            r.erro = Formata(8251, {QString::fromLatin1(op.nome)});
             return r;
         }
     }
@@ -145,7 +155,7 @@ LeituraOpcoes LeOpcoes(const QStringList& argumentos)
         bool ok = false;
         const int linha = leitor.value("line").toInt(&ok);
         if (!ok || (linha != 0 && linha != 1)) {
-            r.erro = QStringLiteral("Invalid value for --line: %1 (0 or 1)").arg(leitor.value("line"));
+            r.erro = Formata(8252, {leitor.value("line")});
             return r;
         }
         o.linha = linha;
@@ -165,15 +175,15 @@ LeituraOpcoes LeOpcoes(const QStringList& argumentos)
     o.silencioso = leitor.isSet("quiet");
 
     if (o.versao.isEmpty() == o.entrada.isEmpty())
-        r.erro = QStringLiteral("Give the release entry with --release (and --line) or with --entry, one of them");
+        r.erro = Formata(8253);
     else if (!o.entrada.isEmpty() && o.linha)
-        r.erro = QStringLiteral("--line goes with --release, not with --entry");
+        r.erro = Formata(8254);
     else if (o.sql.isEmpty() && !o.ensaio)
-        r.erro = QStringLiteral("Give the SQL text with --sql FILE (or --sql - for standard input)");
+        r.erro = Formata(8255);
     else if (!o.recolha.isEmpty() && o.ensaio)
-        r.erro = QStringLiteral("--collect gathers what a run returns: it does not go with --dry-run");
+        r.erro = Formata(8256);
     else if (!o.soFalhadas.isEmpty() && (!o.empresas.isEmpty() || !o.ficheiroEmpresas.isEmpty()))
-        r.erro = QStringLiteral("--only-failed chooses the companies: it goes with neither --company nor --companies-file");
+        r.erro = Formata(8257);
     return r;
 }
 

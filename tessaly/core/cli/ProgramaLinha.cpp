@@ -9,10 +9,12 @@
 #include "tessaly/core/cli/VigiaSinais.h"
 #include "tessaly/core/common/basSubs.h"
 #include "tessaly/core/globalisation/StdGlobalizacao.h"
+#include "tessaly/core/globalisation/TraducoesQt.h"
 #include "tessaly/core/log/clsLog.h"
 #include "tessaly/core/orchestration/ConducaoRun.h"
 #include "tessaly/core/orchestration/RelatorioDoLog.h"
 #include "tessaly/core/orchestration/ResumoRun.h"
+#include "tessaly/core/orchestration/TextoSaidas.h"
 #include "tessaly/core/report/RelatorioDoRun.h"
 #include "tessaly/core/report/RelatorioJson.h"
 #include "tessaly/core/run/AdaptadoresVersao.h"
@@ -138,7 +140,7 @@ const EntradaVersao& EscolheEntrada(const OpcoesLinha& o)
     const QString pedida = o.entrada.isEmpty()
                                ? QStringLiteral("--release %1%2").arg(o.versao, o.linha ? QStringLiteral(" --line %1").arg(*o.linha) : QString())
                                : QStringLiteral("--entry \"%1\"").arg(o.entrada);
-    Sai(CodigoSaida::Utilizacao, QStringLiteral("No release entry %1; the entries are:%2").arg(pedida, DescreveEntradas()));
+    Sai(CodigoSaida::Utilizacao, Formata(8260, {pedida, DescreveEntradas()}));
 }
 
 // An input file's text by the editor's rules; refused with 65.
@@ -167,7 +169,7 @@ EmpresaDaChave LeEmpresaPedida(const QString& texto, bool terceira)
     bool ok = false;
     const int ano = limpo.mid(barra + 1).toInt(&ok);
     if (!ok || ano < INT16_MIN || ano > INT16_MAX)
-        Sai(CodigoSaida::Utilizacao, QStringLiteral("Invalid company %1 (CODE or CODE/YEAR)").arg(texto));
+        Sai(CodigoSaida::Utilizacao, Formata(8261, {texto}));
     return {limpo.left(barra), static_cast<int16_t>(ano)};
 }
 
@@ -318,7 +320,7 @@ void Programa::Autentica(const EntradaVersao& entrada)
     }
     if (!palavraChave)
         Sai(CodigoSaida::Utilizacao, o.palavraChaveEntrada
-                                         ? QStringLiteral("--password-stdin: standard input holds no password")
+                                         ? Texto(8262)
                                          : Texto(8196));
     // ValidaLogin tells every refusal itself, with the window's texts.
     const bool aceite = mVersoes.Com(entrada.entrada, [&](auto& a, auto) { return a.ValidaLogin(utilizador, *palavraChave); });
@@ -367,11 +369,11 @@ bool Programa::GravaRelatorios(const Relatorio& relatorio, const QString& caminh
 void Programa::VerificaSaidas()
 {
     if (ESaidaPadrao(o.log))
-        Sai(CodigoSaida::Utilizacao, QStringLiteral("--log -: the log is written to a file; standard output takes --report or --collect"));
+        Sai(CodigoSaida::Utilizacao, Texto(8264));
     std::vector<SaidaRun> saidas;
     const QString log = clsLog::CaminhoFicheiroLog(o.log);
     if (!log.isEmpty() && (!o.ensaio || !o.log.isEmpty()))
-        saidas.push_back({o.log.isEmpty() ? QStringLiteral("the log") : QStringLiteral("--log"), log});
+        saidas.push_back({o.log.isEmpty() ? Texto(8265) : QStringLiteral("--log"), log});
     if (!o.relatorio.isEmpty()) saidas.push_back({QStringLiteral("--report"), o.relatorio});
     // The window's record of the last run, beside the default log: --report
     // naming that very file is one write, not two.
@@ -383,12 +385,12 @@ void Programa::VerificaSaidas()
         if (mesmo && mesmo->tipo == RecusaSaidas::Tipo::MesmoFicheiro)
             mRelatorioDoLog.clear();
         else
-            saidas.push_back({QStringLiteral("the report beside the log"), mRelatorioDoLog});
+            saidas.push_back({Texto(8266), mRelatorioDoLog});
     }
     if (!o.recolha.isEmpty()) saidas.push_back({QStringLiteral("--collect"), o.recolha});
     if (const std::optional<RecusaSaidas> recusa = tessaly::VerificaSaidas(saidas))
         Sai(recusa->tipo == RecusaSaidas::Tipo::MesmoFicheiro ? CodigoSaida::Utilizacao : CodigoSaida::SaidaRecusada,
-            recusa->razao);
+            TextoRecusaSaidas(saidas, *recusa));
 }
 
 int Programa::TerminaSemRun(const Saida& saida)
@@ -407,7 +409,6 @@ int Programa::TerminaSemRun(const Saida& saida)
 
 int Programa::Executa()
 {
-    basSubs::lngIdioma = StdGlobalizacao::DaIdiomaUtilizador();
     mTextos = TextosVigia::DoIdioma();
     const AntesDasCaixas guardaMensagem([this](const QString& t) { mUltimaMensagem = t; });
     if (o.palavraChaveEntrada) {
@@ -415,7 +416,7 @@ int Programa::Executa()
         ParaSeSinal();
         if (lida.estado == PalavraChaveLida::Longa)
             Sai(CodigoSaida::FicheiroRecusado,
-                QStringLiteral("--password-stdin: the first line of standard input is over %1 bytes").arg(kTamanhoMaximoPalavraChave));
+                Formata(8263, {int32_t(kTamanhoMaximoPalavraChave)}));
         if (lida.estado == PalavraChaveLida::Lida) mPalavraChave = std::move(lida.texto);
     }
     const EntradaVersao& entrada = EscolheEntrada(o);
@@ -600,12 +601,28 @@ int Programa::Corre(const EntradaVersao& entrada, const Empresas& empresas, cons
     return codigo;
 }
 
+// The platform's texts themselves are missing or damaged.
+int NaoComeca()
+{
+    orv::CapturaErro();
+    basSubs::MostraErro(QStringLiteral("tessaly-run cannot start."), false);
+    return CodigoSaida::RunParado;
+}
+
 int ExecutaOpcoes(const QStringList& argumentos, const QString& versaoPrograma)
 {
-    const LeituraOpcoes leitura = LeOpcoes(argumentos);
-    if (!leitura.erro.isEmpty()) {
-        Escreve(leitura.erro + QStringLiteral("\nTry 'tessaly-run --help'."));
-        return CodigoSaida::Utilizacao;
+    // One language for the whole run, its usage errors and Qt's own texts too.
+    basSubs::lngIdioma = StdGlobalizacao::DaIdiomaUtilizador();
+    CarregaTraducoesQt(basSubs::lngIdioma);
+    LeituraOpcoes leitura;
+    try {
+        leitura = LeOpcoes(argumentos);
+        if (!leitura.erro.isEmpty()) {
+            Escreve(leitura.erro + u'\n' + Texto(8259));
+            return CodigoSaida::Utilizacao;
+        }
+    } catch (...) {
+        return NaoComeca();
     }
     if (leitura.opcoes.ajuda) {
         std::fputs(TextoAjuda().toLocal8Bit().constData(), stdout);
@@ -625,10 +642,7 @@ int ExecutaOpcoes(const QStringList& argumentos, const QString& versaoPrograma)
     } catch (const Saida& s) {
         return s.codigo;
     } catch (...) {
-        // The platform's texts themselves are missing or damaged.
-        orv::CapturaErro();
-        basSubs::MostraErro(QStringLiteral("tessaly-run cannot start."), false);
-        return CodigoSaida::RunParado;
+        return NaoComeca();
     }
 }
 

@@ -1,6 +1,8 @@
 #include "tessaly/core/report/RelatorioJson.h"
 
 #include "contract/Erro.h"
+#include "tessaly/core/common/basSubs.h"
+#include "tessaly/core/globalisation/StdGlobalizacao.h"
 #include "tessaly/core/system/SaidaPadrao.h"
 #include "tessaly/core/system/SubstituiFicheiro.h"
 #include "tessaly/core/report/EscritorJson.h"
@@ -166,6 +168,14 @@ void EscreveTotais(EscritorJson& j, const Relatorio& r)
     j.FechaObjecto();
 }
 
+// A reason a report read back is refused, in the user's language.
+QString Razao(int32_t numero, std::initializer_list<orv::Variante> valores = {})
+{
+    const std::vector<orv::Variante> lista(valores);
+    return StdGlobalizacao::FormataTexto(StdGlobalizacao::DaTextoRecurso(QStringLiteral("ADM"), numero, basSubs::lngIdioma),
+                                         lista);
+}
+
 [[noreturn]] void Recusa(const QString& caminho, const QString& razao)
 {
     orv::Levanta(orv::CodigoErro::TiposIncompativeis, kOrigem, QStringLiteral("%1: %2").arg(caminho, razao));
@@ -250,9 +260,9 @@ struct Descritor {
 
 QString NaoRegular(const struct stat& s)
 {
-    if (S_ISDIR(s.st_mode)) return QStringLiteral("a folder, not a report");
-    if (S_ISFIFO(s.st_mode)) return QStringLiteral("a FIFO, not a report");
-    return QStringLiteral("not a regular file");
+    if (S_ISDIR(s.st_mode)) return Razao(8290);
+    if (S_ISFIFO(s.st_mode)) return Razao(8291);
+    return Razao(8292);
 }
 
 // The file's bytes: a regular file only, never waited on, up to the limit.
@@ -269,7 +279,7 @@ QByteArray LeFicheiroRelatorio(const QString& caminho)
     if (::fstat(d.fd, &s) != 0) FalhaLeitura(caminho, errno);
     if (!S_ISREG(s.st_mode)) Recusa(caminho, NaoRegular(s));
     const auto demasiado = [&] {
-        Recusa(caminho, QStringLiteral("larger than %1 MB").arg(kTamanhoMaximoRelatorio / (1024 * 1024)));
+        Recusa(caminho, Razao(8293, {int32_t(kTamanhoMaximoRelatorio / (1024 * 1024))}));
     };
     if (s.st_size > kTamanhoMaximoRelatorio) demasiado();
     QByteArray dados(static_cast<qsizetype>(s.st_size) + 1, Qt::Uninitialized);
@@ -299,23 +309,23 @@ public:
 
     [[noreturn]] void Recusa(const QString& onde, const QString& razao) const
     {
-        tessaly::Recusa(mCaminho, QStringLiteral("not a Tessaly report (%1%2)")
-                                      .arg(onde.isEmpty() ? QString() : onde + QStringLiteral(": "), razao));
+        tessaly::Recusa(mCaminho, Razao(8294, {(onde.isEmpty() ? QString() : onde + QStringLiteral(": ")) + razao}));
     }
     QJsonValue Campo(const QJsonObject& o, const QString& onde, const char* chave) const
     {
         const QJsonValue v = o.value(QLatin1StringView(chave));
-        if (v.isUndefined()) Recusa(onde, QStringLiteral("\"%1\" is missing").arg(QLatin1StringView(chave)));
+        if (v.isUndefined()) Recusa(onde, Razao(8296, {QString::fromLatin1(chave)}));
         return v;
     }
-    [[noreturn]] void Tipo(const QString& onde, const char* chave, const char* tipo) const
+    // `tipo`: the text of what it should be.
+    [[noreturn]] void Tipo(const QString& onde, const char* chave, int32_t tipo) const
     {
-        Recusa(onde, QStringLiteral("\"%1\" is not %2").arg(QLatin1StringView(chave), QLatin1StringView(tipo)));
+        Recusa(onde, Razao(8297, {QString::fromLatin1(chave), Razao(tipo)}));
     }
     QString Texto(const QJsonObject& o, const QString& onde, const char* chave) const
     {
         const QJsonValue v = Campo(o, onde, chave);
-        if (!v.isString()) Tipo(onde, chave, "a string");
+        if (!v.isString()) Tipo(onde, chave, 8298);
         return v.toString();
     }
     std::optional<QString> TextoOuNulo(const QJsonObject& o, const QString& onde, const char* chave) const
@@ -326,7 +336,7 @@ public:
     bool Logico(const QJsonObject& o, const QString& onde, const char* chave) const
     {
         const QJsonValue v = Campo(o, onde, chave);
-        if (!v.isBool()) Tipo(onde, chave, "true or false");
+        if (!v.isBool()) Tipo(onde, chave, 8299);
         return v.toBool();
     }
     qint64 Inteiro(const QJsonObject& o, const QString& onde, const char* chave, qint64 minimo, qint64 maximo) const
@@ -334,7 +344,7 @@ public:
         const QJsonValue v = Campo(o, onde, chave);
         const double d = v.toDouble();
         if (!v.isDouble() || d != std::floor(d) || d < static_cast<double>(minimo) || d > static_cast<double>(maximo))
-            Recusa(onde, QStringLiteral("\"%1\" is not an integer from %2 to %3").arg(QLatin1StringView(chave)).arg(minimo).arg(maximo));
+            Recusa(onde, Razao(8304, {QString::fromLatin1(chave), QString::number(minimo), QString::number(maximo)}));
         return static_cast<qint64>(d);
     }
     std::optional<qint64> InteiroOuNulo(const QJsonObject& o, const QString& onde, const char* chave, qint64 minimo,
@@ -346,7 +356,7 @@ public:
     QJsonObject Objecto(const QJsonObject& o, const QString& onde, const char* chave) const
     {
         const QJsonValue v = Campo(o, onde, chave);
-        if (!v.isObject()) Tipo(onde, chave, "an object");
+        if (!v.isObject()) Tipo(onde, chave, 8300);
         return v.toObject();
     }
     std::optional<QJsonObject> ObjectoOuNulo(const QJsonObject& o, const QString& onde, const char* chave) const
@@ -359,18 +369,18 @@ public:
     void Objectos(const QJsonObject& o, const QString& onde, const char* chave, F&& cada) const
     {
         const QJsonValue v = Campo(o, onde, chave);
-        if (!v.isArray()) Tipo(onde, chave, "a list");
+        if (!v.isArray()) Tipo(onde, chave, 8301);
         const QJsonArray lista = v.toArray();
         for (qsizetype i = 0; i < lista.size(); ++i) {
             const QString aqui = QStringLiteral("%1%2[%3]").arg(onde.isEmpty() ? QString() : onde + u'.', QLatin1StringView(chave)).arg(i);
-            if (!lista[i].isObject()) Recusa(aqui, QStringLiteral("not an object"));
+            if (!lista[i].isObject()) Recusa(aqui, Razao(8305));
             cada(lista[i].toObject(), aqui);
         }
     }
     void Momento(const QJsonObject& o, const QString& onde, const char* chave) const
     {
         if (!QDateTime::fromString(Texto(o, onde, chave), Qt::ISODateWithMs).isValid())
-            Tipo(onde, chave, "a date and time (ISO 8601)");
+            Tipo(onde, chave, 8303);
     }
 
 private:
@@ -405,9 +415,9 @@ void LeRecolha(const LeitorRelatorio& l, const QJsonObject& raiz)
         Ano(l, m, onde);
         l.Texto(m, onde, "name");
         const QJsonValue colunas = l.Campo(m, onde, "columns");
-        if (!colunas.isArray()) l.Tipo(onde, "columns", "a list");
+        if (!colunas.isArray()) l.Tipo(onde, "columns", 8301);
         for (const QJsonValue& c : colunas.toArray())
-            if (!c.isString()) l.Tipo(onde, "columns", "a list of strings");
+            if (!c.isString()) l.Tipo(onde, "columns", 8302);
     });
 }
 
@@ -417,7 +427,7 @@ void LeParagem(const LeitorRelatorio& l, const QJsonObject& raiz)
     if (!paragem) return;
     const QString onde = QStringLiteral("stopped");
     const QString por = l.Texto(*paragem, onde, "by");
-    if (por != QLatin1String("user") && por != QLatin1String("error")) l.Tipo(onde, "by", "\"user\" or \"error\"");
+    if (por != QLatin1String("user") && por != QLatin1String("error")) l.Tipo(onde, "by", 8310);
     l.Texto(*paragem, onde, "description");
     l.Inteiro(*paragem, onde, "number", -kMaiorInteiro, kMaiorInteiro);
 }
@@ -428,7 +438,7 @@ RelatorioLido LeRelatorio(const QString& caminho)
 {
     QJsonParseError erro{};
     const QJsonDocument documento = QJsonDocument::fromJson(LeFicheiroRelatorio(caminho), &erro);
-    if (!documento.isObject()) Recusa(caminho, QStringLiteral("not a report (%1)").arg(erro.errorString()));
+    if (!documento.isObject()) Recusa(caminho, Razao(8295, {erro.errorString()}));
     const QJsonObject raiz = documento.object();
     const LeitorRelatorio l(caminho);
     const QString topo;
@@ -456,7 +466,7 @@ RelatorioLido LeRelatorio(const QString& caminho)
         const QString desfecho = l.Texto(e, onde, "outcome");
         const auto d = std::find_if(std::begin(kDesfechos), std::end(kDesfechos),
                                     [&](const NomeDesfecho& n) { return n.nome == desfecho && DoModo(n, ensaio); });
-        if (d == std::end(kDesfechos)) l.Recusa(onde, QStringLiteral("unknown outcome \"%1\"").arg(desfecho));
+        if (d == std::end(kDesfechos)) l.Recusa(onde, Razao(8306, {desfecho}));
         ++contas[static_cast<std::size_t>(d - std::begin(kDesfechos))];
         if (d->porExecutar) lido.porExecutar.push_back(chave);
         if (d->desfecho == Desfecho::Desconhecido) lido.desconhecidas.push_back(chave);
@@ -471,14 +481,14 @@ RelatorioLido LeRelatorio(const QString& caminho)
     const QJsonObject totais = l.Objecto(raiz, topo, "totals");
     const QString ondeTotais = QStringLiteral("totals");
     if (l.Inteiro(totais, ondeTotais, "companies", 0, kMaiorInteiro) != empresas)
-        l.Recusa(ondeTotais, QStringLiteral("\"companies\" is not the number of its companies"));
+        l.Recusa(ondeTotais, Razao(8307));
     for (std::size_t i = 0; i < std::size(kDesfechos); ++i) {
         if (!DoModo(kDesfechos[i], ensaio)) continue;
         const QByteArray chave = kDesfechos[i].nome.toString().toLatin1();
         if (l.Inteiro(totais, ondeTotais, chave.constData(), 0, kMaiorInteiro) != contas[i])
-            l.Recusa(ondeTotais, QStringLiteral("\"%1\" is not the number of its companies with that outcome").arg(kDesfechos[i].nome));
+            l.Recusa(ondeTotais, Razao(8308, {QString(kDesfechos[i].nome)}));
     }
-    if (ensaio) Recusa(caminho, QStringLiteral("a pre-flight's report runs nothing to re-run"));
+    if (ensaio) Recusa(caminho, Razao(8309));
     return lido;
 }
 

@@ -154,9 +154,9 @@ void FicheiroSubstituto::Coloca()
     // Only a regular file (or a link to one) is replaced; where nothing stood
     // at the check, nothing planted since is replaced either.
     for (;;) {
-        if (const QString razao = RazaoNaoSubstituivel(destino); !razao.isEmpty())
+        if (RazaoNaoSubstituivel(destino))
             orv::Levanta(orv::CodigoErro::ErroAcessoFicheiro, mOrigem,
-                         QStringLiteral("Cannot replace %1: it %2").arg(mCaminho, razao));
+                         QStringLiteral("Cannot replace %1: it is no regular file, nor a link to one").arg(mCaminho));
         struct stat s{};
         const bool existe = ::lstat(destino.constData(), &s) == 0;
         const int feito = existe ? ::rename(mNovo->Nome().constData(), destino.constData())
