@@ -170,7 +170,8 @@ TEST_F(TessalyRun, TheProgramsOwnTextsComeInTheUsersLanguage)
 }
 
 // Its usage errors and the reasons it gives for a refused output or report,
-// inside its own messages: in the run's language, nothing of them in English.
+// inside its own messages: in the run's language, nothing of them in English;
+// its help in English alone.
 TEST_F(TessalyRun, ItsUsageErrorsAndRefusalReasonsComeInTheRunsLanguage)
 {
     ::mkfifo(QFile::encodeName(Caminho("fifo.json")).constData(), 0600);
@@ -211,6 +212,10 @@ TEST_F(TessalyRun, ItsUsageErrorsAndRefusalReasonsComeInTheRunsLanguage)
             EXPECT_TRUE(r.erros.contains(NoTerminal(c.dito(idioma)))) << r.erros.toStdString();
             for (const char* frase : ingles) EXPECT_FALSE(r.erros.contains(frase)) << frase << " in " << r.erros.toStdString();
         }
+        // --help stays English whole, Qt's headings too.
+        const Resultado ajuda = Corre({"--help"}, "");
+        EXPECT_TRUE(ajuda.saida.startsWith("Usage: ") && ajuda.saida.contains("\nOptions:\n")) << locale << "\n"
+                                                                                          << ajuda.saida.toStdString();
     }
     struct stat s{};
     EXPECT_TRUE(::lstat(QFile::encodeName(Caminho("fifo.json")).constData(), &s) == 0 && S_ISFIFO(s.st_mode));

@@ -625,6 +625,9 @@ int ExecutaOpcoes(const QStringList& argumentos, const QString& versaoPrograma)
         return NaoComeca();
     }
     if (leitura.opcoes.ajuda) {
+        // English whole, Qt's headings too.
+        constexpr int32_t kIngles = 1033;
+        CarregaTraducoesQt(kIngles);
         std::fputs(TextoAjuda().toLocal8Bit().constData(), stdout);
         return CodigoSaida::Sucesso;
     }
