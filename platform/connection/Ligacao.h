@@ -13,8 +13,10 @@
 //                            receiver was given, so that what the receiver
 //                            keeps at the end is the last one's rows;
 //   receiver.Row(values)     one row of it: a collection (numbered from 0) of
-//                            the values as text, Null for NULL, refilled in
-//                            place for each row (read it during the call).
+//                            the values as text, a binary value as its bytes
+//                            (an empty one apart from NULL), Null for NULL,
+//                            refilled in place for each row (read it during
+//                            the call).
 //                            True goes on; False takes no more rows of this
 //                            text, which still runs to its end.
 // A receiver that raises gets no more rows; its error is not the text's.

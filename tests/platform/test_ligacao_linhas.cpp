@@ -92,10 +92,10 @@ TEST_F(Sqlite, ExecuteRowsHandsOverEveryResultWithColumns)
 {
     const auto guardado = [&] { return ConsultaSqlite(mFicheiro, "SELECT group_concat(n) FROM (SELECT n FROM t ORDER BY n)"); };
     ConfirmaCasos([&] { return Abre(); }, [&] { Executa(Abre(), "DELETE FROM t"); }, guardado, true, false);
-    // A blob as PostgreSQL writes a bytea.
+    // A blob as its bytes, an empty one apart from NULL.
     const auto receptor = std::make_shared<ReceptorTeste>();
-    Chama(Abre(), "ExecuteRows", QString("SELECT x'00ff10' AS b, 2.5 AS r"), Variante(receptor));
-    EXPECT_EQ(receptor->resultados, (std::vector<ResultadoRecebido>{{{"b", "r"}, {{"\\x00ff10", "2.5"}}}}));
+    Chama(Abre(), "ExecuteRows", QString("SELECT x'00ff10' AS b, x'' AS e, 2.5 AS r"), Variante(receptor));
+    EXPECT_EQ(receptor->resultados, (std::vector<ResultadoRecebido>{{{"b", "e", "r"}, {{"bytes:00ff10", "bytes:", "2.5"}}}}));
 }
 
 TEST_F(Sqlite, ExecuteRowsGoesOnWhenTheReceiverStopsTakingRows)

@@ -58,14 +58,23 @@ private:
     RecolhaLinhas& mRecolha;
 };
 
+// A value as the file writes it: a binary value as \x and its bytes in
+// hexadecimal, as PostgreSQL writes a bytea (so an empty one is \x,
+// never NULL's empty field), anything else as its text.
+QString TextoValor(const orv::Variante& valor)
+{
+    if (valor.Tipo() == orv::TipoVariante::Bytes) return QStringLiteral("\\x") + QString::fromLatin1(valor.Bytes().toHex());
+    return valor.ComoTexto();
+}
+
 QByteArray CampoJson(const orv::Variante& valor)
 {
-    return valor.ENulo() ? QByteArrayLiteral("null") : TextoJson(valor.ComoTexto());
+    return valor.ENulo() ? QByteArrayLiteral("null") : TextoJson(TextoValor(valor));
 }
 
 QByteArray CampoCsvDe(const orv::Variante& valor)
 {
-    return valor.ENulo() ? QByteArray() : CampoCsv(valor.ComoTexto());
+    return valor.ENulo() ? QByteArray() : CampoCsv(TextoValor(valor));
 }
 
 const QString kLideres[] = {QStringLiteral("company_code"), QStringLiteral("company_year"),
