@@ -348,7 +348,7 @@ private:
         const bool entrega = QuerLinhas();
         std::vector<bool> binarias;
         if (entrega) {
-            ComecaResultado(NomesColunas(instrucao, colunas));
+            ComecaResultado(NomesColunas(instrucao, colunas), ColunasAlteradas(instrucao, colunas));
             binarias = ColunasBinarias(instrucao, colunas);
         }
         for (;;) {
@@ -373,14 +373,39 @@ private:
         }
     }
 
+    // The columns whose values psqlODBC gives otherwise than the server
+    // wrote them, whatever its settings: a boolean as 1 or 0, a date or
+    // timestamp without its era and with infinity as a date, a timestamp
+    // with time zone without the zone. None for another driver.
+    std::vector<ColunaAlterada> ColunasAlteradas(const Punho& instrucao, SQLSMALLINT colunas) const
+    {
+        std::vector<ColunaAlterada> alteradas;
+        if (!NomeControlador().startsWith(QLatin1String("psqlodbc"), Qt::CaseInsensitive)) return alteradas;
+        for (SQLUSMALLINT c = 1; c <= static_cast<SQLUSMALLINT>(colunas); ++c) {
+            SQLWCHAR nome[64] = {};
+            SQLSMALLINT bytes = 0;
+            odbc::SQLColAttributeW(instrucao.get(), c, SQL_DESC_TYPE_NAME, nome, sizeof nome, &bytes, nullptr);
+            const QString tipo = DeLargo(nome, std::min<qsizetype>(bytes / 2, 63));
+            for (const char* alterado : {"bool", "date", "timestamp", "timestamp without time zone", "timestamptz"})
+                if (tipo == QLatin1String(alterado)) alteradas.push_back({c - 1, tipo});
+        }
+        return alteradas;
+    }
+
+    // The driver's file name, as it gives it.
+    QString NomeControlador() const
+    {
+        SQLWCHAR nome[256] = {};
+        SQLSMALLINT tamanho = 0;
+        if (!SQL_SUCCEEDED(odbc::SQLGetInfoW(mLigacao->get(), SQL_DRIVER_NAME, nome, sizeof nome, &tamanho))) return {};
+        return DeLargo(nome, std::min<qsizetype>(tamanho / 2, 255));
+    }
+
     // Whether the driver is psqlODBC's ANSI one, which takes no wide value
     // ("Received an unsupported type"): its failure then names the Unicode one.
     bool ControladorAnsiPostgres() const
     {
-        SQLWCHAR nome[256] = {};
-        SQLSMALLINT tamanho = 0;
-        return SQL_SUCCEEDED(odbc::SQLGetInfoW(mLigacao->get(), SQL_DRIVER_NAME, nome, sizeof nome, &tamanho)) &&
-               DeLargo(nome, std::min<qsizetype>(tamanho / 2, 255)).compare(QLatin1String("psqlodbca.so"), Qt::CaseInsensitive) == 0;
+        return NomeControlador().compare(QLatin1String("psqlodbca.so"), Qt::CaseInsensitive) == 0;
     }
 
     // Which columns hold binary values, read as bytes: as wide text a

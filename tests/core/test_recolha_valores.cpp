@@ -75,7 +75,8 @@ std::vector<Campos> LeCsv(const QByteArray& csv, const QByteArray& nulo)
 
 // The records the gathering writes for one company whose connection runs
 // `consulta`, the header included, without the leading columns.
-std::vector<Campos> Recolhe(const orv::Variante& ligacao, const QString& consulta)
+std::vector<Campos> Recolhe(const orv::Variante& ligacao, const QString& consulta,
+                            std::vector<tessaly::ColunaAlterada>* alteradas = nullptr)
 {
     QTemporaryDir pasta;
     const QString caminho = pasta.filePath("linhas.csv");
@@ -85,6 +86,7 @@ std::vector<Campos> Recolhe(const orv::Variante& ligacao, const QString& consult
         orv::Chama(ligacao, "ExecuteRows", consulta, receptor);
         recolha.TerminaEmpresa(true);
         recolha.Conclui();
+        if (alteradas) *alteradas = recolha.Alteradas();
     }
     QFile ficheiro(caminho);
     EXPECT_TRUE(ficheiro.open(QIODevice::ReadOnly));
@@ -164,8 +166,20 @@ TEST_F(RecolhaValoresPostgres, ValuesAreThePsqlClientsOnEveryKind)
 
     if (const QString falta = RegistaControladoresOdbc(); !falta.isEmpty()) GTEST_SKIP() << falta.toStdString();
     const orv::Variante odbc(orv::AbreLigacaoOdbc({LigacaoOdbcPostgres(), "postgres"}));
-    const std::vector<Campos> recolhidos = Recolhe(odbc, consulta);
+    std::vector<tessaly::ColunaAlterada> alteradas;
+    const std::vector<Campos> recolhidos = Recolhe(odbc, consulta, &alteradas);
     EXPECT_EQ(recolhidos, esperados) << Mostra(recolhidos);
+    // Its values of these types are not the server's (a boolean as 1,
+    // infinity as a date, no time zone, no era): the columns are named as
+    // such, and only they.
+    const QString alterados = "SELECT true AS b, 'infinity'::date AS d, '-infinity'::timestamp AS ts,"
+                              " '2024-01-02 03:04:05+05'::timestamptz AS tz, '12:00+02'::timetz AS tt, 1 AS n";
+    const std::vector<Campos> doServidor = DoPsql(alterados);
+    EXPECT_NE(Recolhe(odbc, alterados, &alteradas), doServidor);
+    EXPECT_EQ(alteradas, (std::vector<tessaly::ColunaAlterada>{
+                             {"b", "bool"}, {"d", "date"}, {"ts", "timestamp without time zone"}, {"tz", "timestamptz"}}));
+    EXPECT_EQ(Recolhe(proprio, alterados, &alteradas), doServidor);
+    EXPECT_TRUE(alteradas.empty());
 }
 
 // psqlODBC's ANSI driver takes no wide value: the company fails with a

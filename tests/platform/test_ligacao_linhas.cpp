@@ -155,7 +155,11 @@ TEST_F(OdbcPostgres, ExecuteRowsHandsOverEveryResultWithColumns)
     const auto receptor = std::make_shared<ReceptorTeste>();
     Chama(AbreOdbc(mBases[0]), "ExecuteRows", QString("SELECT repeat('ç', 5000) AS longo"), Variante(receptor));
     ASSERT_EQ(receptor->resultados.size(), 1u);
-    EXPECT_EQ(receptor->resultados[0].linhas, (std::vector<QStringList>{{QString(5000, QChar(u'ç'))}}));
+    EXPECT_EQ(receptor->resultados[0].linhas, (std::vector<QStringList>{{QString(5000, QChar(u'ç'))}}));    // A receiver that is not told of the columns psqlODBC alters (it has no
+    // Altered) takes their rows all the same.
+    const auto semAlteradas = std::make_shared<ReceptorTeste>();
+    Chama(AbreOdbc(mBases[0]), "ExecuteRows", QString("SELECT true AS b, '\\x00'::bytea AS x"), Variante(semAlteradas));
+    EXPECT_EQ(semAlteradas->resultados, (std::vector<ResultadoRecebido>{{{"b", "x"}, {{"1", "bytes:00"}}}}));
 }
 
 TEST_F(OdbcPostgres, ExecuteRowsGoesOnWhenTheReceiverStopsTakingRows)
