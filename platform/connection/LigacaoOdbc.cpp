@@ -214,6 +214,14 @@ protected:
             erros.push_back({0, *altera});
             return false;
         }
+        // Rather than run and then fail as its rows come ("Received an
+        // unsupported type"): that driver hands over no value as text.
+        if (QuerLinhas() && ControladorAnsiPostgres()) {
+            erros.push_back({0, TextoPlataforma(8270, "The text was not sent: the ANSI psqlODBC driver (psqlodbca.so) "
+                                                      "cannot hand over the values of its rows. Use its Unicode driver, "
+                                                      "psqlodbcw.so")});
+            return false;
+        }
         if (mMotor == Motor::Postgres) {
             if (const std::optional<qsizetype> copia = CopiaDoCliente(texto)) {
                 erros.push_back({0, TextoPlataforma(8229, "The text was not sent: its COPY statement on line @1@ takes "
@@ -361,13 +369,7 @@ private:
             for (SQLSMALLINT c = 0; c < colunas; ++c) {
                 const auto coluna = static_cast<SQLUSMALLINT>(c + 1);
                 Variante& valor = linha[static_cast<size_t>(c)];
-                if (!LeValor(instrucao, coluna, binarias[static_cast<size_t>(c)], valor, erros)) {
-                    if (ControladorAnsiPostgres() && !erros.empty())
-                        erros.back().descricao += QStringLiteral(". ") +
-                            TextoPlataforma(8270, "The ANSI psqlODBC driver (psqlodbca.so) cannot hand over the values "
-                                                  "of a result. Use its Unicode driver, psqlodbcw.so");
-                    return false;
-                }
+                if (!LeValor(instrucao, coluna, binarias[static_cast<size_t>(c)], valor, erros)) return false;
             }
             EntregaLinha();
         }
@@ -401,8 +403,8 @@ private:
         return DeLargo(nome, std::min<qsizetype>(tamanho / 2, 255));
     }
 
-    // Whether the driver is psqlODBC's ANSI one, which takes no wide value
-    // ("Received an unsupported type"): its failure then names the Unicode one.
+    // Whether the driver is psqlODBC's ANSI one, which gives no value as
+    // wide text.
     bool ControladorAnsiPostgres() const
     {
         return NomeControlador().compare(QLatin1String("psqlodbca.so"), Qt::CaseInsensitive) == 0;

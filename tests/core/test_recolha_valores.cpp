@@ -182,8 +182,9 @@ TEST_F(RecolhaValoresPostgres, ValuesAreThePsqlClientsOnEveryKind)
     EXPECT_TRUE(alteradas.empty());
 }
 
-// psqlODBC's ANSI driver takes no wide value: the company fails with a
-// message that names the Unicode driver, and nothing is gathered.
+// psqlODBC's ANSI driver gives no value as wide text: a text whose rows are
+// wanted is not sent, its failure naming the Unicode driver, and nothing is
+// gathered.
 TEST_F(RecolhaValoresPostgres, TheAnsiDriverFailsNamingTheUnicodeOne)
 {
     const char* const kAnsi = "/usr/lib/x86_64-linux-gnu/odbc/psqlodbca.so";
@@ -195,12 +196,14 @@ TEST_F(RecolhaValoresPostgres, TheAnsiDriverFailsNamingTheUnicodeOne)
     tessaly::RecolhaLinhas recolha(pasta.filePath("linhas.csv"));
     const orv::Variante receptor = recolha.ComecaEmpresa("001", std::nullopt, "Alfa");
     try {
-        orv::Chama(odbc, "ExecuteRows", QString("SELECT 1 AS um"), receptor);
+        orv::Chama(odbc, "ExecuteRows", QString("CREATE TABLE ansi_nao_corre (n int); SELECT 1 AS um"), receptor);
         ADD_FAILURE() << "the text succeeded";
     } catch (const orv::Erro& e) {
         EXPECT_TRUE(e.Descricao().contains("psqlodbcw.so")) << e.Descricao().toStdString();
     }
     EXPECT_EQ(recolha.TerminaEmpresa(false).linhas, 0);
+    EXPECT_EQ(mPg.Consulta("SELECT count(*) FROM pg_tables WHERE tablename = 'ansi_nao_corre'", "postgres"), "0");
+    mPg.Administra("DROP TABLE IF EXISTS ansi_nao_corre");
 }
 
 // The process's locale for the guard's life: the driver manager hands a
