@@ -160,26 +160,39 @@ void Ligacao::Executa(const QString& texto, const Variante* receptor)
     if (causa) Levanta(ErroPlataforma::ExecucaoFalhou, kOrigem, *causa);
 }
 
-void Ligacao::ComecaResultado(const QStringList& colunas)
+void Ligacao::ComecaResultado(const QStringList& colunas, const std::vector<ColunaAlterada>& alteradas)
 {
     if (!mReceptor) return;
     std::vector<Variante> nomes(colunas.begin(), colunas.end());
     mLinha->valores.assign(nomes.size(), Variante());
     ChamaReceptor(QStringLiteral("Columns"),
-                  std::make_shared<ColecaoValores>(QStringLiteral("ADODB.Columns"), std::move(nomes), 0));
+                  {std::make_shared<ColecaoValores>(QStringLiteral("ADODB.Columns"), std::move(nomes), 0)});
+    if (!mReceptor || alteradas.empty()) return;
+    std::vector<Variante> posicoes, tipos;
+    for (const ColunaAlterada& a : alteradas) {
+        posicoes.emplace_back(a.posicao);
+        tipos.emplace_back(a.tipo);
+    }
+    ChamaReceptor(QStringLiteral("Altered"),
+                  {std::make_shared<ColecaoValores>(QStringLiteral("ADODB.Columns"), std::move(posicoes), 0),
+                   std::make_shared<ColecaoValores>(QStringLiteral("ADODB.Columns"), std::move(tipos), 0)},
+                  true);
 }
 
 void Ligacao::EntregaLinha()
 {
-    if (mReceptor) ChamaReceptor(QStringLiteral("Row"), mLinha);
+    if (mReceptor) ChamaReceptor(QStringLiteral("Row"), {mLinha});
 }
 
-void Ligacao::ChamaReceptor(const QString& membro, Variante argumento)
+void Ligacao::ChamaReceptor(const QString& membro, std::vector<Variante> argumentos, bool opcional)
 {
     const EstadoErro antes = ErroActual();
     try {
-        const Variante segue = orv::Chama(*mReceptor, membro, std::move(argumento));
+        const Variante segue = ChamaMembro(*mReceptor, membro, argumentos);
         if (segue.Tipo() == TipoVariante::Booleano && !segue.Booleano()) mReceptor = nullptr;
+    } catch (const Erro& e) {
+        ErroActual() = antes;
+        if (!opcional || e.Numero() != CodigoErro::MembroDesconhecido) mReceptor = nullptr;
     } catch (...) {
         ErroActual() = antes;
         mReceptor = nullptr;

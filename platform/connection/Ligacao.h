@@ -13,8 +13,15 @@
 //                            receiver was given, so that what the receiver
 //                            keeps at the end is the last one's rows;
 //   receiver.Row(values)     one row of it: a collection (numbered from 0) of
-//                            the values as text, Null for NULL, refilled in
-//                            place for each row (read it during the call).
+//                            the values as text, a binary value as its bytes
+//                            (an empty one apart from NULL), Null for NULL,
+//                            refilled in place for each row (read it during
+//                            the call).
+//   receiver.Altered(columns, types)  optional, after Columns: the columns
+//                            (numbered from 0) whose values the driver may
+//                            give otherwise than the engine holds them, and
+//                            the engine's type of each; a receiver without
+//                            the member is not asked.
 //                            True goes on; False takes no more rows of this
 //                            text, which still runs to its end.
 // A receiver that raises gets no more rows; its error is not the text's.
@@ -99,13 +106,18 @@ protected:
     // now; a result with these columns begins (the row is sized to them);
     // the row to fill, then hand over.
     bool QuerLinhas() const { return mReceptor != nullptr; }
-    void ComecaResultado(const QStringList& colunas);
+    struct ColunaAlterada {
+        int32_t posicao;  // from 0
+        QString tipo;     // the engine's name for the column's type
+    };
+    void ComecaResultado(const QStringList& colunas, const std::vector<ColunaAlterada>& alteradas = {});
     std::vector<Variante>& Linha() { return mLinha->valores; }
     void EntregaLinha();
 
 private:
-    // Calls the receiver; any refusal or error ends its rows.
-    void ChamaReceptor(const QString& membro, Variante argumento);
+    // Calls the receiver; any refusal or error ends its rows, except that a
+    // receiver without an optional member goes on.
+    void ChamaReceptor(const QString& membro, std::vector<Variante> argumentos, bool opcional = false);
 
     std::vector<ItemErro> mErros;
     const Variante* mReceptor = nullptr;  // while a text with a receiver runs and takes rows

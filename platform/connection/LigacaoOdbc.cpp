@@ -214,6 +214,14 @@ protected:
             erros.push_back({0, *altera});
             return false;
         }
+        // Rather than run and then fail as its rows come ("Received an
+        // unsupported type"): that driver hands over no value as text.
+        if (QuerLinhas() && ControladorAnsiPostgres()) {
+            erros.push_back({0, TextoPlataforma(8370, "The text was not sent: the ANSI psqlODBC driver (psqlodbca.so) "
+                                                      "cannot hand over the values of its rows. Use its Unicode driver, "
+                                                      "psqlodbcw.so")});
+            return false;
+        }
         if (mMotor == Motor::Postgres) {
             if (const std::optional<qsizetype> copia = CopiaDoCliente(texto)) {
                 erros.push_back({0, TextoPlataforma(8229, "The text was not sent: its COPY statement on line @1@ takes "
@@ -346,7 +354,11 @@ private:
         if (!Toma(instrucao, r, erros)) return false;
         if (colunas == 0) return true;
         const bool entrega = QuerLinhas();
-        if (entrega) ComecaResultado(NomesColunas(instrucao, colunas));
+        std::vector<bool> binarias;
+        if (entrega) {
+            ComecaResultado(NomesColunas(instrucao, colunas), ColunasAlteradas(instrucao, colunas));
+            binarias = ColunasBinarias(instrucao, colunas);
+        }
         for (;;) {
             const SQLRETURN f = odbc::SQLFetch(instrucao.get());
             if (f == SQL_NO_DATA) return true;
@@ -354,11 +366,66 @@ private:
             if (!SQL_SUCCEEDED(f)) return false;
             if (!entrega || !QuerLinhas()) continue;
             std::vector<Variante>& linha = Linha();
-            for (SQLSMALLINT c = 0; c < colunas; ++c)
-                if (!LeValor(instrucao, static_cast<SQLUSMALLINT>(c + 1), linha[static_cast<size_t>(c)], erros))
-                    return false;
+            for (SQLSMALLINT c = 0; c < colunas; ++c) {
+                const auto coluna = static_cast<SQLUSMALLINT>(c + 1);
+                Variante& valor = linha[static_cast<size_t>(c)];
+                if (!LeValor(instrucao, coluna, binarias[static_cast<size_t>(c)], valor, erros)) return false;
+            }
             EntregaLinha();
         }
+    }
+
+    // The columns whose values psqlODBC gives otherwise than the server
+    // wrote them, whatever its settings: a boolean as 1 or 0, a date or
+    // timestamp without its era and with infinity as a date, a timestamp
+    // with time zone without the zone. None for another driver.
+    std::vector<ColunaAlterada> ColunasAlteradas(const Punho& instrucao, SQLSMALLINT colunas) const
+    {
+        std::vector<ColunaAlterada> alteradas;
+        if (!NomeControlador().startsWith(QLatin1String("psqlodbc"), Qt::CaseInsensitive)) return alteradas;
+        for (SQLUSMALLINT c = 1; c <= static_cast<SQLUSMALLINT>(colunas); ++c) {
+            SQLWCHAR nome[64] = {};
+            SQLSMALLINT bytes = 0;
+            odbc::SQLColAttributeW(instrucao.get(), c, SQL_DESC_TYPE_NAME, nome, sizeof nome, &bytes, nullptr);
+            const QString tipo = DeLargo(nome, std::min<qsizetype>(bytes / 2, 63));
+            for (const char* alterado : {"bool", "date", "timestamp", "timestamp without time zone", "timestamptz"})
+                if (tipo == QLatin1String(alterado)) alteradas.push_back({c - 1, tipo});
+        }
+        return alteradas;
+    }
+
+    // The driver's file name, as it gives it.
+    QString NomeControlador() const
+    {
+        SQLWCHAR nome[256] = {};
+        SQLSMALLINT tamanho = 0;
+        if (!SQL_SUCCEEDED(odbc::SQLGetInfoW(mLigacao->get(), SQL_DRIVER_NAME, nome, sizeof nome, &tamanho))) return {};
+        return DeLargo(nome, std::min<qsizetype>(tamanho / 2, 255));
+    }
+
+    // Whether the driver is psqlODBC's ANSI one, which gives no value as
+    // wide text.
+    bool ControladorAnsiPostgres() const
+    {
+        return NomeControlador().compare(QLatin1String("psqlodbca.so"), Qt::CaseInsensitive) == 0;
+    }
+
+    // Which columns hold binary values, read as bytes: as wide text a
+    // driver writes them in a form of its own (psqlODBC in bare
+    // hexadecimal, the SQLite driver as X'...', the same text as a string
+    // of those characters), or fails to convert them. The descriptor's
+    // type, not its concise type, which the SQLite driver gives as SQL_CHAR
+    // for every text and blob column (the two differ only for dates and
+    // intervals).
+    static std::vector<bool> ColunasBinarias(const Punho& instrucao, SQLSMALLINT colunas)
+    {
+        std::vector<bool> binarias(static_cast<size_t>(colunas));
+        for (SQLUSMALLINT c = 1; c <= static_cast<SQLUSMALLINT>(colunas); ++c) {
+            SQLLEN tipo = 0;
+            odbc::SQLColAttributeW(instrucao.get(), c, SQL_DESC_TYPE, nullptr, 0, nullptr, &tipo);
+            binarias[c - 1u] = tipo == SQL_BINARY || tipo == SQL_VARBINARY || tipo == SQL_LONGVARBINARY;
+        }
+        return binarias;
     }
 
     static QStringList NomesColunas(const Punho& instrucao, SQLSMALLINT colunas)
@@ -373,15 +440,20 @@ private:
         return nomes;
     }
 
-    // One value of the current row as text, read in pieces (the driver
-    // writes binary values in hexadecimal); false when the driver fails.
-    static bool LeValor(const Punho& instrucao, SQLUSMALLINT coluna, Variante& valor, std::vector<ItemErro>& erros)
+    // One value of the current row, read in pieces: binary values as their
+    // bytes, others as text; NULL apart from an empty value (length 0).
+    // False when the driver fails.
+    static bool LeValor(const Punho& instrucao, SQLUSMALLINT coluna, bool binario, Variante& valor,
+                        std::vector<ItemErro>& erros)
     {
-        QString texto;
-        SQLWCHAR pedaco[2048];
+        QByteArray lido;
+        // The text's pieces end in a NUL, not counted; bytes have no terminator.
+        const SQLLEN fim = binario ? 0 : static_cast<SQLLEN>(sizeof(SQLWCHAR));
+        char pedaco[8192];
         for (;;) {
             SQLLEN indicador = 0;
-            const SQLRETURN r = odbc::SQLGetData(instrucao.get(), coluna, SQL_C_WCHAR, pedaco, sizeof pedaco, &indicador);
+            const SQLRETURN r = odbc::SQLGetData(instrucao.get(), coluna, binario ? SQL_C_BINARY : SQL_C_WCHAR, pedaco,
+                                                 sizeof pedaco, &indicador);
             if (r == SQL_NO_DATA) break;
             if (!SQL_SUCCEEDED(r)) {
                 Toma(instrucao, r, erros);
@@ -391,13 +463,15 @@ private:
                 valor = Variante(Variante::Nulo{});
                 return true;
             }
-            // A piece that fills the buffer (its end a NUL) is followed by more.
-            const qsizetype cabe = static_cast<qsizetype>(sizeof pedaco / sizeof pedaco[0]) - 1;
-            const qsizetype lidos = indicador == SQL_NO_TOTAL || indicador / 2 > cabe ? cabe : indicador / 2;
-            texto.append(DeLargo(pedaco, lidos));
+            // A piece that fills the buffer is followed by more.
+            const SQLLEN cabe = static_cast<SQLLEN>(sizeof pedaco) - fim;
+            lido.append(pedaco, indicador == SQL_NO_TOTAL || indicador > cabe ? cabe : indicador);
             if (r == SQL_SUCCESS) break;
         }
-        valor = std::move(texto);
+        if (binario)
+            valor = std::move(lido);
+        else
+            valor = DeLargo(reinterpret_cast<const SQLWCHAR*>(lido.constData()), lido.size() / 2);
         return true;
     }
 

@@ -9,6 +9,8 @@
 #include <QStringList>
 
 #include <libpq-fe.h>
+#include <memory>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -247,16 +249,30 @@ private:
         return nomes;
     }
 
-    // The row of a single-row result, as the server wrote its values.
+    // The row of a single-row result, as the server wrote its values; a
+    // bytea as its bytes, whichever form the session's bytea_output gave.
     void EntregaLinha(const PGresult* resultado)
     {
         std::vector<Variante>& linha = Linha();
         for (int c = 0; c < static_cast<int>(linha.size()); ++c)
-            linha[static_cast<size_t>(c)] =
-                libpq::PQgetisnull(resultado, 0, c)
-                    ? Variante(Variante::Nulo{})
-                    : Variante(QString::fromUtf8(libpq::PQgetvalue(resultado, 0, c), libpq::PQgetlength(resultado, 0, c)));
+            linha[static_cast<size_t>(c)] = libpq::PQgetisnull(resultado, 0, c) ? Variante(Variante::Nulo{})
+                                            : libpq::PQftype(resultado, c) == kOidBytea ? Bytes(resultado, c)
+                                            : Variante(QString::fromUtf8(libpq::PQgetvalue(resultado, 0, c),
+                                                                         libpq::PQgetlength(resultado, 0, c)));
         Ligacao::EntregaLinha();
+    }
+
+    static constexpr Oid kOidBytea = 17;
+
+    static Variante Bytes(const PGresult* resultado, int coluna)
+    {
+        size_t tamanho = 0;
+        const auto liberta = [](unsigned char* p) { libpq::PQfreemem(p); };
+        const std::unique_ptr<unsigned char, decltype(liberta)> bytes(
+            libpq::PQunescapeBytea(reinterpret_cast<const unsigned char*>(libpq::PQgetvalue(resultado, 0, coluna)), &tamanho),
+            liberta);
+        if (!bytes) throw std::bad_alloc();
+        return Variante(QByteArray(reinterpret_cast<const char*>(bytes.get()), static_cast<qsizetype>(tamanho)));
     }
 
     bool DescartaCopia(std::vector<ItemErro>& erros)

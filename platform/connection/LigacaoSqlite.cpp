@@ -122,8 +122,8 @@ QStringList NomesColunas(sqlite3_stmt* instrucao, int colunas)
     return nomes;
 }
 
-// A value of the current row as text: numbers as SQLite writes them, a blob
-// as "\x" and its bytes in hexadecimal (as PostgreSQL writes a bytea).
+// A value of the current row: numbers as text as SQLite writes them, a blob
+// as its bytes.
 Variante Valor(sqlite3_stmt* instrucao, int coluna)
 {
     switch (sqlite3_column_type(instrucao, coluna)) {
@@ -132,7 +132,7 @@ Variante Valor(sqlite3_stmt* instrucao, int coluna)
     case SQLITE_BLOB: {
         const auto* bytes = static_cast<const char*>(sqlite3_column_blob(instrucao, coluna));
         const int tamanho = sqlite3_column_bytes(instrucao, coluna);
-        return QStringLiteral("\\x") + QString::fromLatin1(QByteArray(bytes, tamanho).toHex());
+        return Variante(QByteArray(bytes, tamanho));
     }
     default: {
         const auto* texto = reinterpret_cast<const char*>(sqlite3_column_text(instrucao, coluna));

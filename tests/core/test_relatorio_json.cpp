@@ -88,8 +88,13 @@ QByteArray Referencia(const Relatorio& r)
         QJsonValue falha(QJsonValue::Null);
         if (r.falhaRecolha)
             falha = QJsonObject{{"number", r.falhaRecolha->nativo}, {"description", r.falhaRecolha->descricao}};
-        recolha = QJsonObject{
-            {"file", r.recolha}, {"written", r.recolhaEscrita}, {"error", falha}, {"mismatches", diferentes}};
+        QJsonArray alteradas;
+        for (const ColunaAlterada& a : r.colunasAlteradas) alteradas.append(QJsonObject{{"column", a.coluna}, {"type", a.tipo}});
+        recolha = QJsonObject{{"file", r.recolha},
+                              {"written", r.recolhaEscrita},
+                              {"error", falha},
+                              {"altered", alteradas},
+                              {"mismatches", diferentes}};
     }
     QJsonValue paragem(QJsonValue::Null);
     if (r.paragem)
@@ -141,6 +146,7 @@ Relatorio Parado(const QString& controlos)
     r.paragem = ErroEmpresa(-2147483647 - 1, "FATAL: parado\r\n\tpor \"alguém\" 😀 (line 9)");
     r.paradaUtilizador = true;
     r.recolha = "/tmp/linhas \"x\"\\y.csv";
+    r.colunasAlteradas = {{"pago", "bool"}, {"dia \"1\"", "date"}};
     r.falhaRecolha = ErroEmpresa(61, "Disk full: /tmp/linhas \"x\" " + controlos);
     r.empresas = {
         Empresa("A\"1", 2025, "Olá \\ 日本 𝄞 " + controlos, "C:\\dados\\QVXA1.sqlite", Desfecho::Sucesso,

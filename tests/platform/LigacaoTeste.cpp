@@ -76,7 +76,12 @@ ReceptorTeste::ReceptorTeste(int limite, bool levanta)
             return Variante(false);
         }
         QStringList valores;
-        ParaCada(a[0], [&](const Variante& v) { valores.append(v.ENulo() ? QStringLiteral("NULL") : v.Texto()); });
+        // Bytes as "bytes:" and their hexadecimal, apart from any text.
+        ParaCada(a[0], [&](const Variante& v) {
+            valores.append(v.ENulo()                           ? QStringLiteral("NULL")
+                           : v.Tipo() == TipoVariante::Bytes ? "bytes:" + QString::fromLatin1(v.Bytes().toHex())
+                                                              : v.Texto());
+        });
         resultados.back().linhas.push_back(valores);
         ++linhas;
         return Variante(true);

@@ -108,6 +108,7 @@ const Relatorio& RelatorioDoRun::Termina()
     mRelatorio.fim = QDateTime::currentDateTime();
     if (mRecolha) {
         mRelatorio.recolhaEscrita = mRecolha->Colocada();
+        mRelatorio.colunasAlteradas = mRecolha->Alteradas();
         mRelatorio.falhaRecolha.reset();
         if (const std::optional<orv::Erro>& falha = mRecolha->Falha())
             mRelatorio.falhaRecolha = ErroEmpresa(falha->Numero(), falha->Descricao());

@@ -70,6 +70,7 @@ qsizetype Reserva(const Relatorio& r)
     qsizetype bytes = 1024 + r.recolha.size() + r.entrada.size() + r.instancia.size() +
                       (r.paragem ? r.paragem->descricao.size() : 0) +
                       (r.falhaRecolha ? r.falhaRecolha->descricao.size() : 0);
+    for (const ColunaAlterada& a : r.colunasAlteradas) bytes += 40 + a.coluna.size() + a.tipo.size();
     for (const DesfechoEmpresa& e : r.empresas) {
         bytes += 320 + e.codigo.size() + e.nome.size() + e.baseDados.size();
         for (const ErroEmpresa& erro : e.erros) bytes += 160 + erro.descricao.size();
@@ -119,11 +120,20 @@ void EscreveNumeroDescricao(EscritorJson& j, const ErroEmpresa& e)
 }
 
 // The gathering: its file, whether it was written or what kept it from it,
-// and the companies left out of it.
+// the columns whose values a driver may have altered, and the companies
+// left out of it.
 void EscreveRecolha(EscritorJson& j, const Relatorio& r)
 {
     if (r.recolha.isEmpty()) return j.Nulo();
     j.AbreObjecto();
+    j.Chave("altered").AbreLista();
+    for (const ColunaAlterada& a : r.colunasAlteradas) {
+        j.AbreObjecto();
+        j.Chave("column").Texto(a.coluna);
+        j.Chave("type").Texto(a.tipo);
+        j.FechaObjecto();
+    }
+    j.FechaLista();
     j.Chave("error");
     if (r.falhaRecolha) {
         j.AbreObjecto();

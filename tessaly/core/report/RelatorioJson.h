@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tessaly/core/run/ExecucaoEmMassa.h"
+#include "tessaly/core/run/RecolhaLinhas.h"
 
 #include <QDateTime>
 #include <QString>
@@ -25,6 +26,7 @@ struct Relatorio {
     QString recolha;                         // the file of the gathered rows; empty: none
     bool recolhaEscrita = false;             // it took that name's place at the end
     std::optional<ErroEmpresa> falhaRecolha; // what kept it from it
+    std::vector<ColunaAlterada> colunasAlteradas;  // whose values a driver may have altered
 };
 
 // How many of the report's companies had this outcome.

@@ -37,6 +37,10 @@ public:
             a.ExigeConta(1);
             return Entrega([&] { mRecolha.Linha(a[0]); });
         });
+        Membro(QStringLiteral("Altered"), [this](orv::Argumentos& a) {
+            a.ExigeConta(2);
+            return Entrega([&] { mRecolha.Alteradas(a[0], a[1]); });
+        });
     }
     QString NomeClasse() const override { return QStringLiteral("Tessaly.RowReceiver"); }
 
@@ -58,14 +62,23 @@ private:
     RecolhaLinhas& mRecolha;
 };
 
+// A value as the file writes it: a binary value as \x and its bytes in
+// hexadecimal, as PostgreSQL writes a bytea (so an empty one is \x,
+// never NULL's empty field), anything else as its text.
+QString TextoValor(const orv::Variante& valor)
+{
+    if (valor.Tipo() == orv::TipoVariante::Bytes) return QStringLiteral("\\x") + QString::fromLatin1(valor.Bytes().toHex());
+    return valor.ComoTexto();
+}
+
 QByteArray CampoJson(const orv::Variante& valor)
 {
-    return valor.ENulo() ? QByteArrayLiteral("null") : TextoJson(valor.ComoTexto());
+    return valor.ENulo() ? QByteArrayLiteral("null") : TextoJson(TextoValor(valor));
 }
 
 QByteArray CampoCsvDe(const orv::Variante& valor)
 {
-    return valor.ENulo() ? QByteArray() : CampoCsv(valor.ComoTexto());
+    return valor.ENulo() ? QByteArray() : CampoCsv(TextoValor(valor));
 }
 
 const QString kLideres[] = {QStringLiteral("company_code"), QStringLiteral("company_year"),
@@ -190,6 +203,7 @@ void RecolhaLinhas::Colunas(const QStringList& nomes)
     mLinhas = 0;
     mDiferente = mReferencia && *mReferencia != nomes;
     mChaves.clear();
+    mAlteradasResultado.clear();
     if (mFormato == FormatoRecolha::LinhasJson && !mDiferente)
         for (const QString& n : NomesRecolha(nomes)) mChaves.push_back(TextoJson(n) + ':');
     // Until a company keeps a result, the header is part of the segment.
@@ -227,6 +241,21 @@ void RecolhaLinhas::GuardaFalha(const orv::Erro& erro)
     if (!mFalha) mFalha = erro;
 }
 
+void RecolhaLinhas::Alteradas(const orv::Variante& posicoes, const orv::Variante& tipos)
+{
+    if (mFalha) throw *mFalha;
+    if (!mColunas) return;
+    const QStringList nomes = NomesRecolha(*mColunas);
+    std::vector<int32_t> lista;
+    orv::ParaCada(posicoes, [&](const orv::Variante& p) { lista.push_back(p.ComoInteiro32()); });
+    size_t i = 0;
+    orv::ParaCada(tipos, [&](const orv::Variante& t) {
+        if (i < lista.size() && lista[i] >= 0 && lista[i] < nomes.size())
+            mAlteradasResultado.push_back({nomes[lista[i]], t.ComoTexto()});
+        ++i;
+    });
+}
+
 RecolhaEmpresa RecolhaLinhas::TerminaEmpresa(bool sucesso)
 {
     mEmEmpresa = false;
@@ -238,6 +267,8 @@ RecolhaEmpresa RecolhaLinhas::TerminaEmpresa(bool sucesso)
         return r;
     }
     if (!mReferencia) mReferencia = mColunas;
+    for (const ColunaAlterada& a : mAlteradasResultado)
+        if (std::find(mAlteradas.begin(), mAlteradas.end(), a) == mAlteradas.end()) mAlteradas.push_back(a);
     r.linhas = mLinhas;
     if (mSaidaPadrao) EntregaSaidaPadrao();
     return r;

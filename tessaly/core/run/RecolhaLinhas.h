@@ -59,6 +59,14 @@ struct RecolhaEmpresa {
     qint64 linhas = 0;  // rows gathered
 };
 
+// A column of the file whose values the driver may have given otherwise than
+// the engine holds them, and the engine's type for it.
+struct ColunaAlterada {
+    QString coluna;  // its name in the file
+    QString tipo;
+    bool operator==(const ColunaAlterada&) const = default;
+};
+
 class RecolhaLinhas {
 public:
     // Creates the new file beside `caminho` (for "-", in the temporary
@@ -78,6 +86,9 @@ public:
     bool Colocada() const { return mColocada; }
     // Some company kept a result (rows or none), so the file has columns.
     bool TemColunas() const { return mReferencia.has_value(); }
+    // The file's columns that some kept company's driver may have altered,
+    // in the order first met, each once.
+    const std::vector<ColunaAlterada>& Alteradas() const { return mAlteradas; }
 
     // A company's text is about to run: the receiver to hand ExecuteRows
     // with it (valid while this object lives).
@@ -100,6 +111,7 @@ public:
     // the gathering (the first one is kept).
     void Colunas(const QStringList& nomes);
     void Linha(const orv::Variante& valores);
+    void Alteradas(const orv::Variante& posicoes, const orv::Variante& tipos);
     void GuardaFalha(const orv::Erro& erro);
 
 private:
@@ -118,6 +130,7 @@ private:
     std::optional<QStringList> mReferencia;  // the first company's columns, once one kept a result
     std::optional<orv::Erro> mFalha;         // a write failure met while rows came, or on Conclui
     bool mColocada = false;
+    std::vector<ColunaAlterada> mAlteradas;
 
     // The company whose text runs.
     bool mEmEmpresa = false;
@@ -125,6 +138,7 @@ private:
     QByteArray mCabeca;                 // its leading fields, as the format writes them
     std::optional<QStringList> mColunas;  // of its latest result
     std::vector<QByteArray> mChaves;      // their names in the file, as JSON keys and colon
+    std::vector<ColunaAlterada> mAlteradasResultado;  // of its latest result
     bool mDiferente = false;            // those are not the first company's
     qint64 mLinhas = 0;
 };
