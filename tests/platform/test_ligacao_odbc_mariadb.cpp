@@ -38,10 +38,8 @@ class OdbcMariaDb : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const std::optional<ServidorMariaDbTeste> servidor = ServidorMariaDbDoAmbiente();
-        if (!servidor) GTEST_SKIP() << kSemServidorMariaDb;
-        if (const QString falta = FaltaControladorMariaDb(); !falta.isEmpty()) GTEST_SKIP() << falta.toStdString();
-        mServidor = *servidor;
+        if (const QString falta = FaltaMariaDbOdbc(); !falta.isEmpty()) GTEST_SKIP() << falta.toStdString();
+        mServidor = *ServidorMariaDbDoAmbiente();
         mBase = QStringLiteral("tessaly_%1").arg(QRandomGenerator::global()->generate64(), 0, 36);
         mServidor.Administra("CREATE DATABASE " + mBase + "; CREATE TABLE " + mBase +
                              ".t (n int PRIMARY KEY) ENGINE=InnoDB");

@@ -1,5 +1,7 @@
 #include "OdbcTeste.h"
 
+#include "MariaDbTeste.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -49,8 +51,9 @@ QString RegistaControladoresOdbc()
     return falta;
 }
 
-QString FaltaControladorMariaDb()
+QString FaltaMariaDbOdbc()
 {
+    if (!ServidorMariaDbDoAmbiente()) return QString::fromLatin1(kSemServidorMariaDb);
     if (const QString falta = RegistaControladoresOdbc(); !falta.isEmpty()) return falta;
     return FaltaDe(Caminho("libmaodbc.so"));
 }

@@ -11,8 +11,9 @@
 // Empty when they are all there, else what is missing, for GTEST_SKIP.
 QString RegistaControladoresOdbc();
 
-// Empty when MariaDB Connector/ODBC is registered too, else what is missing.
-QString FaltaControladorMariaDb();
+// Empty when the MariaDB test server is set (TESSALY_MARIADB_*) and MariaDB
+// Connector/ODBC is registered too, else what is missing, for GTEST_SKIP.
+QString FaltaMariaDbOdbc();
 
 // The driver names registered: psqlODBC (Unicode), the SQLite 3 driver and
 // MariaDB Connector/ODBC.
