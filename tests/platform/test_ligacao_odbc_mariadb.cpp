@@ -9,7 +9,9 @@
 #include "platform/base/ErrosPlataforma.h"
 #include "platform/connection/LigacaoOdbc.h"
 
+#include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -132,4 +134,26 @@ TEST_F(OdbcMariaDb, SeveralStatementsWithoutTheDriversOptionAreATruthfulFailure)
         {"START TRANSACTION", false, {kTransaccaoDeixada}, ""},
     };
     for (const DesfechoMariaDb& c : casos) Confirma(ligacao, c);
+}
+
+// MariaDB Connector/ODBC reads a data source's user name as `UID` or
+// `User`. Who logged in is read from the server's list of its connections.
+TEST_F(OdbcMariaDb, ADataSourceLogsInAsItsUidOrUser)
+{
+    const QString papel = "dsn_" + mBase.mid(8);
+    mServidor.Administra("CREATE USER '" + papel + "'@'127.0.0.1'; GRANT SELECT ON " + mBase + ".* TO '" + papel + "'@'127.0.0.1'");
+    const auto apaga = qScopeGuard([&] { mServidor.Administra("DROP USER '" + papel + "'@'127.0.0.1'"); });
+    QFile ini(qEnvironmentVariable("ODBCINI"));
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    for (const char* chave : {"UID", "User"})
+        ini.write(QStringLiteral("[tessaly_maria_%1]\nDriver=%2\nServer=%3\nPort=%4\n%1=%5\n\n")
+                      .arg(QLatin1String(chave), kControladorMariaDb, mServidor.servidor, QString::number(mServidor.porta), papel)
+                      .toUtf8());
+    ini.close();
+    for (const char* chave : {"UID", "User"}) {
+        const Variante ligacao(AbreLigacaoOdbc({QStringLiteral("DSN=tessaly_maria_%1").arg(QLatin1String(chave)), mBase}));
+        EXPECT_EQ(mServidor.Consulta("SELECT DISTINCT user FROM information_schema.processlist WHERE db = '" + mBase + "'", {}),
+                  QStringList{papel})
+            << chave;
+    }
 }
