@@ -157,3 +157,20 @@ TEST_F(OdbcMariaDb, ADataSourceLogsInAsItsUidOrUser)
             << chave;
     }
 }
+
+// A statement the driver cancels from another thread fails as interrupted,
+// and the connection goes on. (A text of several statements is not
+// cancelled here: the driver crashes when a later statement that gives rows
+// is interrupted, as it does when one fails while its rows come.)
+TEST_F(OdbcMariaDb, CancelFromAnotherThreadInterruptsTheRunningStatement)
+{
+    const Variante ligacao = AbreOdbc();
+    bool falhou = false;
+    const std::vector<Item> erros = CancelaDeOutroFio(ligacao, "SELECT SLEEP(100000)", &falhou);
+    EXPECT_TRUE(falhou);
+    ASSERT_EQ(erros.size(), 1u) << ::testing::PrintToString(erros);
+    EXPECT_EQ(erros[0].nativo, 1317);
+    EXPECT_TRUE(erros[0].descricao.endsWith("Query execution was interrupted")) << erros[0];
+    Executa(ligacao, "INSERT INTO t VALUES (3)");
+    EXPECT_EQ(Guardado(), "3");
+}
