@@ -6,8 +6,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
+# Only the servers started here are stopped at the end, never ones the
+# calling shell points at.
+unset TESSALY_PG_DIR TESSALY_MARIADB_DIR
 stop_servers() {
-  bash scripts/pg-stop.sh >/dev/null 2>&1 || true
+  if [ -n "${TESSALY_PG_DIR:-}" ]; then bash scripts/pg-stop.sh >/dev/null 2>&1 || true; fi
   if [ -n "${TESSALY_MARIADB_DIR:-}" ]; then bash scripts/mariadb-stop.sh >/dev/null 2>&1 || true; fi
 }
 trap stop_servers EXIT
