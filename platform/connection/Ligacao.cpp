@@ -155,7 +155,8 @@ void Ligacao::Executa(const QString& texto, const Variante* receptor)
     if (!correu) causa = TextoDoItem(mErros.back());
     if (std::optional<ItemErro> transaccao = TerminaTransaccaoDeixada()) {
         mErros.push_back(std::move(*transaccao));
-        if (!causa) causa = TextoDoItem(mErros.back());
+        // An item that only informs (a state that could not be checked) fails nothing.
+        if (!causa && !mErros.back().SoInforma()) causa = TextoDoItem(mErros.back());
     }
     if (causa) Levanta(ErroPlataforma::ExecucaoFalhou, kOrigem, *causa);
 }

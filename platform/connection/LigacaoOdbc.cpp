@@ -150,13 +150,14 @@ std::optional<QString> CaminhoQueAltera(SQLHDBC ligacao, const QString& texto)
 }
 
 // What the server is, to know how to ask it whether a transaction is open.
-enum class Motor { Postgres, SqlServer, Sqlite, Outro };
+enum class Motor { Postgres, SqlServer, Sqlite, MariaDb, Outro };
 
 Motor MotorDe(const QString& nome)
 {
     if (nome.startsWith(QLatin1String("PostgreSQL"), Qt::CaseInsensitive)) return Motor::Postgres;
     if (nome.contains(QLatin1String("SQL Server"), Qt::CaseInsensitive)) return Motor::SqlServer;
     if (nome.startsWith(QLatin1String("SQLite"), Qt::CaseInsensitive)) return Motor::Sqlite;
+    if (nome.startsWith(QLatin1String("MariaDB"), Qt::CaseInsensitive)) return Motor::MariaDb;
     return Motor::Outro;
 }
 
@@ -283,6 +284,14 @@ protected:
             return LigacaoPerdida();
         case Estado::Desconhecido:
             break;
+        case Estado::NaoVerificavel:
+            // Nothing is claimed: the text's outcome stands, and the log
+            // says what could not be checked.
+            return ItemErro{0,
+                            TextoPlataforma(8350, "The server's engine gives no way to tell whether the text left a "
+                                                  "transaction open; it could not be checked, and a transaction left "
+                                                  "open would end uncommitted when the connection closes"),
+                            {}, QStringLiteral("INFO")};
         }
         // No state to trust: closing the connection ends whatever is open,
         // and the server keeps nothing of it.
@@ -325,7 +334,8 @@ private:
         LigacaoOdbc& mDona;
     };
 
-    enum class Estado { Fechada, Aberta, Perdida, Desconhecido };
+    // NaoVerificavel: the engine has no way to be asked.
+    enum class Estado { Fechada, Aberta, Perdida, Desconhecido, NaoVerificavel };
 
     // Appends the records of a call's return; false when the call failed.
     static bool Toma(const Punho& instrucao, SQLRETURN r, std::vector<ItemErro>& erros)
@@ -507,10 +517,12 @@ private:
             // BEGIN opens an empty one, ended at once.
             if (!Comando("BEGIN")) return Comando("ROLLBACK") ? Estado::Desconhecido : Estado::Fechada;
             return Estado::Aberta;
+        case Motor::MariaDb:
+            return DaContagem(Numero("SELECT @@in_transaction"));
         case Motor::Outro:
             break;
         }
-        return Estado::Fechada;
+        return Estado::NaoVerificavel;
     }
 
     // The state a count of open transactions tells. A query that failed

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 
 using namespace orv;
 
@@ -34,11 +35,12 @@ TEST(TextosPlataforma, EveryLanguageHoldsEveryDescriptionWithItsPlaceholders)
     const auto& ingles = ArmazemTextos::Textos(ArmazemTextos::PastaDoPrograma(), "ADM", 1033);
     for (const int32_t idioma : kIdiomas) {
         const auto& textos = ArmazemTextos::Textos(ArmazemTextos::PastaDoPrograma(), "ADM", idioma);
-        for (int32_t numero = 8200; numero <= 8249; ++numero) {
-            const auto it = textos.find(numero);
-            ASSERT_TRUE(it != textos.end() && !it->second.isEmpty()) << idioma << ": " << numero;
-            EXPECT_EQ(Marcadores(it->second), Marcadores(ingles.at(numero))) << idioma << ": " << numero;
-        }
+        for (const auto& [primeiro, ultimo] : {std::pair{8200, 8249}, std::pair{8350, 8350}, std::pair{8370, 8370}})
+            for (int32_t numero = primeiro; numero <= ultimo; ++numero) {
+                const auto it = textos.find(numero);
+                ASSERT_TRUE(it != textos.end() && !it->second.isEmpty()) << idioma << ": " << numero;
+                EXPECT_EQ(Marcadores(it->second), Marcadores(ingles.at(numero))) << idioma << ": " << numero;
+            }
     }
 }
 
