@@ -28,6 +28,7 @@ QString NomeTipo(TipoVariante tipo)
     case TipoVariante::Texto: return QStringLiteral("String");
     case TipoVariante::Data: return QStringLiteral("Date");
     case TipoVariante::Objecto: return QStringLiteral("Object");
+    case TipoVariante::Bytes: return QStringLiteral("Byte()");
     }
     return QStringLiteral("?");
 }
@@ -84,6 +85,12 @@ RefObjecto Variante::Objecto() const
 {
     if (auto v = std::get_if<RefObjecto>(&Alvo())) return *v;
     Incompativel(Tipo(), TipoVariante::Objecto);
+}
+
+const QByteArray& Variante::Bytes() const
+{
+    if (auto v = std::get_if<QByteArray>(&Alvo())) return *v;
+    Incompativel(Tipo(), TipoVariante::Bytes);
 }
 
 int32_t Variante::ComoInteiro32() const

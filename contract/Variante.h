@@ -1,8 +1,10 @@
 // A late-bound value, as the platform's components pass and return them: empty,
-// null, Boolean, 16- and 32-bit integers, double, text, date or an object, or a
-// reference to a caller's variable that the callee may change.
+// null, Boolean, 16- and 32-bit integers, double, text, date, an object or an
+// array of bytes (a binary value of a database), or a reference to a caller's
+// variable that the callee may change.
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <concepts>
@@ -15,7 +17,7 @@ namespace orv {
 class Objecto;
 using RefObjecto = std::shared_ptr<Objecto>;
 
-enum class TipoVariante { Vazio, Nulo, Booleano, Inteiro16, Inteiro32, Duplo, Texto, Data, Objecto };
+enum class TipoVariante { Vazio, Nulo, Booleano, Inteiro16, Inteiro32, Duplo, Texto, Data, Objecto, Bytes };
 
 QString NomeTipo(TipoVariante tipo);
 
@@ -35,6 +37,7 @@ public:
     Variante(const char* valor) : mValor(QString::fromUtf8(valor)) {}
     Variante(QDateTime valor) : mValor(std::move(valor)) {}
     Variante(RefObjecto valor) : mValor(std::move(valor)) {}
+    Variante(QByteArray valor) : mValor(std::move(valor)) {}
     template <typename T>
         requires(std::derived_from<T, class Objecto> && !std::same_as<T, class Objecto>)
     Variante(std::shared_ptr<T> valor) : mValor(RefObjecto(std::move(valor))) {}
@@ -59,10 +62,12 @@ public:
     const QDateTime& Data() const;
     // An object, or nullptr for an empty object reference.
     RefObjecto Objecto() const;
+    const QByteArray& Bytes() const;
 
     // Conversions as late binding makes them: any number to a 32-bit integer
     // (error 6 when it does not fit, 13 for text that is not a number), any
-    // value but null to text (error 94 for null), numbers and Booleans to
+    // value but null and bytes to text (error 94 for null, 13 for bytes, which
+    // have no text of their own), numbers and Booleans to
     // Boolean.
     int32_t ComoInteiro32() const;
     QString ComoTexto() const;
@@ -74,7 +79,7 @@ public:
     Variante Valor() const;
 
 private:
-    using Dados = std::variant<std::monostate, Nulo, bool, int16_t, int32_t, double, QString, QDateTime, RefObjecto>;
+    using Dados = std::variant<std::monostate, Nulo, bool, int16_t, int32_t, double, QString, QDateTime, RefObjecto, QByteArray>;
     const Dados& Alvo() const { return mAlvo ? mAlvo->mValor : mValor; }
 
     Dados mValor;

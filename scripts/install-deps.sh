@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs everything Tessaly needs to build, test and be looked at, on Debian.
-# The ODBC drivers for PostgreSQL and SQLite are for the tests of ODBC instances.
+# The ODBC drivers for PostgreSQL, MariaDB and SQLite, and the MariaDB server,
+# are for the tests of ODBC instances.
 # Safe to run again: apt skips what is there, the font registration is rewritten only when it changes.
 set -euo pipefail
 
@@ -10,9 +11,11 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-translations-l10n
   libsqlite3-dev sqlite3
   libpq-dev postgresql
   unixodbc unixodbc-dev odbc-postgresql libsqliteodbc
+  mariadb-server odbc-mariadb
   libsodium-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb imagemagick x11-utils xdg-utils

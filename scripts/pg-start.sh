@@ -19,18 +19,10 @@ if [ -z "$pgbin" ] || [ ! -x "$pgbin/initdb" ]; then
   exit 1
 fi
 
-# A port nobody listens on, from 55432 up. Connecting tells only that nobody
-# listens: a client socket may still hold the port, so a server that cannot
-# bind it is started again on the next one.
-port_free() { ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+# A port nobody listens on, from 55432 up (free-port.sh).
 port=${TESSALY_PG_PORT_WANTED:-55432}
 last_port=$((port + 100))
-next_free_port() {
-  while ! port_free "$port"; do
-    port=$((port + 1))
-    if [ "$port" -gt "$last_port" ]; then fail "no free port up to $last_port"; fi
-  done
-}
+. "$(dirname "$0")/free-port.sh"
 
 dir=$(mktemp -d "${TMPDIR:-/tmp}/tessaly-pg.XXXXXX")
 runas=()

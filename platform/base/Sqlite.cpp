@@ -1,6 +1,7 @@
 #include "platform/base/Sqlite.h"
 
 #include "contract/Erro.h"
+#include "platform/base/TextosPlataforma.h"
 
 #include <sqlite3.h>
 
@@ -25,14 +26,14 @@ BdSqlite::BdSqlite(QByteArray caminho, int flags, ErrosSqlite erros)
     const int rc = sqlite3_open_v2(mCaminho.constData(), &bd, flags | SQLITE_OPEN_EXRESCODE, nullptr);
     mBd.reset(bd);  // sqlite hands out a handle even on failure, to read the message from
     if (rc != SQLITE_OK) {
-        if (!bd) Levanta(mErros.acesso, mErros.origem, QStringLiteral("Cannot open %1: out of memory").arg(Ficheiro()));
-        Falha(QStringLiteral("open"));
+        if (!bd) Levanta(mErros.acesso, mErros.origem, TextoPlataforma(8232, "Cannot open @1@: out of memory", {Ficheiro()}));
+        Falha(8234, "Cannot open @1@: @2@");
     }
 }
 
 void BdSqlite::Executa(const char* sql)
 {
-    if (sqlite3_exec(Handle(), sql, nullptr, nullptr, nullptr) != SQLITE_OK) Falha(QStringLiteral("run a command on"));
+    if (sqlite3_exec(Handle(), sql, nullptr, nullptr, nullptr) != SQLITE_OK) Falha(8235, "Cannot run a command on @1@: @2@");
 }
 
 QString BdSqlite::Mensagem() const
@@ -45,13 +46,13 @@ int BdSqlite::CodigoExtendido() const
     return sqlite3_extended_errcode(Handle());
 }
 
-void BdSqlite::Falha(const QString& accao) const
+void BdSqlite::Falha(int32_t texto, const char* ingles) const
 {
     const int primario = CodigoExtendido() & 0xFF;
     if (primario == SQLITE_CORRUPT || primario == SQLITE_NOTADB)
         Levanta(mErros.danificado, mErros.origem,
-                QStringLiteral("%1 is damaged or is not a database (%2)").arg(Ficheiro(), Mensagem()));
-    Levanta(mErros.acesso, mErros.origem, QStringLiteral("Cannot %1 %2: %3").arg(accao, Ficheiro(), Mensagem()));
+                TextoPlataforma(8233, "@1@ is damaged or is not a database (@2@)", {Ficheiro(), Mensagem()}));
+    Levanta(mErros.acesso, mErros.origem, TextoPlataforma(texto, ingles, {Ficheiro(), Mensagem()}));
 }
 
 BdSqlite::Guardadas::~Guardadas()
@@ -70,7 +71,7 @@ sqlite3_stmt* BdSqlite::TomaInstrucao(const char* sql)
     }
     sqlite3_stmt* instrucao = nullptr;
     if (sqlite3_prepare_v3(Handle(), sql, -1, SQLITE_PREPARE_PERSISTENT, &instrucao, nullptr) != SQLITE_OK)
-        Falha(QStringLiteral("prepare a query on"));
+        Falha(8236, "Cannot prepare a query on @1@: @2@");
     return instrucao;
 }
 
@@ -95,13 +96,13 @@ Instrucao& Instrucao::Liga(int i, const QString& texto)
     const QByteArray utf8 = texto.toUtf8();
     if (sqlite3_bind_text(mInstrucao.get(), i, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT) !=
         SQLITE_OK)
-        mBd.Falha(QStringLiteral("bind a parameter on"));
+        mBd.Falha(8237, "Cannot bind a parameter on @1@: @2@");
     return *this;
 }
 
 Instrucao& Instrucao::Liga(int i, int64_t valor)
 {
-    if (sqlite3_bind_int64(mInstrucao.get(), i, valor) != SQLITE_OK) mBd.Falha(QStringLiteral("bind a parameter on"));
+    if (sqlite3_bind_int64(mInstrucao.get(), i, valor) != SQLITE_OK) mBd.Falha(8237, "Cannot bind a parameter on @1@: @2@");
     return *this;
 }
 
@@ -109,13 +110,13 @@ Instrucao& Instrucao::Liga(int i, const QByteArray& blob)
 {
     if (sqlite3_bind_blob(mInstrucao.get(), i, blob.constData(), static_cast<int>(blob.size()), SQLITE_TRANSIENT) !=
         SQLITE_OK)
-        mBd.Falha(QStringLiteral("bind a parameter on"));
+        mBd.Falha(8237, "Cannot bind a parameter on @1@: @2@");
     return *this;
 }
 
 Instrucao& Instrucao::LigaNulo(int i)
 {
-    if (sqlite3_bind_null(mInstrucao.get(), i) != SQLITE_OK) mBd.Falha(QStringLiteral("bind a parameter on"));
+    if (sqlite3_bind_null(mInstrucao.get(), i) != SQLITE_OK) mBd.Falha(8237, "Cannot bind a parameter on @1@: @2@");
     return *this;
 }
 
@@ -124,7 +125,7 @@ bool Instrucao::Passo()
     const int rc = sqlite3_step(mInstrucao.get());
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    mBd.Falha(QStringLiteral("read or write"));
+    mBd.Falha(8238, "Cannot read or write @1@: @2@");
 }
 
 void Instrucao::Executa()

@@ -46,8 +46,9 @@ public:
     QString Mensagem() const;
     int CodigoExtendido() const;
 
-    // Raises the error of the last failure, naming the file and what was tried.
-    [[noreturn]] void Falha(const QString& accao) const;
+    // Raises the error of the last failure: platform text `texto` (`ingles`
+    // without the store), its @1@ the file and @2@ SQLite's message.
+    [[noreturn]] void Falha(int32_t texto, const char* ingles) const;
 
     // A prepared statement of `sql`: one this connection kept from an earlier
     // use when there is one, since preparing costs more than a small query.

@@ -2,6 +2,7 @@
 #include "platform/catalog/Catalogo.h"
 
 #include "platform/base/ErrosPlataforma.h"
+#include "platform/base/TextosPlataforma.h"
 #include "platform/catalog/Nomes.h"
 
 #include <QDir>
@@ -260,8 +261,8 @@ QString Catalogo::PastaInstalacao()
     // Decoded any other way, it would name another folder than the one meant.
     if (!definida.isEmpty() && !definida.isValidUtf8())
         Levanta(ErroPlataforma::CatalogoInacessivel, kOrigem,
-                QStringLiteral("ORVANTA_HOME is not UTF-8 text: %1; name the installation folder in UTF-8")
-                    .arg(CitaBytes(definida)));
+                TextoPlataforma(8240, "ORVANTA_HOME is not UTF-8 text: @1@; name the installation folder in UTF-8",
+                                {CitaBytes(definida)}));
     if (!definida.isEmpty()) return QDir::cleanPath(QString::fromUtf8(definida));
     return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                            QStringLiteral("/orvanta"));
@@ -286,7 +287,7 @@ std::shared_ptr<Catalogo> Catalogo::Abre(const QString& pasta, Modo modo)
     const QFileInfo info(ficheiro);
     if (!info.exists())
         Levanta(ErroPlataforma::CatalogoInacessivel, kOrigem,
-                QStringLiteral("There is no ORVANTA installation at %1 (%2 does not exist)").arg(pasta, ficheiro));
+                TextoPlataforma(8239, "There is no ORVANTA installation at @1@ (@2@ does not exist)", {pasta, ficheiro}));
     if (!info.isFile()) Invalido(ficheiro, QStringLiteral("is not a file"));
     // Before anything is written, so that no journal is made with the old mode.
     const QStringList apertados = modo == Modo::Escrita ? TornaPrivado(ficheiro) : QStringList();

@@ -1,5 +1,6 @@
 // Instances and what they hold: users, companies, fiscal years.
 #include "platform/base/ErrosPlataforma.h"
+#include "platform/base/TextosPlataforma.h"
 #include "platform/catalog/Catalogo.h"
 #include "platform/catalog/LinhaCatalogo.h"
 #include "platform/catalog/Nomes.h"
@@ -213,7 +214,8 @@ Instancia Catalogo::ExigeInstancia(const QString& versao, int32_t linha, const Q
 {
     if (auto instancia = ProcuraInstancia(versao, linha, nome)) return *instancia;
     Levanta(ErroPlataforma::InstanciaDesconhecida, origem,
-            QStringLiteral("There is no instance %1 of release %2, product line %3").arg(CitaValor(nome), versao).arg(linha));
+            TextoPlataforma(8245, "There is no instance @1@ of release @2@, product line @3@",
+                            {CitaValor(nome), versao, QString::number(linha)}));
 }
 
 std::vector<Instancia> Catalogo::Instancias()
@@ -436,7 +438,7 @@ QString Catalogo::AdicionaExercicio(const Instancia& instancia, const QString& c
     existe.Liga(1, instancia.id).Liga(2, codigo);
     if (!existe.Passo())
         Levanta(ErroPlataforma::EmpresaDesconhecida, kOrigem,
-                QStringLiteral("Instance %1 has no company with code %2").arg(instancia.nome, codigo));
+                TextoPlataforma(8246, "Instance @1@ has no company with code @2@", {instancia.nome, codigo}));
     const QString baseDados = BaseDadosDoExercicio(codigo, ano);
     Instrucao i(mBd, "INSERT INTO fiscal_years (instance_id, code, year, database) VALUES (?1, ?2, ?3, ?4)");
     i.Liga(1, instancia.id).Liga(2, codigo).Liga(3, int64_t{ano}).Liga(4, baseDados);
@@ -462,9 +464,8 @@ Catalogo::Contagens Catalogo::RemoveInstancia(const Instancia& instancia)
     i.Executa();
     if (sqlite3_changes(mBd.Handle()) != 1)
         Levanta(ErroPlataforma::InstanciaDesconhecida, kOrigem,
-                QStringLiteral("There is no instance %1 of release %2, product line %3")
-                    .arg(CitaValor(instancia.nome), instancia.versao)
-                    .arg(instancia.linha));
+                TextoPlataforma(8245, "There is no instance @1@ of release @2@, product line @3@",
+                                {CitaValor(instancia.nome), instancia.versao, QString::number(instancia.linha)}));
     return removidas;
 }
 
@@ -479,7 +480,7 @@ int64_t Catalogo::RemoveEmpresa(const Instancia& instancia, const QString& codig
     i.Executa();
     if (sqlite3_changes(mBd.Handle()) != 1)
         Levanta(ErroPlataforma::EmpresaDesconhecida, kOrigem,
-                QStringLiteral("Instance %1 has no company with code %2").arg(instancia.nome, CitaValor(codigo)));
+                TextoPlataforma(8246, "Instance @1@ has no company with code @2@", {instancia.nome, CitaValor(codigo)}));
     return exercicios;
 }
 

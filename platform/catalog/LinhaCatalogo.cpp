@@ -1,6 +1,7 @@
 #include "platform/catalog/LinhaCatalogo.h"
 
 #include "platform/base/ErrosPlataforma.h"
+#include "platform/base/TextosPlataforma.h"
 #include "platform/catalog/Nomes.h"
 
 #include <QStringList>
@@ -33,7 +34,7 @@ QString LinhaCatalogo::Texto(int coluna, const char* nome) const
     // The bytes as stored: SQLite hands a text's bytes out as they are.
     const QByteArrayView bytes = mInstrucao.Bytes(coluna);
     if (!bytes.isValidUtf8())
-        Recusa(QStringLiteral("The %1 %2 is not UTF-8 text").arg(QLatin1String(nome), CitaBytes(bytes.toByteArray())));
+        Recusa(TextoPlataforma(8242, "The @1@ @2@ is not UTF-8 text", {QString::fromLatin1(nome), CitaBytes(bytes.toByteArray())}));
     return QString::fromUtf8(bytes);
 }
 
@@ -44,9 +45,9 @@ int32_t LinhaCatalogo::Inteiro32(int coluna, const char* nome) const
     bool ok = EInteiro(bytes);
     const qlonglong valor = ok ? bytes.toLongLong(&ok) : 0;
     if (!ok || valor < INT32_MIN || valor > INT32_MAX)
-        Recusa(QStringLiteral("The %1 %2 is not a whole number of 32 bits")
-                   .arg(QLatin1String(nome),
-                        mInstrucao.ENulo(coluna) ? QStringLiteral("NULL") : CitaBytes(bytes.toByteArray())));
+        Recusa(TextoPlataforma(8243, "The @1@ @2@ is not a whole number of 32 bits",
+                               {QString::fromLatin1(nome),
+                                mInstrucao.ENulo(coluna) ? QStringLiteral("NULL") : CitaBytes(bytes.toByteArray())}));
     return static_cast<int32_t>(valor);
 }
 
@@ -54,9 +55,9 @@ bool LinhaCatalogo::Booleano(int coluna, const char* nome) const
 {
     const QByteArrayView bytes = mInstrucao.Bytes(coluna);
     if (bytes != "0" && bytes != "1")
-        Recusa(QStringLiteral("The %1 flag %2 is neither 0 nor 1")
-                   .arg(QLatin1String(nome),
-                        mInstrucao.ENulo(coluna) ? QStringLiteral("NULL") : CitaBytes(bytes.toByteArray())));
+        Recusa(TextoPlataforma(8244, "The @1@ flag @2@ is neither 0 nor 1",
+                               {QString::fromLatin1(nome),
+                                mInstrucao.ENulo(coluna) ? QStringLiteral("NULL") : CitaBytes(bytes.toByteArray())}));
     return bytes == "1";
 }
 
@@ -69,9 +70,9 @@ void LinhaCatalogo::Recusa(const QString& porque) const
                       (mChaves[k].texto || !EInteiro(valor) ? CitaBytes(valor) : QString::fromLatin1(valor));
     }
     Levanta(ErroPlataforma::CatalogoInvalido, QStringLiteral("ORVANTA.Catalogo"),
-            QStringLiteral("The catalog %1 holds a row it does not accept, in table %2 (%3): %4. Correct or remove "
-                           "that row (orvanta-admin never writes one like it)")
-                .arg(mBd.Ficheiro(), QLatin1String(mTabela), chaves.join(QStringLiteral(", ")), porque));
+            TextoPlataforma(8241, "The catalog @1@ holds a row it does not accept, in table @2@ (@3@): @4@. Correct or "
+                                  "remove that row (orvanta-admin never writes one like it)",
+                            {mBd.Ficheiro(), QString::fromLatin1(mTabela), chaves.join(QStringLiteral(", ")), porque}));
 }
 
 }  // namespace orv

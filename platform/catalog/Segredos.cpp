@@ -1,6 +1,7 @@
 #include "platform/catalog/Segredos.h"
 
 #include "platform/base/ErrosPlataforma.h"
+#include "platform/base/TextosPlataforma.h"
 
 #include <sodium.h>
 
@@ -13,7 +14,7 @@ void IniciaSodium()
 {
     // Safe to call again; it only fails when the system has no random source.
     if (sodium_init() < 0)
-        Levanta(ErroPlataforma::CatalogoInacessivel, kOrigem, QStringLiteral("The cryptography library cannot start"));
+        Levanta(ErroPlataforma::CatalogoInacessivel, kOrigem, TextoPlataforma(8249, "The cryptography library cannot start"));
 }
 }  // namespace
 

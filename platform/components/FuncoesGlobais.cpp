@@ -1,6 +1,6 @@
 #include "platform/components/FuncoesGlobais.h"
 
-#include "platform/components/ArmazemTextos.h"
+#include "platform/base/ArmazemTextos.h"
 
 #include <cmath>
 #include <span>

@@ -1,6 +1,7 @@
 #include "platform/components/ServicoDados.h"
 
 #include "platform/base/ErrosPlataforma.h"
+#include "platform/base/TextosPlataforma.h"
 #include "platform/catalog/Nomes.h"
 #include "platform/components/ArgumentoLinha.h"
 #include "platform/connection/LigacaoOdbc.h"
@@ -57,11 +58,11 @@ using Estado = ServicoDados::Estado;
 [[noreturn]] void LevantaAmbigua(const Estado& e, const QString& codigo)
 {
     Levanta(ErroPlataforma::EmpresaAmbigua, e.Classe(),
-            QStringLiteral("Company code %1 names different databases in the instances of release %2, product line %3: "
-                           "%4; the platform names no company's database in that line until one is removed")
-                .arg(CitaValor(codigo), e.versao.codigo)
-                .arg(e.linha)
-                .arg(e.basesPorCodigo->Da(codigo).join(QStringLiteral(", "))));
+            TextoPlataforma(8248, "Company code @1@ names different databases in the instances of release @2@, product "
+                                  "line @3@: @4@; the platform names no company's database in that line until one is "
+                                  "removed",
+                            {CitaValor(codigo), e.versao.codigo, QString::number(e.linha),
+                             e.basesPorCodigo->Da(codigo).join(QStringLiteral(", "))}));
 }
 
 // The company code's database, among the instances of the opened release
@@ -74,9 +75,8 @@ QString NomeBaseDados(Estado& e, const QString& codigo)
     if (!e.basesPorCodigo->Ambigua().isEmpty()) LevantaAmbigua(e, e.basesPorCodigo->Ambigua());
     if (QString unica = e.basesPorCodigo->Unica(codigo); !unica.isEmpty()) return unica;
     Levanta(ErroPlataforma::EmpresaDesconhecida, e.Classe(),
-            QStringLiteral("There is no company with code %1 in release %2, product line %3")
-                .arg(CitaValor(codigo), e.versao.codigo)
-                .arg(e.linha));
+            TextoPlataforma(8247, "There is no company with code @1@ in release @2@, product line @3@",
+                            {CitaValor(codigo), e.versao.codigo, QString::number(e.linha)}));
 }
 
 // The instance of that name, read from the catalog once per opening. A run

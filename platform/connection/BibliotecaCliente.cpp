@@ -1,6 +1,7 @@
 #include "platform/connection/BibliotecaCliente.h"
 
 #include "platform/base/ErrosPlataforma.h"
+#include "platform/base/TextosPlataforma.h"
 
 #include <QString>
 
@@ -11,6 +12,14 @@ namespace orv {
 namespace {
 
 const QString kOrigem = QStringLiteral("ADODB.Connection");
+
+// The library's name in the platform's language.
+QString NomeBiblioteca(const char* descricao)
+{
+    if (qstrcmp(descricao, "PostgreSQL client library") == 0) return TextoPlataforma(8202, descricao);
+    if (qstrcmp(descricao, "ODBC driver manager") == 0) return TextoPlataforma(8203, descricao);
+    return QString::fromUtf8(descricao);
+}
 
 QString UltimoErro()
 {
@@ -25,8 +34,8 @@ BibliotecaCliente::BibliotecaCliente(const char* soname, const char* descricao)
 {
     if (!mBiblioteca)
         Levanta(ErroPlataforma::LigacaoFalhou, kOrigem,
-                QStringLiteral("The %1 (%2) cannot be loaded: %3")
-                    .arg(QLatin1String(descricao), QLatin1String(soname), UltimoErro()));
+                TextoPlataforma(8200, "The @1@ (@2@) cannot be loaded: @3@",
+                                {NomeBiblioteca(descricao), QString::fromUtf8(soname), UltimoErro()}));
 }
 
 void* BibliotecaCliente::Simbolo(const char* nome) const
@@ -34,8 +43,8 @@ void* BibliotecaCliente::Simbolo(const char* nome) const
     void* simbolo = ::dlsym(mBiblioteca, nome);
     if (!simbolo)
         Levanta(ErroPlataforma::LigacaoFalhou, kOrigem,
-                QStringLiteral("The %1 (%2) has no function %3: %4")
-                    .arg(QLatin1String(mDescricao), QLatin1String(mSoname), QLatin1String(nome), UltimoErro()));
+                TextoPlataforma(8201, "The @1@ (@2@) has no function @3@: @4@",
+                                {NomeBiblioteca(mDescricao), QString::fromUtf8(mSoname), QString::fromUtf8(nome), UltimoErro()}));
     return simbolo;
 }
 

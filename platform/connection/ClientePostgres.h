@@ -18,6 +18,7 @@ namespace orv {
     X(PQfname) \
     X(PQfreeCancel) \
     X(PQfreemem) \
+    X(PQftype) \
     X(PQgetCancel) \
     X(PQgetCopyData) \
     X(PQgetResult) \
@@ -35,7 +36,8 @@ namespace orv {
     X(PQsetNoticeReceiver) \
     X(PQsetSingleRowMode) \
     X(PQstatus) \
-    X(PQtransactionStatus)
+    X(PQtransactionStatus) \
+    X(PQunescapeBytea)
 
 ORV_TABELA_CLIENTE(Libpq, Pq, "libpq.so.5", "PostgreSQL client library", ORV_FUNCOES_LIBPQ)
 

@@ -1,6 +1,7 @@
 #include "platform/connection/LigacaoOdbc.h"
 
 #include "platform/base/ErrosPlataforma.h"
+#include "platform/base/TextosPlataforma.h"
 #include "platform/connection/ClienteOdbc.h"
 #include "platform/connection/CopiaCliente.h"
 #include "platform/connection/PosicaoTexto.h"
@@ -74,7 +75,7 @@ bool SoInforma(SQLRETURN retorno, const QString& estado)
 // Appends every diagnostic record of the handle, each as one item, after a
 // call that returned `retorno`; those that only inform are marked, unless
 // the caller tells a failure with them. Gives how many it appended.
-size_t RecolheDiagnosticos(const Punho& punho, SQLRETURN retorno, std::vector<ErroBd>& erros, bool marca = true)
+size_t RecolheDiagnosticos(const Punho& punho, SQLRETURN retorno, std::vector<ItemErro>& erros, bool marca = true)
 {
     size_t recolhidos = 0;
     std::vector<SQLWCHAR> mensagem(1024);
@@ -92,9 +93,8 @@ size_t RecolheDiagnosticos(const Punho& punho, SQLRETURN retorno, std::vector<Er
         if (!SQL_SUCCEEDED(r)) break;
         const QString sqlState = DeLargo(estado, 5);
         const qsizetype lidos = std::min<qsizetype>(tamanho, static_cast<qsizetype>(mensagem.size()) - 1);
-        QString descricao = QStringLiteral("SQLSTATE %1: %2").arg(sqlState, DeLargo(mensagem.data(), lidos).trimmed());
-        if (marca && SoInforma(retorno, sqlState)) descricao = QStringLiteral("WARNING: ") + descricao;
-        erros.push_back({static_cast<int32_t>(nativo), descricao});
+        erros.push_back({static_cast<int32_t>(nativo), DeLargo(mensagem.data(), lidos).trimmed(), sqlState,
+                         marca && SoInforma(retorno, sqlState) ? QStringLiteral("WARNING") : QStringLiteral("ERROR")});
         ++recolhidos;
     }
     return recolhidos;
@@ -103,11 +103,11 @@ size_t RecolheDiagnosticos(const Punho& punho, SQLRETURN retorno, std::vector<Er
 // The records of a failed call, joined on one line, for a raised message.
 QString MensagensDe(const Punho& punho, SQLRETURN retorno)
 {
-    std::vector<ErroBd> erros;
+    std::vector<ItemErro> erros;
     RecolheDiagnosticos(punho, retorno, erros, false);
     QStringList textos;
-    for (const ErroBd& e : erros) textos << e.descricao;
-    if (textos.isEmpty()) return QStringLiteral("the driver manager gave no message (return code %1)").arg(retorno);
+    for (const ItemErro& e : erros) textos << TextoDoItem(e);
+    if (textos.isEmpty()) return TextoPlataforma(8220, "the driver manager gave no message (return code @1@)", {QString::number(retorno)});
     return textos.join(QStringLiteral("; "));
 }
 
@@ -140,21 +140,24 @@ std::optional<QString> CaminhoQueAltera(SQLHDBC ligacao, const QString& texto)
     const auto fim = std::find(volta.begin(), volta.end(), SQLWCHAR(0));
     if (SQL_SUCCEEDED(r) && fim != volta.end() && DeLargo(volta.data(), fim - volta.begin()) == prova)
         return std::nullopt;
-    return QStringLiteral("The text was not sent: it holds characters beyond ASCII, and the ODBC driver manager %1. "
-                          "Use the driver's Unicode version, or run in a UTF-8 locale for characters up to U+FFFF")
-        .arg(SQL_SUCCEEDED(r) ? QStringLiteral("would not pass them to the driver unchanged")
-                              : QStringLiteral("cannot show that it passes them to the driver unchanged "
-                                               "(SQLNativeSqlW, return code %1)").arg(r));
+    return TextoPlataforma(8221, "The text was not sent: it holds characters beyond ASCII, and the ODBC driver manager "
+                                 "@1@. Use the driver's Unicode version, or run in a UTF-8 locale for characters up to "
+                                 "U+FFFF",
+                           {SQL_SUCCEEDED(r) ? TextoPlataforma(8222, "would not pass them to the driver unchanged")
+                                             : TextoPlataforma(8223, "cannot show that it passes them to the driver "
+                                                                     "unchanged (SQLNativeSqlW, return code @1@)",
+                                                               {QString::number(r)})});
 }
 
 // What the server is, to know how to ask it whether a transaction is open.
-enum class Motor { Postgres, SqlServer, Sqlite, Outro };
+enum class Motor { Postgres, SqlServer, Sqlite, MariaDb, Outro };
 
 Motor MotorDe(const QString& nome)
 {
     if (nome.startsWith(QLatin1String("PostgreSQL"), Qt::CaseInsensitive)) return Motor::Postgres;
     if (nome.contains(QLatin1String("SQL Server"), Qt::CaseInsensitive)) return Motor::SqlServer;
     if (nome.startsWith(QLatin1String("SQLite"), Qt::CaseInsensitive)) return Motor::Sqlite;
+    if (nome.startsWith(QLatin1String("MariaDB"), Qt::CaseInsensitive)) return Motor::MariaDb;
     return Motor::Outro;
 }
 
@@ -163,7 +166,7 @@ public:
     explicit LigacaoOdbc(const ParametrosOdbc& p)
     {
         if (!mAmbiente.get())
-            Levanta(ErroPlataforma::LigacaoFalhou, kOrigem, QStringLiteral("The ODBC driver manager cannot start"));
+            Levanta(ErroPlataforma::LigacaoFalhou, kOrigem, TextoPlataforma(8224, "The ODBC driver manager cannot start"));
         odbc::SQLSetEnvAttr(mAmbiente.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
         mLigacao = std::make_unique<Punho>(SQL_HANDLE_DBC, mAmbiente.get());
         if (!mLigacao->get())
@@ -176,17 +179,15 @@ public:
         // last, would be lost.
         if (texto.size() > kMaximoTextoLigacaoOdbc)
             Levanta(ErroPlataforma::LigacaoFalhou, kOrigem,
-                    QStringLiteral("Cannot connect to database %1 through ODBC: the connection string is %2 UTF-16 units "
-                                   "long, and the ODBC driver manager takes at most %3")
-                        .arg(p.baseDados)
-                        .arg(texto.size())
-                        .arg(kMaximoTextoLigacaoOdbc));
+                    TextoPlataforma(8225, "Cannot connect to database @1@ through ODBC: the connection string is @2@ "
+                                          "UTF-16 units long, and the ODBC driver manager takes at most @3@",
+                                    {p.baseDados, QString::number(texto.size()), QString::number(kMaximoTextoLigacaoOdbc)}));
         const SQLRETURN r = odbc::SQLDriverConnectW(mLigacao->get(), nullptr, const_cast<SQLWCHAR*>(Largo(texto)), SQL_NTS,
                                               nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
         if (!SQL_SUCCEEDED(r))
             Levanta(ErroPlataforma::LigacaoFalhou, kOrigem,
-                    QStringLiteral("Cannot connect to database %1 through ODBC (%2): %3")
-                        .arg(p.baseDados, p.ligacao, MensagensDe(*mLigacao, r)));
+                    TextoPlataforma(8226, "Cannot connect to database @1@ through ODBC (@2@): @3@",
+                                    {p.baseDados, p.ligacao, MensagensDe(*mLigacao, r)}));
         mLigacao->MarcaLigado();
         // Autocommit is every driver's default; said again, since a data
         // source's settings could turn it off, and a text's work would then
@@ -194,8 +195,8 @@ public:
         if (!SQL_SUCCEEDED(odbc::SQLSetConnectAttrW(mLigacao->get(), SQL_ATTR_AUTOCOMMIT,
                                               reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0)))
             Levanta(ErroPlataforma::LigacaoFalhou, kOrigem,
-                    QStringLiteral("Database %1 through ODBC cannot be put in autocommit: %2")
-                        .arg(p.baseDados, MensagensDe(*mLigacao, SQL_ERROR)));
+                    TextoPlataforma(8227, "Database @1@ through ODBC cannot be put in autocommit: @2@",
+                                    {p.baseDados, MensagensDe(*mLigacao, SQL_ERROR)}));
         SQLWCHAR nome[256] = {};
         SQLSMALLINT tamanhoNome = 0;
         if (SQL_SUCCEEDED(odbc::SQLGetInfoW(mLigacao->get(), SQL_DBMS_NAME, nome, sizeof nome, &tamanhoNome)))
@@ -203,24 +204,33 @@ public:
     }
 
 protected:
-    bool ExecutaTexto(const QString& texto, std::vector<ErroBd>& erros) override
+    bool ExecutaTexto(const QString& texto, std::vector<ItemErro>& erros) override
     {
         if (!mLigacao) {
-            erros.push_back({0, QStringLiteral("The connection was closed after the last text, whose end it could not "
-                                               "tell; nothing of this text was sent")});
+            erros.push_back({0, TextoPlataforma(8228, "The connection was closed after the last text, whose end it "
+                                                      "could not tell; nothing of this text was sent")});
             return false;
         }
         if (const std::optional<QString> altera = CaminhoQueAltera(mLigacao->get(), texto)) {
             erros.push_back({0, *altera});
             return false;
         }
+        // Rather than run and then fail as its rows come ("Received an
+        // unsupported type"): that driver hands over no value as text.
+        if (QuerLinhas() && ControladorAnsiPostgres()) {
+            erros.push_back({0, TextoPlataforma(8370, "The text was not sent: the ANSI psqlODBC driver (psqlodbca.so) "
+                                                      "cannot hand over the values of its rows. Use its Unicode driver, "
+                                                      "psqlodbcw.so")});
+            return false;
+        }
         if (mMotor == Motor::Postgres) {
             if (const std::optional<qsizetype> copia = CopiaDoCliente(texto)) {
-                erros.push_back({0, QStringLiteral("The text was not sent: its COPY statement on line %1 takes its data "
-                                                   "from the client (FROM STDIN) or gives it to the client (TO STDOUT), "
-                                                   "which ODBC cannot carry and psqlODBC never returns from; copy to or "
-                                                   "from a file on the server instead")
-                                        .arg(LinhaDe(texto, *copia))});
+                erros.push_back({0, TextoPlataforma(8229, "The text was not sent: its COPY statement on line @1@ takes "
+                                                          "its data from the client (FROM STDIN) or gives it to the "
+                                                          "client (TO STDOUT), which ODBC cannot carry and psqlODBC "
+                                                          "never returns from; copy to or from a file on the server "
+                                                          "instead",
+                                                    {QString::number(LinhaDe(texto, *copia))})});
                 return false;
             }
         }
@@ -237,9 +247,9 @@ protected:
         if (r == SQL_NEED_DATA || r == SQL_STILL_EXECUTING || r == SQL_INVALID_HANDLE) {
             // A parameter marker waiting for data, or a call the driver did
             // not finish: the text did not run as one whole command.
-            erros.push_back({0, QStringLiteral("The driver did not run the text (return code %1); a '?' outside quotes "
-                                               "is a parameter marker to ODBC")
-                                    .arg(r)});
+            erros.push_back({0, TextoPlataforma(8230, "The driver did not run the text (return code @1@); a '?' "
+                                                      "outside quotes is a parameter marker to ODBC",
+                                                {QString::number(r)})});
             return false;
         }
         // Every result to its end: a batch's later statement can fail only
@@ -259,7 +269,7 @@ protected:
         return correu;
     }
 
-    std::optional<ErroBd> TerminaTransaccaoDeixada() override
+    std::optional<ItemErro> TerminaTransaccaoDeixada() override
     {
         switch (EstadoTransaccao()) {
         case Estado::Fechada:
@@ -274,12 +284,21 @@ protected:
             return LigacaoPerdida();
         case Estado::Desconhecido:
             break;
+        case Estado::NaoVerificavel:
+            // Nothing is claimed: the text's outcome stands, and the log
+            // says what could not be checked.
+            return ItemErro{0,
+                            TextoPlataforma(8350, "The server's engine gives no way to tell whether the text left a "
+                                                  "transaction open; it could not be checked, and a transaction left "
+                                                  "open would end uncommitted when the connection closes"),
+                            {}, QStringLiteral("INFO")};
         }
         // No state to trust: closing the connection ends whatever is open,
         // and the server keeps nothing of it.
         mLigacao.reset();
-        return ErroBd{0, QStringLiteral("The connection cannot tell whether the text left a transaction open; it was "
-                                        "closed, and the server rolls back whatever the text had not committed")};
+        return ItemErro{0, TextoPlataforma(8231, "The connection cannot tell whether the text left a transaction open; "
+                                               "it was closed, and the server rolls back whatever the text had not "
+                                               "committed")};
     }
 
     void FechaLigacao() override { mLigacao.reset(); }
@@ -315,38 +334,41 @@ private:
         LigacaoOdbc& mDona;
     };
 
-    enum class Estado { Fechada, Aberta, Perdida, Desconhecido };
+    // NaoVerificavel: the engine has no way to be asked.
+    enum class Estado { Fechada, Aberta, Perdida, Desconhecido, NaoVerificavel };
 
     // Appends the records of a call's return; false when the call failed.
-    static bool Toma(const Punho& instrucao, SQLRETURN r, std::vector<ErroBd>& erros)
+    static bool Toma(const Punho& instrucao, SQLRETURN r, std::vector<ItemErro>& erros)
     {
         if (r == SQL_ERROR || r == SQL_SUCCESS_WITH_INFO) RecolheDiagnosticos(instrucao, r, erros);
         return SQL_SUCCEEDED(r) || r == SQL_NO_DATA;
     }
 
     // True when the records from `antes` on are those just before them.
-    static bool Repetido(const std::vector<ErroBd>& erros, size_t antes)
+    static bool Repetido(const std::vector<ItemErro>& erros, size_t antes)
     {
         const size_t novos = erros.size() - antes;
         if (novos > antes) return false;
         for (size_t i = 0; i < novos; ++i)
-            if (erros[antes + i].nativo != erros[antes - novos + i].nativo ||
-                erros[antes + i].descricao != erros[antes - novos + i].descricao)
-                return false;
+            if (erros[antes + i] != erros[antes - novos + i]) return false;
         return true;
     }
 
     // Fetches the rows of the current result, if it has any, handing them
     // to the receiver or dropping them; false when the driver fails while
     // giving them.
-    bool TomaLinhas(const Punho& instrucao, std::vector<ErroBd>& erros)
+    bool TomaLinhas(const Punho& instrucao, std::vector<ItemErro>& erros)
     {
         SQLSMALLINT colunas = 0;
         const SQLRETURN r = odbc::SQLNumResultCols(instrucao.get(), &colunas);
         if (!Toma(instrucao, r, erros)) return false;
         if (colunas == 0) return true;
         const bool entrega = QuerLinhas();
-        if (entrega) ComecaResultado(NomesColunas(instrucao, colunas));
+        std::vector<bool> binarias;
+        if (entrega) {
+            ComecaResultado(NomesColunas(instrucao, colunas), ColunasAlteradas(instrucao, colunas));
+            binarias = ColunasBinarias(instrucao, colunas);
+        }
         for (;;) {
             const SQLRETURN f = odbc::SQLFetch(instrucao.get());
             if (f == SQL_NO_DATA) return true;
@@ -354,11 +376,66 @@ private:
             if (!SQL_SUCCEEDED(f)) return false;
             if (!entrega || !QuerLinhas()) continue;
             std::vector<Variante>& linha = Linha();
-            for (SQLSMALLINT c = 0; c < colunas; ++c)
-                if (!LeValor(instrucao, static_cast<SQLUSMALLINT>(c + 1), linha[static_cast<size_t>(c)], erros))
-                    return false;
+            for (SQLSMALLINT c = 0; c < colunas; ++c) {
+                const auto coluna = static_cast<SQLUSMALLINT>(c + 1);
+                Variante& valor = linha[static_cast<size_t>(c)];
+                if (!LeValor(instrucao, coluna, binarias[static_cast<size_t>(c)], valor, erros)) return false;
+            }
             EntregaLinha();
         }
+    }
+
+    // The columns whose values psqlODBC gives otherwise than the server
+    // wrote them, whatever its settings: a boolean as 1 or 0, a date or
+    // timestamp without its era and with infinity as a date, a timestamp
+    // with time zone without the zone. None for another driver.
+    std::vector<ColunaAlterada> ColunasAlteradas(const Punho& instrucao, SQLSMALLINT colunas) const
+    {
+        std::vector<ColunaAlterada> alteradas;
+        if (!NomeControlador().startsWith(QLatin1String("psqlodbc"), Qt::CaseInsensitive)) return alteradas;
+        for (SQLUSMALLINT c = 1; c <= static_cast<SQLUSMALLINT>(colunas); ++c) {
+            SQLWCHAR nome[64] = {};
+            SQLSMALLINT bytes = 0;
+            odbc::SQLColAttributeW(instrucao.get(), c, SQL_DESC_TYPE_NAME, nome, sizeof nome, &bytes, nullptr);
+            const QString tipo = DeLargo(nome, std::min<qsizetype>(bytes / 2, 63));
+            for (const char* alterado : {"bool", "date", "timestamp", "timestamp without time zone", "timestamptz"})
+                if (tipo == QLatin1String(alterado)) alteradas.push_back({c - 1, tipo});
+        }
+        return alteradas;
+    }
+
+    // The driver's file name, as it gives it.
+    QString NomeControlador() const
+    {
+        SQLWCHAR nome[256] = {};
+        SQLSMALLINT tamanho = 0;
+        if (!SQL_SUCCEEDED(odbc::SQLGetInfoW(mLigacao->get(), SQL_DRIVER_NAME, nome, sizeof nome, &tamanho))) return {};
+        return DeLargo(nome, std::min<qsizetype>(tamanho / 2, 255));
+    }
+
+    // Whether the driver is psqlODBC's ANSI one, which gives no value as
+    // wide text.
+    bool ControladorAnsiPostgres() const
+    {
+        return NomeControlador().compare(QLatin1String("psqlodbca.so"), Qt::CaseInsensitive) == 0;
+    }
+
+    // Which columns hold binary values, read as bytes: as wide text a
+    // driver writes them in a form of its own (psqlODBC in bare
+    // hexadecimal, the SQLite driver as X'...', the same text as a string
+    // of those characters), or fails to convert them. The descriptor's
+    // type, not its concise type, which the SQLite driver gives as SQL_CHAR
+    // for every text and blob column (the two differ only for dates and
+    // intervals).
+    static std::vector<bool> ColunasBinarias(const Punho& instrucao, SQLSMALLINT colunas)
+    {
+        std::vector<bool> binarias(static_cast<size_t>(colunas));
+        for (SQLUSMALLINT c = 1; c <= static_cast<SQLUSMALLINT>(colunas); ++c) {
+            SQLLEN tipo = 0;
+            odbc::SQLColAttributeW(instrucao.get(), c, SQL_DESC_TYPE, nullptr, 0, nullptr, &tipo);
+            binarias[c - 1u] = tipo == SQL_BINARY || tipo == SQL_VARBINARY || tipo == SQL_LONGVARBINARY;
+        }
+        return binarias;
     }
 
     static QStringList NomesColunas(const Punho& instrucao, SQLSMALLINT colunas)
@@ -373,15 +450,20 @@ private:
         return nomes;
     }
 
-    // One value of the current row as text, read in pieces (the driver
-    // writes binary values in hexadecimal); false when the driver fails.
-    static bool LeValor(const Punho& instrucao, SQLUSMALLINT coluna, Variante& valor, std::vector<ErroBd>& erros)
+    // One value of the current row, read in pieces: binary values as their
+    // bytes, others as text; NULL apart from an empty value (length 0).
+    // False when the driver fails.
+    static bool LeValor(const Punho& instrucao, SQLUSMALLINT coluna, bool binario, Variante& valor,
+                        std::vector<ItemErro>& erros)
     {
-        QString texto;
-        SQLWCHAR pedaco[2048];
+        QByteArray lido;
+        // The text's pieces end in a NUL, not counted; bytes have no terminator.
+        const SQLLEN fim = binario ? 0 : static_cast<SQLLEN>(sizeof(SQLWCHAR));
+        char pedaco[8192];
         for (;;) {
             SQLLEN indicador = 0;
-            const SQLRETURN r = odbc::SQLGetData(instrucao.get(), coluna, SQL_C_WCHAR, pedaco, sizeof pedaco, &indicador);
+            const SQLRETURN r = odbc::SQLGetData(instrucao.get(), coluna, binario ? SQL_C_BINARY : SQL_C_WCHAR, pedaco,
+                                                 sizeof pedaco, &indicador);
             if (r == SQL_NO_DATA) break;
             if (!SQL_SUCCEEDED(r)) {
                 Toma(instrucao, r, erros);
@@ -391,13 +473,15 @@ private:
                 valor = Variante(Variante::Nulo{});
                 return true;
             }
-            // A piece that fills the buffer (its end a NUL) is followed by more.
-            const qsizetype cabe = static_cast<qsizetype>(sizeof pedaco / sizeof pedaco[0]) - 1;
-            const qsizetype lidos = indicador == SQL_NO_TOTAL || indicador / 2 > cabe ? cabe : indicador / 2;
-            texto.append(DeLargo(pedaco, lidos));
+            // A piece that fills the buffer is followed by more.
+            const SQLLEN cabe = static_cast<SQLLEN>(sizeof pedaco) - fim;
+            lido.append(pedaco, indicador == SQL_NO_TOTAL || indicador > cabe ? cabe : indicador);
             if (r == SQL_SUCCESS) break;
         }
-        valor = std::move(texto);
+        if (binario)
+            valor = std::move(lido);
+        else
+            valor = DeLargo(reinterpret_cast<const SQLWCHAR*>(lido.constData()), lido.size() / 2);
         return true;
     }
 
@@ -433,10 +517,12 @@ private:
             // BEGIN opens an empty one, ended at once.
             if (!Comando("BEGIN")) return Comando("ROLLBACK") ? Estado::Desconhecido : Estado::Fechada;
             return Estado::Aberta;
+        case Motor::MariaDb:
+            return DaContagem(Numero("SELECT @@in_transaction"));
         case Motor::Outro:
             break;
         }
-        return Estado::Fechada;
+        return Estado::NaoVerificavel;
     }
 
     // The state a count of open transactions tells. A query that failed

@@ -11,10 +11,10 @@
 //
 // Errors: one item per diagnostic record the driver gave while running the
 // text, in order: NativeError is the driver's native error number (SQL
-// Server's own, such as 208; 0 where the driver has none), Description is
-// "SQLSTATE xxxxx: message", led by "WARNING: " for a record that only
-// informs (one the driver gave with a call that succeeded, or of the warning
-// class 01). Last, with NativeError 0, what the connection found after the
+// Server's own, such as 208; 0 where the driver has none), SQLState the
+// record's, Description its message, Severity "WARNING" for a record that
+// only informs (one the driver gave with a call that succeeded, or of the
+// warning class 01), else "ERROR"; Line is Empty. Last, with NativeError 0, what the connection found after the
 // text (a transaction rolled back, a connection the server ended).
 //
 // Not sent at all, the company's failure with one item saying why: on

@@ -1,6 +1,7 @@
 #include "platform/connection/LigacaoPostgres.h"
 
 #include "platform/base/ErrosPlataforma.h"
+#include "platform/base/TextosPlataforma.h"
 #include "platform/connection/ClientePostgres.h"
 #include "platform/connection/PosicaoTexto.h"
 
@@ -8,6 +9,8 @@
 #include <QStringList>
 
 #include <libpq-fe.h>
+#include <memory>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -84,23 +87,21 @@ std::optional<int> LinhaDoResultado(const PGresult* resultado, const TextoEnviad
     return LinhaDe(texto.utf8, onde + ByteDaPosicao(texto, dentro, interna));
 }
 
-ErroBd ErroDoResultado(const PGresult* resultado, const TextoEnviado& texto)
+ItemErro ErroDoResultado(const PGresult* resultado, const TextoEnviado& texto)
 {
     const QString estado = Campo(resultado, PG_DIAG_SQLSTATE);
     QString descricao = Campo(resultado, PG_DIAG_MESSAGE_PRIMARY);
     if (descricao.isEmpty()) descricao = UmaLinha(libpq::PQresultErrorMessage(resultado));
-    if (!estado.isEmpty()) descricao = QStringLiteral("SQLSTATE %1: %2").arg(estado, descricao);
-    // Notices, warnings, a FATAL that ended the session: all but the plain
-    // error say what they are, so that a reader tells them from it.
+    // Notices, warnings, a FATAL that ended the session: the severity as the
+    // server names it in any language.
     QString severidade = Campo(resultado, PG_DIAG_SEVERITY_NONLOCALIZED);
     if (severidade.isEmpty()) severidade = Campo(resultado, PG_DIAG_SEVERITY);  // servers before 9.6
-    if (!severidade.isEmpty() && severidade != QLatin1String("ERROR")) descricao = severidade + QStringLiteral(": ") + descricao;
-    if (const std::optional<int> linha = LinhaDoResultado(resultado, texto)) descricao += IndicaLinha(*linha);
+    if (severidade.isEmpty()) severidade = QStringLiteral("ERROR");
     const QString detalhe = Campo(resultado, PG_DIAG_MESSAGE_DETAIL);
     const QString sugestao = Campo(resultado, PG_DIAG_MESSAGE_HINT);
     if (!detalhe.isEmpty()) descricao += QStringLiteral("; DETAIL: ") + detalhe;
     if (!sugestao.isEmpty()) descricao += QStringLiteral("; HINT: ") + sugestao;
-    return {NumeroSqlState(estado), descricao};
+    return {NumeroSqlState(estado), descricao, estado, severidade, LinhaDoResultado(resultado, texto)};
 }
 
 QString NomeAplicacao()
@@ -124,13 +125,11 @@ public:
                                  espera.constData(),   aplicacao.constData(), "UTF8",                 nullptr};
         mLigacao.reset(libpq::PQconnectdbParams(chaves, valores, 0));
         if (!mLigacao)
-            Levanta(ErroPlataforma::LigacaoFalhou, kOrigem, QStringLiteral("Out of memory connecting to PostgreSQL"));
+            Levanta(ErroPlataforma::LigacaoFalhou, kOrigem, TextoPlataforma(8217, "Out of memory connecting to PostgreSQL"));
         if (libpq::PQstatus(mLigacao.get()) != CONNECTION_OK)
             Levanta(ErroPlataforma::LigacaoFalhou, kOrigem,
-                    QStringLiteral("Cannot connect to database %1 on PostgreSQL server %2 port %3 as %4: %5")
-                        .arg(p.baseDados, p.servidor)
-                        .arg(p.porta)
-                        .arg(p.utilizador, MensagemLigacao()));
+                    TextoPlataforma(8218, "Cannot connect to database @1@ on PostgreSQL server @2@ port @3@ as @4@: @5@",
+                                    {p.baseDados, p.servidor, QString::number(p.porta), p.utilizador, MensagemLigacao()}));
         libpq::PQsetNoticeReceiver(mLigacao.get(), &LigacaoPostgres::RecebeAviso, this);
         // Kept apart from the connection, so that a cancel from another
         // thread never meets the connection being closed.
@@ -149,7 +148,7 @@ public:
 protected:
     // The whole text in one simple query; then every result it gives, to
     // the end, so that every statement is either completed or reported.
-    bool ExecutaTexto(const QString& texto, std::vector<ErroBd>& erros) override
+    bool ExecutaTexto(const QString& texto, std::vector<ItemErro>& erros) override
     {
         const QByteArray utf8 = texto.toUtf8();
         const char* codificacao = libpq::PQparameterStatus(mLigacao.get(), "server_encoding");
@@ -168,7 +167,7 @@ protected:
         return correu;
     }
 
-    std::optional<ErroBd> TerminaTransaccaoDeixada() override
+    std::optional<ItemErro> TerminaTransaccaoDeixada() override
     {
         switch (libpq::PQtransactionStatus(mLigacao.get())) {
         case PQTRANS_IDLE:
@@ -194,7 +193,7 @@ protected:
 
 private:
     // One result of the text; false when it tells that the text failed.
-    bool TomaResultado(const PGresult* resultado, std::vector<ErroBd>& erros)
+    bool TomaResultado(const PGresult* resultado, std::vector<ItemErro>& erros)
     {
         switch (const ExecStatusType estado = libpq::PQresultStatus(resultado)) {
         case PGRES_EMPTY_QUERY:   // nothing but blanks and comments
@@ -233,9 +232,9 @@ private:
         default:
             // Nothing more can be read in a known state: closing makes the
             // server roll back whatever is open, and ends the results.
-            erros.push_back({0, QStringLiteral("The server gave an answer a text cannot take (%1); the connection was "
-                                               "closed")
-                                    .arg(QString::fromUtf8(libpq::PQresStatus(estado)))});
+            erros.push_back({0, TextoPlataforma(8219, "The server gave an answer a text cannot take (@1@); the "
+                                                      "connection was closed",
+                                                {QString::fromUtf8(libpq::PQresStatus(estado))})});
             mLigacao.reset();
             return false;
         }
@@ -250,19 +249,33 @@ private:
         return nomes;
     }
 
-    // The row of a single-row result, as the server wrote its values.
+    // The row of a single-row result, as the server wrote its values; a
+    // bytea as its bytes, whichever form the session's bytea_output gave.
     void EntregaLinha(const PGresult* resultado)
     {
         std::vector<Variante>& linha = Linha();
         for (int c = 0; c < static_cast<int>(linha.size()); ++c)
-            linha[static_cast<size_t>(c)] =
-                libpq::PQgetisnull(resultado, 0, c)
-                    ? Variante(Variante::Nulo{})
-                    : Variante(QString::fromUtf8(libpq::PQgetvalue(resultado, 0, c), libpq::PQgetlength(resultado, 0, c)));
+            linha[static_cast<size_t>(c)] = libpq::PQgetisnull(resultado, 0, c) ? Variante(Variante::Nulo{})
+                                            : libpq::PQftype(resultado, c) == kOidBytea ? Bytes(resultado, c)
+                                            : Variante(QString::fromUtf8(libpq::PQgetvalue(resultado, 0, c),
+                                                                         libpq::PQgetlength(resultado, 0, c)));
         Ligacao::EntregaLinha();
     }
 
-    bool DescartaCopia(std::vector<ErroBd>& erros)
+    static constexpr Oid kOidBytea = 17;
+
+    static Variante Bytes(const PGresult* resultado, int coluna)
+    {
+        size_t tamanho = 0;
+        const auto liberta = [](unsigned char* p) { libpq::PQfreemem(p); };
+        const std::unique_ptr<unsigned char, decltype(liberta)> bytes(
+            libpq::PQunescapeBytea(reinterpret_cast<const unsigned char*>(libpq::PQgetvalue(resultado, 0, coluna)), &tamanho),
+            liberta);
+        if (!bytes) throw std::bad_alloc();
+        return Variante(QByteArray(reinterpret_cast<const char*>(bytes.get()), static_cast<qsizetype>(tamanho)));
+    }
+
+    bool DescartaCopia(std::vector<ItemErro>& erros)
     {
         char* linha = nullptr;
         int tamanho;
@@ -282,12 +295,12 @@ private:
 
     // Where the messages of the running text go, for as long as it runs.
     struct Destino {
-        std::vector<ErroBd>* erros;
+        std::vector<ItemErro>* erros;
         TextoEnviado texto;
     };
     class RecolheAvisos {
     public:
-        RecolheAvisos(LigacaoPostgres& ligacao, std::vector<ErroBd>& erros, TextoEnviado texto) : mLigacao(ligacao)
+        RecolheAvisos(LigacaoPostgres& ligacao, std::vector<ItemErro>& erros, TextoEnviado texto) : mLigacao(ligacao)
         {
             mLigacao.mDestino = Destino{&erros, texto};
         }

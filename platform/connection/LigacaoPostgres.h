@@ -9,10 +9,11 @@
 // lost). NativeError is the message's SQLSTATE read as a base-36 number
 // (digits 0-9, letters A-Z as 10-35: "42P01" is 6844177), so that the five
 // characters fit a Long and can be read back; a message without a SQLSTATE
-// (from libpq itself) has 0. Description is "SQLSTATE xxxxx: message", led by
-// the severity for all but a plain error ("WARNING: SQLSTATE 01000: ..."),
-// then " (line N)" when the server points at a place in the text, then
-// "; DETAIL: ..." and "; HINT: ..." when the server gave them.
+// (from libpq itself) has 0. SQLState is those five characters, Severity the
+// server's (ERROR, FATAL, WARNING, NOTICE, INFO...; in English whatever the
+// server's language), Line the line of the text the server points at (Empty
+// when it points at none), Description the message, then "; DETAIL: ..." and
+// "; HINT: ..." when the server gave them.
 //
 // A text is one simple query: the server runs it as one implicit
 // transaction, save what its own BEGIN, COMMIT and ROLLBACK say; an error

@@ -2,6 +2,7 @@
 
 #include "platform/base/ErrosPlataforma.h"
 #include "platform/base/Sqlite.h"
+#include "platform/base/TextosPlataforma.h"
 #include "platform/connection/PosicaoTexto.h"
 
 #include <cerrno>
@@ -36,13 +37,13 @@ void ExigeExistente(const QByteArray& caminho)
     const bool existe = ::stat(caminho.constData(), &estado) == 0;
     const QString nome = QString::fromUtf8(caminho);
     if (!existe && (errno == ENOENT || errno == ENOTDIR))
-        Levanta(ErroPlataforma::BaseDadosInexistente, kOrigem, QStringLiteral("The database file %1 does not exist").arg(nome));
+        Levanta(ErroPlataforma::BaseDadosInexistente, kOrigem, TextoPlataforma(8210, "The database file @1@ does not exist", {nome}));
     if (existe && S_ISDIR(estado.st_mode))
         Levanta(ErroPlataforma::LigacaoFalhou, kOrigem,
-                QStringLiteral("%1 is a folder, not a database file").arg(nome));
+                TextoPlataforma(8211, "@1@ is a folder, not a database file", {nome}));
     if (existe && !S_ISREG(estado.st_mode))
         Levanta(ErroPlataforma::LigacaoFalhou, kOrigem,
-                QStringLiteral("%1 is not a regular file, so not a database file").arg(nome));
+                TextoPlataforma(8212, "@1@ is not a regular file, so not a database file", {nome}));
 }
 
 // The file opened read-write, never created. A connection is used by the
@@ -70,7 +71,7 @@ void ExigeCabecalho(const BdSqlite& bd)
     sqlite3_file* ficheiro = nullptr;
     if (sqlite3_file_control(bd.Handle(), "main", SQLITE_FCNTL_FILE_POINTER, &ficheiro) != SQLITE_OK || !ficheiro ||
         !ficheiro->pMethods)
-        Levanta(ErroPlataforma::LigacaoFalhou, kOrigem, QStringLiteral("Cannot read %1's header").arg(bd.Ficheiro()));
+        Levanta(ErroPlataforma::LigacaoFalhou, kOrigem, TextoPlataforma(8213, "Cannot read @1@'s header", {bd.Ficheiro()}));
     char cabecalho[sizeof kCabecalho];
     const int lido = ficheiro->pMethods->xRead(ficheiro, cabecalho, sizeof cabecalho, 0);
     if (lido == SQLITE_OK && std::memcmp(cabecalho, kCabecalho, sizeof cabecalho) == 0) return;
@@ -79,10 +80,10 @@ void ExigeCabecalho(const BdSqlite& bd)
         if (ficheiro->pMethods->xFileSize(ficheiro, &tamanho) == SQLITE_OK && tamanho == 0) return;
     } else if (lido != SQLITE_OK) {
         Levanta(ErroPlataforma::LigacaoFalhou, kOrigem,
-                QStringLiteral("Cannot read %1: %2").arg(bd.Ficheiro(), QString::fromUtf8(sqlite3_errstr(lido))));
+                TextoPlataforma(8214, "Cannot read @1@: @2@", {bd.Ficheiro(), QString::fromUtf8(sqlite3_errstr(lido))}));
     }
     Levanta(ErroPlataforma::LigacaoFalhou, kOrigem,
-            QStringLiteral("%1 is not a database: it does not begin with a SQLite database's header").arg(bd.Ficheiro()));
+            TextoPlataforma(8215, "@1@ is not a database: it does not begin with a SQLite database's header", {bd.Ficheiro()}));
 }
 
 // The first token of the statement that starts at `p`: past the blanks and
@@ -121,8 +122,8 @@ QStringList NomesColunas(sqlite3_stmt* instrucao, int colunas)
     return nomes;
 }
 
-// A value of the current row as text: numbers as SQLite writes them, a blob
-// as "\x" and its bytes in hexadecimal (as PostgreSQL writes a bytea).
+// A value of the current row: numbers as text as SQLite writes them, a blob
+// as its bytes.
 Variante Valor(sqlite3_stmt* instrucao, int coluna)
 {
     switch (sqlite3_column_type(instrucao, coluna)) {
@@ -131,7 +132,7 @@ Variante Valor(sqlite3_stmt* instrucao, int coluna)
     case SQLITE_BLOB: {
         const auto* bytes = static_cast<const char*>(sqlite3_column_blob(instrucao, coluna));
         const int tamanho = sqlite3_column_bytes(instrucao, coluna);
-        return QStringLiteral("\\x") + QString::fromLatin1(QByteArray(bytes, tamanho).toHex());
+        return Variante(QByteArray(bytes, tamanho));
     }
     default: {
         const auto* texto = reinterpret_cast<const char*>(sqlite3_column_text(instrucao, coluna));
@@ -160,7 +161,7 @@ protected:
     // comments between them
     // skipped; the first error stops the text, and the statements before it
     // stay done (or stay in the transaction they ran in).
-    bool ExecutaTexto(const QString& texto, std::vector<ErroBd>& erros) override
+    bool ExecutaTexto(const QString& texto, std::vector<ItemErro>& erros) override
     {
         const QByteArray utf8 = texto.toUtf8();
         sqlite3* bd = mBd->Handle();
@@ -211,13 +212,13 @@ protected:
         return true;
     }
 
-    std::optional<ErroBd> TerminaTransaccaoDeixada() override
+    std::optional<ItemErro> TerminaTransaccaoDeixada() override
     {
         // Some failures (a full disk, ON CONFLICT ROLLBACK, RAISE(ROLLBACK))
         // roll the transaction back themselves.
         if (std::exchange(mDesfeitaPeloMotor, false))
-            return ErroBd{0, QStringLiteral("The failure ended the text's own transaction: the database rolled it back, "
-                                            "and nothing done in that transaction was kept")};
+            return ItemErro{0, TextoPlataforma(8216, "The failure ended the text's own transaction: the database rolled it "
+                                                   "back, and nothing done in that transaction was kept")};
         if (sqlite3_get_autocommit(mBd->Handle())) return std::nullopt;
         if (sqlite3_exec(mBd->Handle(), "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK) return TransaccaoDeixada();
         return TransaccaoDeixada(mBd->Mensagem());
@@ -240,10 +241,10 @@ public:
 
 private:
     // The item of the failure SQLite reports now, found on `linha` of the text.
-    ErroBd ErroDoMotor(int linha) const
+    ItemErro ErroDoMotor(int linha) const
     {
         const int codigo = mBd->CodigoExtendido();
-        QString descricao = mBd->Mensagem() + IndicaLinha(linha);
+        QString descricao = mBd->Mensagem();
         // The wait applies to each lock the statement asks for; SQLite gives
         // up at once where waiting could never end (two writers each holding
         // what the other needs).
@@ -251,7 +252,7 @@ private:
             descricao += QStringLiteral(" (another connection holds a lock on %1; waited at most %2 ms)")
                              .arg(mBd->Ficheiro())
                              .arg(mEspera.count());
-        return {codigo, descricao};
+        return {codigo, descricao, {}, QStringLiteral("ERROR"), linha};
     }
 
     std::optional<BdSqlite> mBd;  // empty once closed

@@ -1,11 +1,11 @@
 // A connection to a company database kept in a SQLite file.
 //
 // Errors: one item for the failure that stopped the text: NativeError is
-// SQLite's extended result code, Description its message, then " (line N)",
-// the line of the text where the failing token (or, when SQLite names none,
-// the failing statement) is; a lock held past the wait adds which file and
-// how long it waited. An item with NativeError 0 may follow, saying the
-// text's transaction was rolled back.
+// SQLite's extended result code, Severity "ERROR", SQLState empty, Line the
+// line of the text where the failing token (or, when SQLite names none, the
+// failing statement) is, Description its message; a lock held past the wait
+// adds to it which file and how long it waited. An item with NativeError 0
+// may follow, saying the text's transaction was rolled back.
 #pragma once
 
 #include "platform/connection/Ligacao.h"

@@ -30,9 +30,4 @@ int LinhaDe(QByteArrayView utf8, qsizetype posicao)
     return ContaLinhas(utf8, posicao);
 }
 
-QString IndicaLinha(int linha)
-{
-    return QStringLiteral(" (line %1)").arg(linha);
-}
-
 }  // namespace orv

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QByteArrayView>
-#include <QString>
 #include <QStringView>
 
 namespace orv {
@@ -12,8 +11,5 @@ namespace orv {
 // CR LF or a lone CR, as an editor shows them.
 int LinhaDe(QStringView texto, qsizetype posicao);
 int LinhaDe(QByteArrayView utf8, qsizetype posicao);
-
-// What a database message adds to say where: " (line N)".
-QString IndicaLinha(int linha);
 
 }  // namespace orv

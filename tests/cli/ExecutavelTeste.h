@@ -3,12 +3,14 @@
 // and its report read back.
 #pragma once
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <csignal>
 #include <sys/resource.h>
 #include <gtest/gtest.h>
@@ -42,6 +44,8 @@ protected:
     {
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert("TMPDIR", mTemporaria.path());
+        // The program's own texts are matched as English says them, unless a test names its language.
+        ambiente.insert("LC_ALL", "en_US.UTF-8");
         for (const auto& [nome, valor] : mAmbiente) ambiente.insert(nome, valor);
         p.setProcessEnvironment(ambiente);
     }
@@ -73,6 +77,22 @@ protected:
         EXPECT_TRUE(p.waitForFinished(120000));
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
                 p.readAllStandardError()};
+    }
+    // An xdg-open of the test's own, first on the program's path: it writes
+    // what it was given to the file $MARCA names.
+    void VisorFalso()
+    {
+        QDir().mkpath(Caminho("bin"));
+        Escreve("bin/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > \"$MARCA.tmp\" && mv \"$MARCA.tmp\" \"$MARCA\"\n");
+        ASSERT_TRUE(QFile::setPermissions(Caminho("bin/xdg-open"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        mAmbiente["PATH"] = Caminho("bin") + ":" + qEnvironmentVariable("PATH");
+    }
+    // What the fake viewer was given, once it wrote `marca`: it is started
+    // detached, so it is waited for (bounded).
+    QByteArray AbertoNoVisor(const QString& marca) const
+    {
+        for (int i = 0; i < 300 && !QFile::exists(marca); ++i) QThread::msleep(100);
+        return Le(marca);
     }
     QJsonObject Relatorio(const QString& nome = "r.json") const { return QJsonDocument::fromJson(Le(Caminho(nome))).object(); }
     static std::map<QString, QString> Desfechos(const QJsonObject& relatorio)

@@ -1,6 +1,7 @@
 // tessaly-run as a user runs it: the real executable over a throwaway
 // installation of SQLite companies, its exit code, standard error, log,
 // report and every company database read back.
+#include "platform/base/ErrosPlataforma.h"
 #include "platform/components/Componentes.h"
 #include "tessaly/core/common/basSubs.h"
 #include "tessaly/core/globalisation/StdGlobalizacao.h"
@@ -20,8 +21,11 @@
 #include <QDir>
 #include <QThread>
 #include <csignal>
+#include <cstring>
+#include <functional>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -50,6 +54,7 @@ TEST_F(TessalyRun, ExitCodes)
         {"instance unknown", QStringList{"--release", "A6", "--instance", "NENHUMA", "--sql", Caminho("insere.sql")}, "", 2, "warning"},
         {"unknown option", Base() + QStringList{"--sql", Caminho("insere.sql"), "--frobnicate"}, certa, 64, "frobnicate"},
         {"unknown release", QStringList{"--release", "Z9", "--sql", Caminho("insere.sql")}, "", 64, "--release A6 --line 0"},
+        {"orvanta-admin's name of B2 is taken", QStringList{"--release", "A0", "--instance", "NENHUMA", "--sql", Caminho("insere.sql")}, "", 2, "warning"},
         {"unknown company", Base() + QStringList{"--sql", Caminho("insere.sql"), "--company", "999"}, certa, 64, "999"},
         {"no SQL text", Base(), certa, 64, "--sql"},
         {"SQL file with a NUL", Base() + QStringList{"--sql", Caminho("nulo.sql")}, certa, 65, "NUL"},
@@ -81,11 +86,16 @@ TEST_F(TessalyRun, ExitCodes)
     // --quiet: nothing on standard error; without it, a line per company.
     EXPECT_EQ(Corre(Base() + QStringList{"--sql", Caminho("insere.sql"), "--company", "001", "--quiet"}).erros, "");
     EXPECT_TRUE(Corre(Base() + QStringList{"--sql", Caminho("insere.sql"), "--company", "001"}).erros.contains("[1/1]"));
-    // --help lists the exit codes.
-    const Resultado ajuda = Corre({"--help"}, "");
-    EXPECT_EQ(ajuda.codigo, 0);
-    for (const char* linha : {"  0   every", "  1   at least", "  2   the run", "  3   stopped", "  64  usage", "  65  an input"})
-        EXPECT_TRUE(ajuda.saida.contains(linha)) << linha;
+    // --help (or -h) lists the exit codes, and the releases by both names.
+    for (const char* pedido : {"--help", "-h"}) {
+        const Resultado ajuda = Corre({pedido}, "");
+        EXPECT_EQ(ajuda.codigo, 0) << pedido;
+        for (const char* linha : {"  0   every", "  1   at least", "  2   the run", "  3   stopped", "  64  usage", "  65  an input"})
+            EXPECT_TRUE(ajuda.saida.contains(linha)) << pedido << ": " << linha;
+        const QByteArray versoes = ajuda.saida.simplified();
+        for (const char* nome : {"B2 (orvanta-admin: A0)", "C1 (orvanta-admin: C)"})
+            EXPECT_TRUE(versoes.contains(nome)) << pedido << ": " << nome << "\n" << ajuda.saida.toStdString();
+    }
 }
 
 TEST_F(TessalyRun, AStopOnTheWayIsCodeTwoAndTheReportMarksTheRest)
@@ -253,7 +263,7 @@ TEST_F(TessalyRun, TheLogIsTheWindowsLog)
 
     // The window hands the run its ticked rows and its text: the same call here.
     orv::RegistaComponentes();
-    basSubs::lngIdioma = StdGlobalizacao::DaIdiomaUtilizador();
+    basSubs::lngIdioma = 1033;  // the program's language under en_US.UTF-8
     const QByteArray tmpAnterior = qgetenv("TMPDIR");
     qputenv("TMPDIR", mTemporaria.path().toLocal8Bit());
     CapturaCaixas caixas;
@@ -318,16 +328,18 @@ TEST_F(TessalyRun, ThirdLineCompaniesByCodeAndYearWithoutLogin)
         QStringList empresas;
         int codigo;
         std::map<QString, QString> lancamentos;  // after the case, counted from the start
+        const char* versao = "C1";               // orvanta-admin calls it C
     };
     const std::vector<Caso> casos = {
         {{"001/2025"}, 0, {{"001/2024", "0"}, {"001/2025", "1"}, {"002/2025", "0"}}},
         {{"001"}, 0, {{"001/2024", "1"}, {"001/2025", "2"}, {"002/2025", "0"}}},
         {{"002/2030"}, 64, {{"001/2024", "1"}, {"001/2025", "2"}, {"002/2025", "0"}}},
         {{}, 0, {{"001/2024", "2"}, {"001/2025", "3"}, {"002/2025", "1"}}},
+        {{"002/2025"}, 0, {{"001/2024", "2"}, {"001/2025", "3"}, {"002/2025", "2"}}, "c"},
     };
     for (const Caso& c : casos) {
         const QString nome = c.empresas.isEmpty() ? QStringLiteral("all") : c.empresas.join(' ');
-        QStringList argumentos{"--release", "C1", "--instance", "LIVROS", "--sql", Caminho("lanca.sql"), "--report", Caminho("r.json")};
+        QStringList argumentos{"--release", c.versao, "--instance", "LIVROS", "--sql", Caminho("lanca.sql"), "--report", Caminho("r.json")};
         for (const QString& e : c.empresas) argumentos << "--company" << e;
         QFile::remove(Caminho("r.json"));
         const Resultado r = Corre(argumentos, "");
@@ -338,6 +350,7 @@ TEST_F(TessalyRun, ThirdLineCompaniesByCodeAndYearWithoutLogin)
             EXPECT_TRUE(r.erros.contains(c.empresas.front().toUtf8())) << r.erros.toStdString();
             continue;
         }
+        EXPECT_EQ(Relatorio()["release"].toString(), "C1") << nome.toStdString();
         // Each entry of the report names its company by code and year.
         for (const QJsonValue& v : Relatorio()["companies"].toArray()) {
             const QString chave = QStringLiteral("%1/%2").arg(v["code"].toString()).arg(v["year"].toInt());
@@ -363,13 +376,54 @@ TEST_F(TessalyRun, MessagesComeInTheUsersLanguage)
 }
 
 
-// On a terminal the progress is one line redrawn, with the count, the
-// percentage and the company, and ended before the program exits.
-TEST_F(TessalyRun, OnATerminalTheProgressIsOneLineRedrawn)
+// One run speaks one language: the platform's description of a company's
+// failure comes in the language of Tessaly's own message around it.
+TEST_F(TessalyRun, TheRunAndThePlatformSpeakOneLanguage)
+{
+    mInstalacao.Catalogo().AdicionaEmpresa(mInstancia, orv::Empresa{"009", "Sem base", "SEM9"});
+    mInstalacao.Fecha();
+    const struct {
+        const char* locale;
+        const char* tessaly;     // the log: the run stopped at the company
+        const char* plataforma;  // its database is missing
+    } casos[] = {
+        {"fr_FR.UTF-8", "L'exécution s'est arrêtée à 009 - Sem base", "Le fichier de base de données"},
+        {"pt_PT.UTF-8", "A execução parou em 009 - Sem base", "O ficheiro de base de dados"},
+        {"es_ES.UTF-8", "La ejecución se ha detenido en 009 - Sem base", "El archivo de base de datos"},
+        {"en_US.UTF-8", "The run stopped at 009 - Sem base", "The database file"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.locale);
+        mAmbiente["LC_ALL"] = c.locale;
+        QFile::remove(Caminho("r.json"));
+        const Resultado r = Corre(Base() + QStringList{"--sql", Caminho("insere.sql"), "--company", "001", "--company",
+                                                       "009", "--report", Caminho("r.json"), "--log", Caminho("log.txt")});
+        EXPECT_EQ(r.codigo, 2) << r.erros.toStdString();
+        const QString log = QString::fromUtf8(Le(Caminho("log.txt")));
+        EXPECT_TRUE(log.contains(QString::fromUtf8(c.tessaly))) << log.toStdString();
+        EXPECT_TRUE(log.contains(QString::fromUtf8(c.plataforma))) << log.toStdString();
+        const QJsonObject erro = PrimeiroErro(Relatorio(), "009");
+        EXPECT_EQ(erro["native"].toInt(), orv::ErroPlataforma::BaseDadosInexistente);
+        EXPECT_TRUE(erro["description"].toString().startsWith(QString::fromUtf8(c.plataforma)))
+            << erro["description"].toString().toStdString();
+        EXPECT_TRUE(r.erros.contains(c.plataforma)) << r.erros.toStdString();
+    }
+}
+
+// What the program writes on its standard error when that is a terminal of
+// `colunas` columns (0: the terminal does not say), and its exit code.
+std::pair<QByteArray, int> CorreNumTerminal(const QStringList& argumentos, unsigned short colunas,
+                                            const std::function<void(QProcess&, const QStringList&)>& inicia)
 {
     int mestre = -1, escravo = -1;
     char nome[256] = {};
-    ASSERT_EQ(openpty(&mestre, &escravo, nome, nullptr, nullptr), 0);
+    winsize tamanho{};
+    tamanho.ws_col = colunas;
+    tamanho.ws_row = 24;
+    if (openpty(&mestre, &escravo, nome, nullptr, &tamanho) != 0) {
+        ADD_FAILURE() << "openpty: " << std::strerror(errno);
+        return {{}, -1};
+    }
     struct Fecha {
         int a, b;
         ~Fecha()
@@ -380,10 +434,11 @@ TEST_F(TessalyRun, OnATerminalTheProgressIsOneLineRedrawn)
     } fecha{mestre, escravo};
     QProcess p;
     p.setStandardErrorFile(QString::fromLocal8Bit(nome));
-    Inicia(p, Base() + QStringList{"--sql", Caminho("insere.sql"), "--company", "001", "--company", "002"});
-    if (HasFatalFailure()) return;
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0);
+    inicia(p, argumentos);
+    if (!p.waitForFinished(60000)) {
+        ADD_FAILURE() << "tessaly-run did not end";
+        return {{}, -1};
+    }
     QByteArray ecra;
     char bloco[4096];
     for (pollfd pf{mestre, POLLIN, 0}; poll(&pf, 1, 0) > 0 && (pf.revents & POLLIN);) {
@@ -391,27 +446,89 @@ TEST_F(TessalyRun, OnATerminalTheProgressIsOneLineRedrawn)
         if (n <= 0) break;
         ecra.append(bloco, n);
     }
+    return {ecra, p.exitCode()};
+}
+
+// On a terminal the progress is one line redrawn, with the count, the
+// percentage and the company, and ended before the program exits.
+TEST_F(TessalyRun, OnATerminalTheProgressIsOneLineRedrawn)
+{
+    const auto [ecra, codigo] = CorreNumTerminal(
+        Base() + QStringList{"--sql", Caminho("insere.sql"), "--company", "001", "--company", "002"}, 0,
+        [this](QProcess& p, const QStringList& a) { Inicia(p, a); });
+    EXPECT_EQ(codigo, 0);
     EXPECT_TRUE(ecra.contains("\r\033[K[1/2]")) << ecra.toStdString();
     EXPECT_TRUE(ecra.contains("\r\033[K[2/2] 100% 002 - Beta")) << ecra.toStdString();
     EXPECT_TRUE(ecra.endsWith('\n')) << ecra.toStdString();
-    EXPECT_EQ(ecra.count('\n'), 1) << ecra.toStdString();
+    // The progress is one line, ended before the summary that follows it.
+    const qsizetype resumo = ecra.indexOf("tessaly-run: The run has ended.");
+    ASSERT_GT(resumo, 0) << ecra.toStdString();
+    EXPECT_EQ(ecra.left(resumo).count('\n'), 1) << ecra.toStdString();
+    for (const char* conta : {"Companies that succeeded: 2", "Companies that failed: 0", "Companies not run: 0"})
+        EXPECT_TRUE(ecra.mid(resumo).contains(conta)) << ecra.toStdString();
+}
+
+// A redrawn line never wraps: it is cut one column short of the terminal's
+// width, by columns (a wide character takes two), never inside a character.
+// Elsewhere a line per company, and the last reaches 100 %.
+TEST_F(TessalyRun, TheRedrawnLineIsCutToTheTerminalsWidthAndTheLastReadsAHundred)
+{
+    mInstalacao.Empresa(mInstancia, "005", QString::fromUtf8("Companhia de nomes 製品 longos"),
+                        "CREATE TABLE clientes(id INTEGER PRIMARY KEY, nome TEXT);");
+    mInstalacao.Fecha();
+    mAmbiente["LC_ALL"] = "C.UTF-8";
+    const QStringList argumentos = Base() + QStringList{"--sql", Caminho("insere.sql"), "--company", "001", "--company", "005"};
+    struct Caso {
+        unsigned short colunas;
+        const char* ultima;  // the last redraw, as the terminal shows it
+    };
+    // "[2/2] 100% 005 - Companhia de nomes " takes 36 columns, each of 製 and 品 two more.
+    const Caso casos[] = {
+        {38, "[2/2] 100% 005 - Companhia de nomes "},
+        {39, "[2/2] 100% 005 - Companhia de nomes 製"},
+        {40, "[2/2] 100% 005 - Companhia de nomes 製"},
+        {41, "[2/2] 100% 005 - Companhia de nomes 製品"},
+        {200, "[2/2] 100% 005 - Companhia de nomes 製品 longos"},
+        {12, "[2/2] 100% "},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.colunas);
+        const auto [ecra, codigo] = CorreNumTerminal(argumentos, c.colunas,
+                                                     [this](QProcess& p, const QStringList& a) { Inicia(p, a); });
+        EXPECT_EQ(codigo, 0) << ecra.toStdString();
+        // The summary follows the progress, on lines of its own.
+        const qsizetype resumo = ecra.indexOf("tessaly-run: ");
+        ASSERT_GT(resumo, 0) << ecra.toStdString();
+        const QByteArray progresso = ecra.left(resumo);
+        const QList<QByteArray> redesenhos = progresso.split('\r');
+        for (const QByteArray& r : redesenhos) {
+            const QString linha = QString::fromUtf8(r.startsWith("\033[K") ? r.mid(3) : r).remove(u'\n');
+            int largura = 0;
+            for (const char32_t ponto : linha.toUcs4()) largura += ponto >= 0x2E80 ? 2 : 1;
+            EXPECT_LT(largura, c.colunas) << linha.toStdString();
+        }
+        EXPECT_TRUE(progresso.endsWith(QByteArray("\r\033[K") + c.ultima + "\r\n")) << ecra.toStdString();
+    }
+    // Not a terminal: a line per company as it starts, then the last as it ends.
+    const Resultado r = Corre(argumentos);
+    EXPECT_EQ(r.codigo, 0);
+    EXPECT_EQ(r.erros.left(r.erros.indexOf("tessaly-run: ")),
+              QString::fromUtf8("[1/2]   0% 001 - Alfa\n[2/2]  50% 005 - Companhia de nomes 製品 longos\n"
+                                "[2/2] 100% 005 - Companhia de nomes 製品 longos\n")
+                  .toUtf8());
 }
 
 // The log is opened in the desktop's viewer only when --open-log asks.
 TEST_F(TessalyRun, TheLogIsOpenedOnlyWhenAsked)
 {
-    // An xdg-open of the test's own, first on the path, tells what it was given.
-    QDir().mkpath(Caminho("bin"));
-    Escreve("bin/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > \"$MARCA.tmp\" && mv \"$MARCA.tmp\" \"$MARCA\"\n");
-    ASSERT_TRUE(QFile::setPermissions(Caminho("bin/xdg-open"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    mAmbiente["PATH"] = Caminho("bin") + ":" + qEnvironmentVariable("PATH");
+    VisorFalso();
+    if (HasFatalFailure()) return;
     mAmbiente["MARCA"] = Caminho("sem.txt");
     ASSERT_EQ(Corre(Base() + QStringList{"--sql", Caminho("insere.sql"), "--company", "001", "--log", Caminho("a.txt")}).codigo, 0);
     mAmbiente["MARCA"] = Caminho("com.txt");
     ASSERT_EQ(Corre(Base() + QStringList{"--sql", Caminho("insere.sql"), "--company", "001", "--log", Caminho("b.txt"), "--open-log"}).codigo, 0);
-    // The viewer is started detached: wait for it (bounded), then for nothing more.
-    for (int i = 0; i < 300 && !QFile::exists(Caminho("com.txt")); ++i) QThread::msleep(100);
-    EXPECT_EQ(Le(Caminho("com.txt")), QFile::encodeName(Caminho("b.txt")));
+    // The viewer is waited for, then for nothing more.
+    EXPECT_EQ(AbertoNoVisor(Caminho("com.txt")), QFile::encodeName(Caminho("b.txt")));
     EXPECT_FALSE(QFile::exists(Caminho("sem.txt")));
 }
 

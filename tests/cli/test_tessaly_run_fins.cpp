@@ -33,6 +33,7 @@ protected:
     {
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert("TMPDIR", mTemporaria.path());
+        ambiente.insert("LC_ALL", "en_US.UTF-8");  // as in every test of the program: English texts
         return ambiente;
     }
     // The password in a file of its own, for a standard input the program reads alone.

@@ -94,6 +94,52 @@ TEST_F(TessalyRunPostgres, ExitCodeReportAndDatabasesAgree)
     }
 }
 
+// What the server said is kept for every company, as fields: the notice and
+// the warning of those that succeeded, in the log under their success line
+// and in the report, and the failing company's error with its SQLSTATE and
+// line after them.
+TEST_F(TessalyRunPostgres, NoticesAndWarningsAreKeptWhereTheTextSucceeded)
+{
+    Escreve("avisa.sql", "DO $$ BEGIN RAISE NOTICE 'aviso'; RAISE WARNING 'cuidado'; END $$;\n"
+                         "INSERT INTO clientes(nome) VALUES ('x');\n");
+    const Resultado r = Corre(Base() + QStringList{"--sql", Caminho("avisa.sql"), "--log", Caminho("log.txt")});
+    EXPECT_EQ(r.codigo, 1) << r.erros.toStdString();
+    EXPECT_EQ(TodosClientes(), (std::map<QString, QString>{{"PG1", "1"}, {"PG2", "-"}, {"PG3", "1"}}));
+    const QJsonObject rel = Relatorio();
+    EXPECT_EQ(Desfechos(rel), (std::map<QString, QString>{{"PG1", "succeeded"}, {"PG2", "failed"}, {"PG3", "succeeded"}}));
+    const auto item = [](const char* estado, const char* gravidade, const char* descricao, QJsonValue linha) {
+        return QJsonObject{{"native", NativoSqlstate(estado)}, {"sqlstate", estado}, {"severity", gravidade},
+                           {"description", descricao}, {"line", linha}};
+    };
+    const QJsonArray avisos{item("00000", "notice", "aviso", QJsonValue::Null),
+                            item("01000", "warning", "cuidado", QJsonValue::Null)};
+    QJsonArray falhou = avisos;
+    falhou.append(item("42P01", "error", "relation \"clientes\" does not exist", 2));
+    for (const QJsonValue& v : rel["companies"].toArray())
+        EXPECT_EQ(v["errors"].toArray(), v["code"].toString() == "PG2" ? falhou : avisos) << v["code"].toString().toStdString();
+
+    const QByteArray log = Le(Caminho("log.txt"));
+    const QByteArray ditos = QByteArray::number(NativoSqlstate("00000")) + ": NOTICE: SQLSTATE 00000: aviso\r\n" +
+                             QByteArray::number(NativoSqlstate("01000")) + ": WARNING: SQLSTATE 01000: cuidado\r\n";
+    // Each company's part of the log: from under its heading to the next one.
+    const QByteArray regra(69, '-');
+    const auto parte = [&](const char* empresa) {
+        const qsizetype titulo = log.indexOf(QByteArray(empresa) + "\r\n" + regra + "\r\n\r\n");
+        if (titulo < 0) return QByteArray("(no heading)");
+        const qsizetype inicio = log.indexOf(regra, titulo) + regra.size() + 4;
+        return log.mid(inicio, log.indexOf("\r\n" + regra, inicio) - inicio);
+    };
+    for (const char* empresa : {"PG1 - Empresa PG1", "PG3 - Empresa PG3"}) {
+        // The success line, an empty line, what the server said.
+        const QByteArray p = parte(empresa);
+        EXPECT_EQ(p.mid(p.indexOf("\r\n")), "\r\n\r\n" + ditos + "\r\n") << empresa << "\n" << log.toStdString();
+    }
+    const QByteArray falha = parte("PG2 - Empresa PG2");
+    EXPECT_EQ(falha.mid(falha.indexOf("\r\n")), "\r\n\r\n" + ditos + QByteArray::number(NativoSqlstate("42P01")) +
+                                                     ": SQLSTATE 42P01: relation \"clientes\" does not exist (line 2)\r\n\r\n")
+        << log.toStdString();
+}
+
 // The second SIGINT cancels the statement running on the server; that
 // company fails, its whole text undone, and the rest are not run.
 TEST_F(TessalyRunPostgres, SecondSigintCancelsTheRunningStatement)
@@ -124,7 +170,8 @@ TEST_F(TessalyRunPostgres, SecondSigintCancelsTheRunningStatement)
 
 // --collect: the rows of every company's query, read back with Python's csv
 // module, are what each database holds, directly and through psqlODBC; the
-// company whose text fails adds none.
+// company whose text fails adds none. The bytes keep NULL (an empty field)
+// apart from the empty text (""), as the server's own COPY CSV does.
 TEST_F(TessalyRunPostgres, CollectGathersWhatEveryDatabaseHolds)
 {
     if (const QString falta = RegistaControladoresOdbc(); !falta.isEmpty()) GTEST_SKIP() << falta.toStdString();
@@ -150,6 +197,13 @@ TEST_F(TessalyRunPostgres, CollectGathersWhatEveryDatabaseHolds)
         EXPECT_EQ(Desfechos(Relatorio()), (std::map<QString, QString>{{"PG1", "succeeded"}, {"PG2", "failed"}, {"PG3", "succeeded"}}))
             << nome;
         EXPECT_EQ(LeCsvPython(alvo), esperadas) << nome << "\n" << Le(alvo).toStdString();
+        EXPECT_EQ(Le(alvo), "company_code,company_year,company_name,id,nome\r\n"
+                            "PG1,,Empresa PG1,1,\"vírgula, aspas \"\"duplas\"\"\nlinha\"\r\n"
+                            "PG1,,Empresa PG1,2,\r\n"
+                            "PG1,,Empresa PG1,3,日本 €\r\n"
+                            "PG3,,Empresa PG3,1,\"a\r\nb\"\r\n"
+                            "PG3,,Empresa PG3,2,\"\"\r\n")
+            << nome;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "InstalacaoTeste.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -115,6 +116,62 @@ TEST_F(RecolhaRun, JsonLinesForANameEndingInJsonl)
     EXPECT_EQ(linhas[4]["row"].toObject()["texto"], QJsonValue(""));
     EXPECT_EQ(linhas[3]["company_name"].toString(), "Beta, \"Lda\"");
     EXPECT_EQ(linhas[3]["row"].toObject()["texto"].toString(), "a\r\nb");
+}
+
+// Names that would collide, and NULL beside the empty text, from the
+// databases' own rows: the CSV compared byte for byte (a CSV reader gives
+// both as an empty field), the JSON lines parsed, with every key there.
+TEST_F(RecolhaRun, ColumnsOfOneNameAndNullApartFromTheEmptyText)
+{
+    Escreve("texto.sql", "SELECT id, texto AS id, CAST(id AS TEXT) AS company_code, texto AS \"\" FROM itens WHERE itens.id IN (2, 3) "
+                         "ORDER BY itens.id;");
+    const QStringList argumentos{"--sql", Caminho("texto.sql"), "--company", "001", "--company", "002"};
+    const Resultado csv = Corre(Base(Caminho("linhas.csv")) + argumentos, "");
+    EXPECT_EQ(csv.codigo, 0) << csv.erros.toStdString();
+    EXPECT_EQ(Le(Caminho("linhas.csv")), "company_code,company_year,company_name,id,id_2,company_code_2,column\r\n"
+                                         "001,,Alfa,2,Ção €—日本,2,Ção €—日本\r\n"
+                                         "001,,Alfa,3,,3,\r\n"
+                                         "002,,\"Beta, \"\"Lda\"\"\",2,\"\",2,\"\"\r\n"
+                                         "002,,\"Beta, \"\"Lda\"\"\",3, espaços ,3, espaços \r\n")
+        << Le(Caminho("linhas.csv")).toStdString();
+
+    const Resultado json = Corre(Base(Caminho("linhas.jsonl")) + argumentos, "");
+    EXPECT_EQ(json.codigo, 0) << json.erros.toStdString();
+    const QList<QByteArray> linhas = Le(Caminho("linhas.jsonl")).split('\n');
+    ASSERT_EQ(linhas.size(), 5) << Le(Caminho("linhas.jsonl")).toStdString();
+    const QJsonValue nulo;
+    const std::pair<const char*, QJsonObject> esperadas[] = {
+        {"001", {{"id", "2"}, {"id_2", "Ção €—日本"}, {"company_code_2", "2"}, {"column", "Ção €—日本"}}},
+        {"001", {{"id", "3"}, {"id_2", nulo}, {"company_code_2", "3"}, {"column", nulo}}},
+        {"002", {{"id", "2"}, {"id_2", ""}, {"company_code_2", "2"}, {"column", ""}}},
+        {"002", {{"id", "3"}, {"id_2", " espaços "}, {"company_code_2", "3"}, {"column", " espaços "}}},
+    };
+    for (size_t i = 0; i < std::size(esperadas); ++i) {
+        const QByteArray& l = linhas[static_cast<qsizetype>(i)];
+        const QJsonObject o = QJsonDocument::fromJson(l).object();
+        EXPECT_EQ(o["company_code"].toString(), esperadas[i].first) << l.toStdString();
+        EXPECT_EQ(o["row"].toObject(), esperadas[i].second) << l.toStdString() << " != " << QJsonDocument(esperadas[i].second).toJson(QJsonDocument::Compact).toStdString();
+        // A key written twice would parse as one: none is.
+        EXPECT_EQ(l.count("\":"), 8) << l.toStdString();
+    }
+}
+
+// A relative FILE is named in the report and the log by its absolute path.
+TEST_F(RecolhaRun, TheReportNamesTheFileByItsAbsolutePath)
+{
+    QProcess p;
+    Prepara(p);
+    p.setWorkingDirectory(mTemporaria.path());
+    QStringList argumentos = Base("linhas.csv") + QStringList{"--sql", "itens.sql", "--company", "001"};
+    p.start(TESSALY_RUN, argumentos);
+    ASSERT_TRUE(p.waitForStarted());
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QString alvo = QFileInfo(mTemporaria.path()).canonicalFilePath() + "/linhas.csv";
+    EXPECT_EQ(Relatorio()["collect"].toObject()["file"].toString(), alvo);
+    EXPECT_TRUE(QString::fromUtf8(Le(Caminho("log.txt"))).trimmed().endsWith(alvo)) << Le(Caminho("log.txt")).toStdString();
+    EXPECT_EQ(LeCsvPython(alvo).size(), 4u);
 }
 
 // Which statement's rows are gathered: the last that returns rows, rows or none.

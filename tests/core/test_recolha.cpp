@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <csignal>
 #include <fcntl.h>
@@ -144,7 +146,8 @@ TEST(RecolhaLinhas, FieldsAreWrittenAsTheirFormatsSay)
         QByteArray csv, json;
     } casos[] = {
         {"plain", "plain", "\"plain\""},
-        {"", "", "\"\""},
+        // Empty: quoted, apart from NULL's unquoted empty field.
+        {"", "\"\"", "\"\""},
         {"a,b", "\"a,b\"", "\"a,b\""},
         {"diz \"olá\"", "\"diz \"\"olá\"\"\"", "\"diz \\\"olá\\\"\""},
         {"a\nb", "\"a\nb\"", "\"a\\nb\""},
@@ -164,6 +167,98 @@ TEST(RecolhaLinhas, FieldsAreWrittenAsTheirFormatsSay)
     EXPECT_EQ(FormatoDoNome("/x/LINHAS.JSONL"), FormatoRecolha::LinhasJson);
     EXPECT_EQ(FormatoDoNome("/x/linhas.json"), FormatoRecolha::Csv);
     EXPECT_EQ(FormatoDoNome("/x/linhas"), FormatoRecolha::Csv);
+}
+
+TEST(RecolhaLinhas, ColumnNamesNeverCollide)
+{
+    const struct {
+        QStringList colunas, nomes;
+    } casos[] = {
+        {{"a", "b"}, {"a", "b"}},
+        {{"a", "a", "a"}, {"a", "a_2", "a_3"}},
+        // A real column keeps its name; the renamed one skips it.
+        {{"a", "a", "a_2"}, {"a", "a_3", "a_2"}},
+        {{"a_2", "a", "a"}, {"a_2", "a", "a_3"}},
+        // The leading columns' names are taken.
+        {{"company_code", "company_name", "company_year", "company_code_2"},
+         {"company_code_3", "company_name_2", "company_year_2", "company_code_2"}},
+        // No name: "column", the first free one.
+        {{"", "", "x"}, {"column", "column_2", "x"}},
+        {{"", "column"}, {"column_2", "column"}},
+        // Letter case counts.
+        {{"A", "a"}, {"A", "a"}},
+        {{}, {}},
+    };
+    for (const auto& c : casos) EXPECT_EQ(NomesRecolha(c.colunas), c.nomes) << c.colunas.join('|').toStdString();
+}
+
+namespace {
+
+orv::Variante Valores(std::vector<orv::Variante> valores)
+{
+    return orv::Variante(std::make_shared<orv::ColecaoValores>("Fields", std::move(valores), 0));
+}
+
+// Gathers, into a file named `nome`, one company's result: `colunas` with
+// `linhas`; gives the file.
+QByteArray Recolhe(const QString& nome, const QStringList& colunas, const std::vector<std::vector<orv::Variante>>& linhas)
+{
+    QTemporaryDir pasta;
+    const QString alvo = pasta.filePath(nome);
+    {
+        RecolhaLinhas recolha(alvo);
+        const orv::Variante receptor = recolha.ComecaEmpresa("001", std::nullopt, "");
+        EXPECT_TRUE(orv::Chama(receptor, "Columns", Lista(colunas)).Booleano());
+        for (const auto& l : linhas) EXPECT_TRUE(orv::Chama(receptor, "Row", Valores(l)).Booleano());
+        recolha.TerminaEmpresa(true);
+        recolha.Conclui();
+    }
+    return Le(alvo);
+}
+
+}  // namespace
+
+// Columns of one name, one named like a leading column, one without a name,
+// and NULL beside the empty text: as bytes in CSV, as values in JSON lines.
+TEST(RecolhaLinhas, NamesAndValuesStayApartInBothFormats)
+{
+    const QStringList colunas{"id", "id", "company_code", ""};
+    const orv::Variante nulo{orv::Variante::Nulo{}};
+    const std::vector<std::vector<orv::Variante>> linhas{{"1", "", nulo, " "}, {nulo, "\"\"", "", nulo}};
+    EXPECT_EQ(Recolhe("r.csv", colunas, linhas),
+              "company_code,company_year,company_name,id,id_2,company_code_2,column\r\n"
+              "001,,\"\",1,\"\",, \r\n"
+              "001,,\"\",,\"\"\"\"\"\",\"\",\r\n");
+    const QList<QByteArray> json = Recolhe("r.jsonl", colunas, linhas).split('\n');
+    ASSERT_EQ(json.size(), 3) << json.join('\n').toStdString();
+    EXPECT_EQ(json[2], "");
+    const QJsonObject esperadas[] = {
+        {{"id", "1"}, {"id_2", ""}, {"company_code_2", QJsonValue()}, {"column", " "}},
+        {{"id", QJsonValue()}, {"id_2", "\"\""}, {"company_code_2", ""}, {"column", QJsonValue()}},
+    };
+    for (int i = 0; i < 2; ++i) {
+        // Parsed, a repeated key would be lost: the count of keys is in the text.
+        EXPECT_EQ(json[i].count("\":"), 8) << json[i].toStdString();
+        const QJsonObject linha = QJsonDocument::fromJson(json[i]).object();
+        EXPECT_EQ(linha["company_code"], QJsonValue("001"));
+        EXPECT_EQ(linha["company_year"], QJsonValue());
+        EXPECT_EQ(linha["company_name"], QJsonValue(""));
+        EXPECT_EQ(linha["row"].toObject(), esperadas[i]) << json[i].toStdString();
+    }
+}
+
+// A row whose values are not its columns' count is refused, and ends the
+// gathering, rather than written under other names.
+TEST(RecolhaLinhas, ARowOfAnotherCountIsRefused)
+{
+    QTemporaryDir pasta;
+    RecolhaLinhas recolha(pasta.filePath("r.jsonl"));
+    const orv::Variante receptor = recolha.ComecaEmpresa("001", std::nullopt, "Nome");
+    orv::Chama(receptor, "Columns", Lista({"a"}));
+    EXPECT_FALSE(orv::Chama(receptor, "Row", Lista({"1", "2"})).Booleano());
+    ASSERT_TRUE(recolha.Falha().has_value());
+    EXPECT_EQ(recolha.Falha()->Numero(), orv::CodigoErro::ChamadaInvalida);
+    EXPECT_THROW(recolha.TerminaEmpresa(true), orv::Erro);
 }
 
 // A file that cannot grow (a full disk, as the size limit makes it here):

@@ -2,6 +2,8 @@
 // report built as QJsonObjects and laid out by QJsonDocument::Indented gave
 // (that construction is kept here as the reference), over awkward values.
 #include "contract/Erro.h"
+#include "platform/components/Componentes.h"
+#include "tessaly/core/common/basSubs.h"
 #include "tessaly/core/report/RelatorioJson.h"
 
 #include <QDir>
@@ -45,13 +47,15 @@ QJsonValue Opcional(const std::optional<T>& valor)
 QByteArray Referencia(const Relatorio& r)
 {
     QJsonArray empresas;
-    for (const EmpresaRelatorio& e : r.empresas) {
+    for (const DesfechoEmpresa& e : r.empresas) {
         QJsonArray erros;
         for (const ErroEmpresa& erro : e.erros)
             erros.append(QJsonObject{{"native", erro.nativo},
                                      {"description", erro.descricao},
-                                     {"severity", GravidadeDe(erro.descricao)},
-                                     {"line", Opcional(LinhaDe(erro.descricao))}});
+                                     {"severity", erro.gravidade.isEmpty() ? "error" : erro.gravidade.toLower()},
+                                     {"sqlstate", erro.sqlState.isEmpty() ? QJsonValue(QJsonValue::Null)
+                                                                          : QJsonValue(erro.sqlState)},
+                                     {"line", Opcional(erro.linha)}});
         empresas.append(QJsonObject{
             {"code", e.codigo},
             {"year", Opcional(e.ano)},
@@ -75,7 +79,7 @@ QByteArray Referencia(const Relatorio& r)
     QJsonValue recolha(QJsonValue::Null);
     if (!r.recolha.isEmpty()) {
         QJsonArray diferentes;
-        for (const EmpresaRelatorio& e : r.empresas)
+        for (const DesfechoEmpresa& e : r.empresas)
             if (e.outrasColunas)
                 diferentes.append(QJsonObject{{"code", e.codigo},
                                               {"year", Opcional(e.ano)},
@@ -84,8 +88,13 @@ QByteArray Referencia(const Relatorio& r)
         QJsonValue falha(QJsonValue::Null);
         if (r.falhaRecolha)
             falha = QJsonObject{{"number", r.falhaRecolha->nativo}, {"description", r.falhaRecolha->descricao}};
-        recolha = QJsonObject{
-            {"file", r.recolha}, {"written", r.recolhaEscrita}, {"error", falha}, {"mismatches", diferentes}};
+        QJsonArray alteradas;
+        for (const ColunaAlterada& a : r.colunasAlteradas) alteradas.append(QJsonObject{{"column", a.coluna}, {"type", a.tipo}});
+        recolha = QJsonObject{{"file", r.recolha},
+                              {"written", r.recolhaEscrita},
+                              {"error", falha},
+                              {"altered", alteradas},
+                              {"mismatches", diferentes}};
     }
     QJsonValue paragem(QJsonValue::Null);
     if (r.paragem)
@@ -108,11 +117,20 @@ QByteArray Referencia(const Relatorio& r)
     return QJsonDocument(raiz).toJson(QJsonDocument::Indented);
 }
 
-EmpresaRelatorio Empresa(const QString& codigo, std::optional<int16_t> ano, const QString& nome,
+DesfechoEmpresa Empresa(const QString& codigo, std::optional<int16_t> ano, const QString& nome,
                          const QString& baseDados, Desfecho desfecho, std::vector<ErroEmpresa> erros = {},
                          qint64 milissegundos = 0, std::optional<QStringList> outrasColunas = std::nullopt)
 {
-    return {codigo, ano, nome, baseDados, desfecho, std::move(erros), milissegundos, std::move(outrasColunas)};
+    DesfechoEmpresa e;
+    e.codigo = codigo;
+    e.ano = ano;
+    e.nome = nome;
+    e.baseDados = baseDados;
+    e.desfecho = desfecho;
+    e.erros = std::move(erros);
+    e.milissegundos = milissegundos;
+    e.outrasColunas = std::move(outrasColunas);
+    return e;
 }
 
 // A stopped run that gathered rows, its texts as awkward as texts get:
@@ -125,18 +143,20 @@ Relatorio Parado(const QString& controlos)
     r.instancia = "LIVROS é 日本";
     r.inicio = QDateTime(QDate(2026, 3, 1), QTime(23, 59, 58, 7), QTimeZone(3600));
     r.fim = QDateTime(QDate(2026, 3, 2), QTime(0, 0, 1), QTimeZone::utc());
-    r.paragem = ErroEmpresa{-2147483647 - 1, "FATAL: parado\r\n\tpor \"alguém\" 😀 (line 9)"};
+    r.paragem = ErroEmpresa(-2147483647 - 1, "FATAL: parado\r\n\tpor \"alguém\" 😀 (line 9)");
     r.paradaUtilizador = true;
     r.recolha = "/tmp/linhas \"x\"\\y.csv";
-    r.falhaRecolha = ErroEmpresa{61, "Disk full: /tmp/linhas \"x\" " + controlos};
+    r.colunasAlteradas = {{"pago", "bool"}, {"dia \"1\"", "date"}};
+    r.falhaRecolha = ErroEmpresa(61, "Disk full: /tmp/linhas \"x\" " + controlos);
     r.empresas = {
         Empresa("A\"1", 2025, "Olá \\ 日本 𝄞 " + controlos, "C:\\dados\\QVXA1.sqlite", Desfecho::Sucesso,
-                {{0, "WARNING: column \"x\" (line 3)"}}, 12, QStringList{"a\"b", "ç", ""}),
+                {ErroEmpresa(0, "column \"x\" é", "01000", "WARNING", 3)}, 12, QStringList{"a\"b", "ç", ""}),
         Empresa("002", std::nullopt, "", "", Desfecho::Falha,
-                {{-1, "ERROR: x (line 2) then (line 14)"}, {2147483647, "NOTICE: " + controlos}, {7, ""}},
+                {ErroEmpresa(-1, "x (line 2) then (line 14)", "", "ERROR", 1),
+                 ErroEmpresa(2147483647, "NOTICE: " + controlos, "00000", "NOTICE"), ErroEmpresa(7, "", "", "")},
                 9007199254740993),
         Empresa("003", -1, "Três", "QVX003", Desfecho::NaoExecutada, {}, 0, QStringList{}),
-        Empresa("004", 2026, "Quatro", "QVX004", Desfecho::Falha, {{42, "INFO: nada"}}, -5),
+        Empresa("004", 2026, "Quatro", "QVX004", Desfecho::Falha, {ErroEmpresa(42, "nada", "", "INFO")}, -5),
         Empresa("005", std::nullopt, "Cinco", "QVX005", Desfecho::Desconhecido),
     };
     return r;
@@ -152,7 +172,7 @@ Relatorio Ensaio()
     r.ensaio = true;
     r.inicio = r.fim = QDateTime(QDate(2026, 1, 1), QTime(0, 0), QTimeZone::utc());
     r.empresas = {Empresa("ABC", 2025, "Alfa", "QVXABC2025", Desfecho::Alcancavel),
-                  Empresa("ABC", 2026, "Alfa", "", Desfecho::Inalcancavel, {{14, "unable to open (line 1)"}}),
+                  Empresa("ABC", 2026, "Alfa", "", Desfecho::Inalcancavel, {ErroEmpresa(14, "unable to open (line 1)")}),
                   Empresa("XYZ", 2025, "Xis", "", Desfecho::NaoExecutada)};
     return r;
 }
@@ -202,9 +222,9 @@ TEST(RelatorioJson, AReportWrittenToItsFileInPiecesIsTheWholeDocument)
 {
     const QString controlos = QString("\x01 \n ") + QChar(0);
     Relatorio r = Parado(controlos);
-    const std::vector<EmpresaRelatorio> modelo = r.empresas;
+    const std::vector<DesfechoEmpresa> modelo = r.empresas;
     for (int i = 0; i < 3000; ++i) {
-        EmpresaRelatorio e = modelo[static_cast<size_t>(i) % modelo.size()];
+        DesfechoEmpresa e = modelo[static_cast<size_t>(i) % modelo.size()];
         e.codigo += QString::number(i);
         r.empresas.push_back(std::move(e));
     }
@@ -227,6 +247,9 @@ struct Recusa {
 };
 Recusa LeRecusado(const QString& caminho, RelatorioLido* lido = nullptr)
 {
+    // The reasons are resource texts, here in English.
+    orv::RegistaComponentes();
+    basSubs::lngIdioma = 1033;
     try {
         RelatorioLido r = LeRelatorio(caminho);
         if (lido) *lido = std::move(r);
@@ -270,9 +293,12 @@ TEST(RelatorioJson, AReportReadBackListsWhatFailedOrWasNotRunInRunOrder)
     QTemporaryDir pasta;
     const QString caminho = pasta.filePath("r.json");
     {
+        // An item written before items had a SQLSTATE is read all the same.
+        QJsonObject raiz = Lido();
+        Muda(raiz, {"companies", 1, "errors", 1, "sqlstate"}, QJsonValue(QJsonValue::Undefined));
         QFile f(caminho);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QJsonDocument(Lido()).toJson());
+        f.write(QJsonDocument(raiz).toJson());
     }
     RelatorioLido lido;
     const Recusa r = LeRecusado(caminho, &lido);
@@ -323,6 +349,7 @@ TEST(RelatorioJson, AReportWhoseFieldsAreNotOfTheirTypesIsRefused)
         {{"companies", 1, "errors"}, "none", "companies[1]: \"errors\" is not a list"},
         {{"companies", 1, "errors", 0, "native"}, "0", "companies[1].errors[0]: \"native\" is not an integer"},
         {{"companies", 1, "errors", 0, "line"}, "3", "companies[1].errors[0]: \"line\" is not an integer"},
+        {{"companies", 1, "errors", 1, "sqlstate"}, 0, "companies[1].errors[1]: \"sqlstate\" is not a string"},
         {{"companies", 1, "duration_ms"}, -1, "companies[1]: \"duration_ms\" is not an integer from 0"},
         {{"totals"}, falta, "\"totals\" is missing"},
         {{"totals", "failed"}, 7, "totals: \"failed\" is not the number of its companies with that outcome"},
@@ -344,7 +371,7 @@ TEST(RelatorioJson, AReportWhoseFieldsAreNotOfTheirTypesIsRefused)
         }
         const Recusa r = LeRecusado(caminho);
         EXPECT_EQ(r.numero, orv::CodigoErro::TiposIncompativeis);
-        EXPECT_TRUE(r.descricao.startsWith(caminho + ": not a report of tessaly-run (") && r.descricao.contains(c.razao))
+        EXPECT_TRUE(r.descricao.startsWith(caminho + ": not a Tessaly report (") && r.descricao.contains(c.razao))
             << r.descricao.toStdString();
     }
 }

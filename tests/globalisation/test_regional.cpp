@@ -1,6 +1,7 @@
 // The user's language and date format, and the placeholders of texts.
 #include "ImpressaoQt.h"
 #include "contract/Erro.h"
+#include "platform/base/TextosPlataforma.h"
 #include "tessaly/core/globalisation/StdGlobalizacao.h"
 #include "tessaly/core/system/Locale.h"
 
@@ -59,6 +60,8 @@ TEST(Regional, IdiomaDoLocaleQt)
         EXPECT_EQ(tessaly::LcidDoLocale(locale), c.lcid);
         tessaly::SubstituiLocale substituto(tessaly::DadosDoLocale(locale));
         EXPECT_EQ(DaIdiomaUtilizador(), c.idioma);
+        // The platform finds the same language, so that a run speaks one.
+        EXPECT_EQ(orv::IdiomaDoLocale(locale), c.idioma);
     }
 }
 

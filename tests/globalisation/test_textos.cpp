@@ -3,15 +3,18 @@
 #include "ImpressaoQt.h"
 #include "contract/Erro.h"
 #include "contract/Registo.h"
-#include "platform/components/ArmazemTextos.h"
+#include "platform/base/ArmazemTextos.h"
 #include "platform/components/Componentes.h"
 #include "platform/components/FuncoesGlobais.h"
 #include "tessaly/core/globalisation/StdGlobalizacao.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <set>
 
 using namespace StdGlobalizacao;
 
@@ -174,4 +177,32 @@ TEST(ParaExtenso, SpellsWholeNumbers)
     };
     for (const auto& c : casos)
         EXPECT_EQ(orv::NumeroPorExtenso(c.valor, "euro", "euros", c.idioma), c.esperado) << c.valor;
+}
+
+// The texts the programs ship: each number in every language, with the same
+// placeholders, so that no message is lost or loses a value in one of them.
+TEST(TextosPrograma, EveryTextIsInAllSixLanguagesWithTheSamePlaceholders)
+{
+    const QString pasta = orv::ArmazemTextos::PastaDoPrograma();
+    const auto marcas = [](const QString& texto) {
+        static const QRegularExpression marca(QStringLiteral("@[0-9]{1,2}@"));
+        std::set<QString> vistas;
+        for (auto m = marca.globalMatch(texto); m.hasNext();) vistas.insert(m.next().captured());
+        return vistas;
+    };
+    const auto& ingles = orv::ArmazemTextos::Textos(pasta, "ADM", 1033);
+    ASSERT_FALSE(ingles.empty());
+    for (const int32_t idioma : {2057, 1036, 1046, 2070, 3082}) {
+        SCOPED_TRACE(idioma);
+        const auto& textos = orv::ArmazemTextos::Textos(pasta, "ADM", idioma);
+        for (const auto& [numero, texto] : ingles) {
+            const auto outro = textos.find(numero);
+            if (outro == textos.end()) {
+                ADD_FAILURE() << "text " << numero << " is missing";
+                continue;
+            }
+            EXPECT_EQ(marcas(outro->second), marcas(texto)) << "text " << numero;
+        }
+        for (const auto& [numero, texto] : textos) EXPECT_TRUE(ingles.count(numero)) << "text " << numero << " only here";
+    }
 }

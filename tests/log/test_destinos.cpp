@@ -5,8 +5,8 @@
 #include "FicheirosTeste.h"
 #include "SaidaRedirigida.h"
 #include "contract/Erro.h"
-#include "tessaly/core/log/SaidaPadrao.h"
-#include "tessaly/core/log/SubstituiFicheiro.h"
+#include "tessaly/core/system/SaidaPadrao.h"
+#include "tessaly/core/system/SubstituiFicheiro.h"
 #include "tessaly/core/system/DestinoEscrita.h"
 
 #include <QDir>
@@ -62,8 +62,9 @@ protected:
     struct Coisa {
         const char* nome;
         std::function<void(const QString&)> faz;
-        const char* razao;  // empty: a new file may take the name
+        std::optional<RazaoDestino::Tipo> razao;  // none: a new file may take the name
     };
+    using T = RazaoDestino::Tipo;
     std::vector<Coisa> Coisas()
     {
         const QString ficheiro = Caminho("ficheiro.txt");
@@ -72,32 +73,33 @@ protected:
         QDir().mkpath(pasta);
         const QString fifo = Caminho("fifo");
         ::mkfifo(Nome(fifo).constData(), 0600);
+        mTomadas.push_back(std::make_unique<Tomada>(Caminho("tomada")));
         const auto liga = [](const QString& alvo) {
             return [alvo](const QString& c) { ASSERT_TRUE(QFile::link(alvo, c)); };
         };
         std::vector<Coisa> coisas = {
-            {"nothing", [](const QString&) {}, ""},
-            {"a regular file", [](const QString& c) { Escreve(c, "antes"); }, ""},
-            {"a link to a regular file", liga(ficheiro), ""},
-            {"a link that leads nowhere", liga(Caminho("nada")), ""},
-            {"a folder", [](const QString& c) { QDir().mkpath(c); }, "is a folder"},
-            {"a FIFO", [](const QString& c) { ::mkfifo(Nome(c).constData(), 0600); }, "is a FIFO"},
-            {"a socket", [this](const QString& c) { mTomadas.push_back(std::make_unique<Tomada>(c)); }, "is a socket"},
-            {"a link to a folder", liga(pasta), "is a link to a folder"},
-            {"a link to a FIFO", liga(fifo), "is a link to a FIFO"},
-            {"a link to a device", liga("/dev/null"), "is a link to a device"},
+            {"nothing", [](const QString&) {}, std::nullopt},
+            {"a regular file", [](const QString& c) { Escreve(c, "antes"); }, std::nullopt},
+            {"a link to a regular file", liga(ficheiro), std::nullopt},
+            {"a link that leads nowhere", liga(Caminho("nada")), std::nullopt},
+            {"a folder", [](const QString& c) { QDir().mkpath(c); }, T::Pasta},
+            {"a FIFO", [](const QString& c) { ::mkfifo(Nome(c).constData(), 0600); }, T::Fifo},
+            {"a socket", [this](const QString& c) { mTomadas.push_back(std::make_unique<Tomada>(c)); }, T::Socket},
+            {"a link to a folder", liga(pasta), T::LigacaoPasta},
+            {"a link to a FIFO", liga(fifo), T::LigacaoFifo},
+            {"a link to a device", liga("/dev/null"), T::LigacaoDispositivo},
+            {"a link to a socket", liga(Caminho("tomada")), T::LigacaoSocket},
         };
         // A process's open file (a regular one here), as /dev/stdout leads to
         // standard output: the name is the system's, never replaced.
         mAberto = ::open(Nome(ficheiro).constData(), O_RDONLY | O_CLOEXEC);
         coisas.push_back({"a link to a process's open file", liga(QStringLiteral("/proc/self/fd/%1").arg(mAberto)),
-                          "is a link to a process's open file (as /dev/stdout is)"});
-        coisas.push_back({"a link to a link to one", liga(Caminho("alvo%1").arg(coisas.size())),
-                          "is a link to a process's open file (as /dev/stdout is)"});
+                          T::LigacaoProcesso});
+        coisas.push_back({"a link to a link to one", liga(Caminho("alvo%1").arg(coisas.size())), T::LigacaoProcesso});
         // A device node of its own only the superuser can make.
         if (::geteuid() == 0)
             coisas.push_back({"a device", [](const QString& c) { ::mknod(Nome(c).constData(), S_IFCHR | 0600, makedev(1, 3)); },
-                              "is a device"});
+                              T::Dispositivo});
         return coisas;
     }
 
@@ -124,25 +126,29 @@ TEST_F(Destinos, WhatStandsAtTheNameIsRefusedOrReplacedAndARefusedOneStaysAsItWa
         c.faz(alvo);
         const mode_t antes = Modo(alvo);
         const QString ligacao = QFileInfo(alvo).symLinkTarget();
-        EXPECT_EQ(RazaoDestinoRecusado(alvo), QString::fromLatin1(c.razao));
+        const std::optional<RazaoDestino> razao = RazaoDestinoRecusado(alvo);
+        EXPECT_EQ(razao.has_value(), c.razao.has_value());
+        if (razao && c.razao) {
+            EXPECT_EQ(razao->tipo, *c.razao);
+        }
 
         int32_t numero = 0;
         QString descricao;
         try {
-            TessalyLog::FicheiroSubstituto novo(alvo, "teste");
+            FicheiroSubstituto novo(alvo, "teste");
             novo.Escreve("novo");
             novo.Coloca();
         } catch (const orv::Erro& e) {
             numero = e.Numero();
             descricao = e.Descricao();
         }
-        if (*c.razao == '\0') {
+        if (!c.razao) {
             EXPECT_EQ(numero, 0) << descricao.toStdString();
             EXPECT_TRUE(S_ISREG(Modo(alvo)));
             EXPECT_EQ(Le(alvo), "novo");
         } else {
             EXPECT_EQ(numero, orv::CodigoErro::ErroAcessoFicheiro);
-            EXPECT_TRUE(descricao.contains(alvo) && descricao.contains(c.razao)) << descricao.toStdString();
+            EXPECT_TRUE(descricao.contains(alvo)) << descricao.toStdString();
             EXPECT_EQ(Modo(alvo), antes) << "left as it was";
             EXPECT_EQ(QFileInfo(alvo).symLinkTarget(), ligacao);
         }
@@ -161,8 +167,8 @@ TEST_F(Destinos, WhatIsPlantedAfterTheCheckIsNeverReplaced)
              {fifo, [&] { ::mkfifo(Nome(fifo).constData(), 0600); }},
              {dispositivo, [&] { QFile::link("/dev/null", dispositivo); }}}) {
         SCOPED_TRACE(alvo.toStdString());
-        ASSERT_EQ(RazaoDestinoRecusado(alvo), QString());
-        TessalyLog::FicheiroSubstituto novo(alvo, "teste");
+        ASSERT_EQ(RazaoDestinoRecusado(alvo), std::nullopt);
+        FicheiroSubstituto novo(alvo, "teste");
         novo.Escreve("novo");
         planta();
         EXPECT_THROW(novo.Coloca(), orv::Erro);
@@ -175,11 +181,12 @@ TEST_F(Destinos, WhatIsPlantedAfterTheCheckIsNeverReplaced)
 TEST_F(Destinos, AFolderThatIsNotThereOrCannotBeWrittenIsRefused)
 {
     Escreve(Caminho("ficheiro"), "x");
-    EXPECT_EQ(RazaoDestinoRecusado(Caminho("nada/saida.csv")), QStringLiteral("the folder %1 does not exist").arg(Caminho("nada")));
-    EXPECT_EQ(RazaoDestinoRecusado(Caminho("ficheiro/saida.csv")), QStringLiteral("%1 is not a folder").arg(Caminho("ficheiro")));
-    EXPECT_EQ(RazaoDestinoRecusado(Caminho("pasta/")), QStringLiteral("names a folder"));
-    EXPECT_EQ(RazaoDestinoRecusado(QString()), QStringLiteral("no file name"));
-    EXPECT_EQ(RazaoDestinoRecusado("-"), QString()) << "standard output";
+    using T = RazaoDestino::Tipo;
+    EXPECT_EQ(RazaoDestinoRecusado(Caminho("nada/saida.csv")), (RazaoDestino{T::PastaInexistente, Caminho("nada")}));
+    EXPECT_EQ(RazaoDestinoRecusado(Caminho("ficheiro/saida.csv")), (RazaoDestino{T::NaoEPasta, Caminho("ficheiro")}));
+    EXPECT_EQ(RazaoDestinoRecusado(Caminho("pasta/")), RazaoDestino{T::NomeiaPasta});
+    EXPECT_EQ(RazaoDestinoRecusado(QString()), RazaoDestino{T::SemNome});
+    EXPECT_EQ(RazaoDestinoRecusado("-"), std::nullopt) << "standard output";
 }
 
 // Another user's file in a sticky folder (as the shared temporary folder is),
@@ -201,13 +208,15 @@ TEST_F(Destinos, AnotherUsersFileInAStickyFolderAndAnotherUsersFolderAreRefused)
     EXPECT_EXIT(
         {
             if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(3);
-            const bool alheioRecusado = RazaoDestinoRecusado(alheio).contains("another user's file");
-            const bool proprioAceite = RazaoDestinoRecusado(partilhada.filePath("outro.txt")).isEmpty();
-            const bool fechadaRecusada = RazaoDestinoRecusado(fechada.filePath("x.txt")).contains("Permission denied");
+            using T = RazaoDestino::Tipo;
+            const bool alheioRecusado = RazaoDestinoRecusado(alheio) == RazaoDestino{T::FicheiroAlheio};
+            const bool proprioAceite = !RazaoDestinoRecusado(partilhada.filePath("outro.txt"));
+            const bool fechadaRecusada =
+                RazaoDestinoRecusado(fechada.filePath("x.txt")) == (RazaoDestino{T::PastaSemEscrita, fechada.path(), EACCES});
             std::_Exit(alheioRecusado && proprioAceite && fechadaRecusada ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
-    EXPECT_EQ(RazaoDestinoRecusado(alheio), QString()) << "the superuser may replace it";
+    EXPECT_EQ(RazaoDestinoRecusado(alheio), std::nullopt) << "the superuser may replace it";
     EXPECT_EQ(Le(alheio), "de outro utilizador");
 }
 
@@ -239,13 +248,15 @@ TEST_F(Destinos, TwoOutputsOnOneFileAreRefusedThroughLinksAndStandardOutput)
         if (r) {
             EXPECT_EQ(r->tipo, RecusaSaidas::Tipo::MesmoFicheiro);
             EXPECT_EQ(r->indice, 1u);
-            EXPECT_EQ(r->razao, QStringLiteral("--log and --collect name one file: %1").arg(c.outro));
+            EXPECT_EQ(r->anterior, 0u);
         }
     }
     EXPECT_TRUE(VerificaSaidas({{"--report", Caminho("novo.csv")}, {"--collect", Caminho("novo.csv")}}));
     const std::optional<RecusaSaidas> padrao = VerificaSaidas({{"--log", log}, {"--report", "-"}, {"--collect", "-"}});
     ASSERT_TRUE(padrao);
-    EXPECT_EQ(padrao->razao, "--report and --collect name one file: standard output");
+    EXPECT_EQ(padrao->tipo, RecusaSaidas::Tipo::MesmoFicheiro);
+    EXPECT_EQ(padrao->anterior, 1u);
+    EXPECT_EQ(padrao->indice, 2u);
 
     // Standard output redirected to the log's file is that file.
     const int fd = ::open(Nome(log).constData(), O_WRONLY);
@@ -263,7 +274,7 @@ TEST_F(Destinos, TwoOutputsOnOneFileAreRefusedThroughLinksAndStandardOutput)
     ASSERT_TRUE(destino);
     EXPECT_EQ(destino->tipo, RecusaSaidas::Tipo::Destino);
     EXPECT_EQ(destino->indice, 1u);
-    EXPECT_EQ(destino->razao, QStringLiteral("--collect %1: is a link to a folder").arg(Caminho("mesma")));
+    EXPECT_EQ(destino->razao, RazaoDestino{RazaoDestino::Tipo::LigacaoPasta});
 }
 
 // A reader that has gone (a closed pipe): the write fails as the output's
@@ -280,7 +291,7 @@ TEST_F(Destinos, StandardOutputWhoseReaderHasGoneIsAFailureNotTheEnd)
     {
         SaidaRedirigida saida(tubo[1]);
         try {
-            TessalyLog::EscreveSaidaPadrao("linhas\n", "teste");
+            EscreveSaidaPadrao("linhas\n", "teste");
         } catch (const orv::Erro& e) {
             numero = e.Numero();
             descricao = e.Descricao();
@@ -298,7 +309,7 @@ TEST_F(Destinos, StandardOutputWhoseReaderHasGoneIsAFailureNotTheEnd)
     ASSERT_EQ(::pipe(tubo), 0);
     {
         SaidaRedirigida saida(tubo[1]);
-        TessalyLog::EscreveSaidaPadrao("linhas\n", "teste");
+        EscreveSaidaPadrao("linhas\n", "teste");
     }
     ::close(tubo[1]);
     char lido[16] = {};

@@ -30,7 +30,16 @@ std::vector<Item> Erros(const Variante& ligacao)
     const int32_t n = Chama(erros, "Count").Inteiro32();
     for (int32_t i = 0; i < n; ++i) {
         const Variante e = Chama(erros, "Item", i);
-        itens.push_back({Chama(e, "NativeError").Inteiro32(), Chama(e, "Description").Texto()});
+        // The fields, as the tables write them on one line; the description
+        // repeats none of them.
+        const ItemErro item(Chama(e, "NativeError").Inteiro32(), Chama(e, "Description").Texto(),
+                            Chama(e, "SQLState").Texto(), Chama(e, "Severity").Texto(),
+                            Chama(e, "Line").Tipo() == TipoVariante::Vazio ? std::nullopt
+                                                                           : std::optional<int>(Chama(e, "Line").Inteiro32()));
+        EXPECT_FALSE(!item.sqlState.isEmpty() && item.descricao.contains("SQLSTATE " + item.sqlState)) << item.descricao.toStdString();
+        EXPECT_FALSE(item.linha && item.descricao.contains(QStringLiteral("(line %1)").arg(*item.linha)))
+            << item.descricao.toStdString();
+        itens.push_back({item.nativo, TextoDoItem(item)});
     }
     return itens;
 }
@@ -67,7 +76,12 @@ ReceptorTeste::ReceptorTeste(int limite, bool levanta)
             return Variante(false);
         }
         QStringList valores;
-        ParaCada(a[0], [&](const Variante& v) { valores.append(v.ENulo() ? QStringLiteral("NULL") : v.Texto()); });
+        // Bytes as "bytes:" and their hexadecimal, apart from any text.
+        ParaCada(a[0], [&](const Variante& v) {
+            valores.append(v.ENulo()                           ? QStringLiteral("NULL")
+                           : v.Tipo() == TipoVariante::Bytes ? "bytes:" + QString::fromLatin1(v.Bytes().toHex())
+                                                              : v.Texto());
+        });
         resultados.back().linhas.push_back(valores);
         ++linhas;
         return Variante(true);

@@ -123,10 +123,10 @@ TEST_F(Sqlite, DatabaseLockedByAnotherProgramOpensAndFailsOnlyWhatNeedsTheLock)
         const Falha f = FalhaDe([&] { Executa(ligacao, texto); });
         EXPECT_EQ(f.numero, ErroPlataforma::ExecucaoFalhou) << c.bloqueio;
         const std::vector<Item> esperados{
-            {SQLITE_BUSY, QStringLiteral("database is locked (line %1) (another connection holds a lock on %2; "
-                                         "waited at most 100 ms)")
-                              .arg(c.linha)
-                              .arg(mFicheiro)}};
+            {SQLITE_BUSY, QStringLiteral("database is locked (another connection holds a lock on %1; "
+                                         "waited at most 100 ms) (line %2)")
+                              .arg(mFicheiro)
+                              .arg(c.linha)}};
         EXPECT_EQ(Erros(ligacao), esperados) << c.bloqueio;
         ASSERT_EQ(sqlite3_exec(outro, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(outro);
@@ -237,10 +237,10 @@ TEST_F(PostgresDesfecho, FailureSaysOnWhichLineOfTheTextItHappened)
         // The server counts characters, not bytes; lines end in LF, CR LF or a lone CR.
         {"SELECT 'ééé', '😀';\r\nSELECT 2;\rSELEC 1",
          {NumeroSqlState("42601"), "SQLSTATE 42601: syntax error at or near \"SELEC\" (line 3)"}},
-        // The line goes with the message, before the detail and the hint.
+        // The detail and the hint are the description's; the line is a field of its own.
         {"SELECT 1;\nSELECT nenhuma(1)",
-         {NumeroSqlState("42883"), "SQLSTATE 42883: function nenhuma(integer) does not exist (line 2); HINT: No function "
-                                   "matches the given name and argument types. You might need to add explicit type casts."}},
+         {NumeroSqlState("42883"), "SQLSTATE 42883: function nenhuma(integer) does not exist; HINT: No function "
+                                   "matches the given name and argument types. You might need to add explicit type casts. (line 2)"}},
         // Inside a DO block: the failing statement of the block, found in the text.
         {"SELECT 1;\nDO $$\nBEGIN\n  INSERT INTO nx VALUES (1);\nEND $$",
          {NumeroSqlState("42P01"), "SQLSTATE 42P01: relation \"nx\" does not exist (line 4)"}},

@@ -25,11 +25,11 @@ struct Caso {
 };
 
 const Caso kCasos[] = {
-    // Values as text: NULL apart, commas, quotes, line breaks and non-ASCII
-    // unchanged, from the text and made by the engine.
-    {"SELECT 1 AS a, 'x,\"y\"' || chr(10) || 'z' AS b, NULL AS c, 'Ção € ' || chr(8364) AS d",
+    // Values as text: NULL apart from the empty text, commas, quotes, line
+    // breaks and non-ASCII unchanged, from the text and made by the engine.
+    {"SELECT 1 AS a, 'x,\"y\"' || chr(10) || 'z' AS b, NULL AS c, 'Ção € ' || chr(8364) AS d, '' AS e",
      true,
-     {{{"a", "b", "c", "d"}, {{"1", "x,\"y\"\nz", "NULL", "Ção € €"}}}},
+     {{{"a", "b", "c", "d", "e"}, {{"1", "x,\"y\"\nz", "NULL", "Ção € €", ""}}}},
      "",
      false},
     // A query with no rows is a result all the same: its columns alone.
@@ -92,10 +92,10 @@ TEST_F(Sqlite, ExecuteRowsHandsOverEveryResultWithColumns)
 {
     const auto guardado = [&] { return ConsultaSqlite(mFicheiro, "SELECT group_concat(n) FROM (SELECT n FROM t ORDER BY n)"); };
     ConfirmaCasos([&] { return Abre(); }, [&] { Executa(Abre(), "DELETE FROM t"); }, guardado, true, false);
-    // A blob as PostgreSQL writes a bytea.
+    // A blob as its bytes, an empty one apart from NULL.
     const auto receptor = std::make_shared<ReceptorTeste>();
-    Chama(Abre(), "ExecuteRows", QString("SELECT x'00ff10' AS b, 2.5 AS r"), Variante(receptor));
-    EXPECT_EQ(receptor->resultados, (std::vector<ResultadoRecebido>{{{"b", "r"}, {{"\\x00ff10", "2.5"}}}}));
+    Chama(Abre(), "ExecuteRows", QString("SELECT x'00ff10' AS b, x'' AS e, 2.5 AS r"), Variante(receptor));
+    EXPECT_EQ(receptor->resultados, (std::vector<ResultadoRecebido>{{{"b", "e", "r"}, {{"bytes:00ff10", "bytes:", "2.5"}}}}));
 }
 
 TEST_F(Sqlite, ExecuteRowsGoesOnWhenTheReceiverStopsTakingRows)
@@ -155,7 +155,11 @@ TEST_F(OdbcPostgres, ExecuteRowsHandsOverEveryResultWithColumns)
     const auto receptor = std::make_shared<ReceptorTeste>();
     Chama(AbreOdbc(mBases[0]), "ExecuteRows", QString("SELECT repeat('ç', 5000) AS longo"), Variante(receptor));
     ASSERT_EQ(receptor->resultados.size(), 1u);
-    EXPECT_EQ(receptor->resultados[0].linhas, (std::vector<QStringList>{{QString(5000, QChar(u'ç'))}}));
+    EXPECT_EQ(receptor->resultados[0].linhas, (std::vector<QStringList>{{QString(5000, QChar(u'ç'))}}));    // A receiver that is not told of the columns psqlODBC alters (it has no
+    // Altered) takes their rows all the same.
+    const auto semAlteradas = std::make_shared<ReceptorTeste>();
+    Chama(AbreOdbc(mBases[0]), "ExecuteRows", QString("SELECT true AS b, '\\x00'::bytea AS x"), Variante(semAlteradas));
+    EXPECT_EQ(semAlteradas->resultados, (std::vector<ResultadoRecebido>{{{"b", "x"}, {{"1", "bytes:00"}}}}));
 }
 
 TEST_F(OdbcPostgres, ExecuteRowsGoesOnWhenTheReceiverStopsTakingRows)

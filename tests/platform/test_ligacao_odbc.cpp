@@ -13,6 +13,7 @@
 #include "platform/components/ComponentesVersoes.h"
 #include "platform/connection/LigacaoOdbc.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -372,4 +373,34 @@ TEST_F(OdbcPostgres, AConnectionTheServerEndsMidTextIsToldAsLost)
                                      "back whatever the text had not committed"}));
     for (const Item& e : erros) EXPECT_FALSE(e.descricao.contains("rolling it back failed")) << e.descricao.toStdString();
     EXPECT_EQ(Guardado(), "");
+}
+
+// psqlODBC reads a data source's user name as `Username` and ignores its
+// `UID`: the login would be the system user's name. Who logged in is read
+// from the server's list of its connections.
+TEST_F(OdbcPostgres, ADataSourceLogsInAsItsUsernameNotItsUid)
+{
+    const QString papel = QStringLiteral("papel_dsn_%1").arg(QCoreApplication::applicationPid());
+    Administra("DROP ROLE IF EXISTS " + papel + "; CREATE ROLE " + papel + " LOGIN");
+    const auto apaga = qScopeGuard([&] { Administra("DROP ROLE IF EXISTS " + papel); });
+    QFile ini(qEnvironmentVariable("ODBCINI"));
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    for (const char* chave : {"Username", "UID"})
+        ini.write(QStringLiteral("[tessaly_pg_%1]\nDriver=%2\nServername=%3\nPort=%4\n%1=%5\n\n")
+                      .arg(QLatin1String(chave), kControladorPostgres, mServidor, QString::number(mPorta), papel)
+                      .toUtf8());
+    ini.close();
+    const QString quem = "SELECT string_agg(DISTINCT usename, ',') FROM pg_stat_activity WHERE datname = '" + mBases[0] + "'";
+    {
+        const Variante ligacao(AbreLigacaoOdbc({"DSN=tessaly_pg_Username", mBases[0]}));
+        EXPECT_EQ(Consulta(quem, mBases[1]), papel);
+    }
+    std::string dito;
+    try {
+        const Variante ligacao(AbreLigacaoOdbc({"DSN=tessaly_pg_UID", mBases[0]}));
+        dito = Consulta(quem, mBases[1]).toStdString();
+    } catch (...) {
+        dito = "no login";
+    }
+    EXPECT_NE(dito, papel.toStdString());
 }

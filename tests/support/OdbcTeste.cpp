@@ -1,5 +1,7 @@
 #include "OdbcTeste.h"
 
+#include "MariaDbTeste.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,16 +11,30 @@ namespace {
 
 const char* const kPastaControladores = "/usr/lib/x86_64-linux-gnu/odbc";
 
+QString Caminho(const char* ficheiro)
+{
+    return QStringLiteral("%1/%2").arg(QLatin1String(kPastaControladores), QLatin1String(ficheiro));
+}
+
+QString FaltaDe(const QString& ficheiro)
+{
+    if (QFileInfo::exists(ficheiro)) return {};
+    return ficheiro + QStringLiteral(" is missing: run scripts/install-deps.sh");
+}
+
 QString Regista()
 {
-    const QString postgres = QStringLiteral("%1/psqlodbcw.so").arg(kPastaControladores);
-    const QString sqlite = QStringLiteral("%1/libsqlite3odbc.so").arg(kPastaControladores);
+    const QString postgres = Caminho("psqlodbcw.so"), sqlite = Caminho("libsqlite3odbc.so");
     for (const QString& f : {postgres, sqlite})
-        if (!QFileInfo::exists(f)) return f + QStringLiteral(" is missing: run scripts/install-deps.sh");
+        if (const QString falta = FaltaDe(f); !falta.isEmpty()) return falta;
     static QTemporaryDir pasta;
     QFile ini(pasta.filePath("odbcinst.ini"));
     if (!ini.open(QIODevice::WriteOnly)) return QStringLiteral("cannot write ") + ini.fileName();
-    ini.write(QStringLiteral("[%1]\nDriver=%2\n\n[%3]\nDriver=%4\n").arg(kControladorPostgres, postgres, kControladorSqlite, sqlite).toUtf8());
+    // MariaDB's entry is written even when its driver is missing: only its
+    // own tests need it, and they skip.
+    ini.write(QStringLiteral("[%1]\nDriver=%2\n\n[%3]\nDriver=%4\n\n[%5]\nDriver=%6\n")
+                  .arg(kControladorPostgres, postgres, kControladorSqlite, sqlite, kControladorMariaDb, Caminho("libmaodbc.so"))
+                  .toUtf8());
     ini.close();
     QFile vazio(pasta.filePath("odbc.ini"));
     if (!vazio.open(QIODevice::WriteOnly)) return QStringLiteral("cannot write ") + vazio.fileName();
@@ -33,6 +49,21 @@ QString RegistaControladoresOdbc()
 {
     static const QString falta = Regista();
     return falta;
+}
+
+QString FaltaMariaDbOdbc()
+{
+    if (!ServidorMariaDbDoAmbiente()) return QString::fromLatin1(kSemServidorMariaDb);
+    if (const QString falta = RegistaControladoresOdbc(); !falta.isEmpty()) return falta;
+    return FaltaDe(Caminho("libmaodbc.so"));
+}
+
+QString LigacaoOdbcMariaDb()
+{
+    const QString servidor = qEnvironmentVariable("TESSALY_MARIADB_HOST"), porta = qEnvironmentVariable("TESSALY_MARIADB_PORT"),
+                  utilizador = qEnvironmentVariable("TESSALY_MARIADB_USER");
+    if (servidor.isEmpty() || porta.isEmpty() || utilizador.isEmpty()) return {};
+    return QStringLiteral("Driver={%1};Server=%2;Port=%3;UID=%4").arg(kControladorMariaDb, servidor, porta, utilizador);
 }
 
 QString LigacaoOdbcPostgres()

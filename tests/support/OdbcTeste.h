@@ -11,13 +11,24 @@
 // Empty when they are all there, else what is missing, for GTEST_SKIP.
 QString RegistaControladoresOdbc();
 
-// The driver names registered: psqlODBC (Unicode) and the SQLite 3 driver.
+// Empty when the MariaDB test server is set (TESSALY_MARIADB_*) and MariaDB
+// Connector/ODBC is registered too, else what is missing, for GTEST_SKIP.
+QString FaltaMariaDbOdbc();
+
+// The driver names registered: psqlODBC (Unicode), the SQLite 3 driver and
+// MariaDB Connector/ODBC.
 inline const QString kControladorPostgres = QStringLiteral("Tessaly PostgreSQL");
 inline const QString kControladorSqlite = QStringLiteral("Tessaly SQLite");
+inline const QString kControladorMariaDb = QStringLiteral("Tessaly MariaDB");
 
 // A connection string for the test server of TESSALY_PG_* through psqlODBC,
 // without the database; empty when the server is not set.
 QString LigacaoOdbcPostgres();
+
+// A connection string for the test server of TESSALY_MARIADB_* through
+// MariaDB Connector/ODBC, over TCP, without the database; empty when the
+// server is not set.
+QString LigacaoOdbcMariaDb();
 
 // A release A6 instance of line `linha`, named `nome`, whose companies the
 // test server holds and psqlODBC reaches; not yet in any catalog.

@@ -30,9 +30,9 @@ QByteArray Bloco(const QString& linha)
     return "\r\n" + separador + "\r\n" + L(linha) + separador + "\r\n\r\n";
 }
 
-QByteArray Sucesso()
+QByteArray Sucesso(const QString& avisos)
 {
-    return L(Texto(8118));
+    return L(Texto(8118)) + (avisos.isEmpty() ? QByteArray() : "\r\n" + L(avisos));
 }
 
 QByteArray Falha(const QString& textoErro)

@@ -14,7 +14,8 @@ QByteArray L(const QString& texto);
 QByteArray Cabecalho();
 // A company's heading (or any heading of the log).
 QByteArray Bloco(const QString& linha);
-QByteArray Sucesso();
+// The success text; with what the engine said, an empty line and that text.
+QByteArray Sucesso(const QString& avisos = {});
 // The failure text, an empty line and the error text.
 QByteArray Falha(const QString& textoErro);
 // The end of a stopped run's log: where it stopped (at a company's line, or

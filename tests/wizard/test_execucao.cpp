@@ -169,66 +169,94 @@ TEST_F(ExecucaoTeste, ProgressGoesByWholePercentagesOfTheTickedCompanies)
 }
 
 namespace {
-// A connection whose Execute fails with the errors a test gives it, or
-// whose error collection cannot be read.
+// A connection whose Execute succeeds or fails as a test says, leaving the
+// error items it gives, or whose error collection cannot be read.
 class LigacaoFalsa : public orv::ObjectoComMembros {
 public:
-    explicit LigacaoFalsa(std::vector<std::pair<int32_t, QString>> erros, bool errosFalham = false)
+    LigacaoFalsa(std::vector<orv::ItemErro> erros, bool errosFalham, bool executaFalha)
     {
-        Membro("Execute", [](orv::Argumentos&) -> orv::Variante {
-            orv::Levanta(-2147217900, "Provider", "Execution failed");
+        Membro("Execute", [executaFalha](orv::Argumentos&) -> orv::Variante {
+            if (executaFalha) orv::Levanta(-2147217900, "Provider", "Execution failed");
+            return orv::Variante();
         });
         Membro("Errors", [erros, errosFalham](orv::Argumentos&) {
             if (errosFalham) orv::Levanta(-2147467259, "Provider", "Errors unavailable");
             std::vector<orv::Variante> itens;
-            for (const auto& [numero, texto] : erros) {
-                auto item = std::make_shared<ItemErro>(numero, texto);
-                itens.emplace_back(orv::RefObjecto(item));
-            }
+            for (const orv::ItemErro& e : erros) itens.emplace_back(orv::RefObjecto(std::make_shared<Item>(e)));
             return orv::Variante(std::make_shared<orv::ColecaoValores>("Errors", std::move(itens), 0));
         });
     }
     QString NomeClasse() const override { return "Teste.Ligacao"; }
 
 private:
-    class ItemErro : public orv::Objecto {
+    class Item : public orv::Objecto {
     public:
-        ItemErro(int32_t n, QString d) : mNumero(n), mTexto(std::move(d)) {}
+        explicit Item(orv::ItemErro e) : mErro(std::move(e)) {}
         QString NomeClasse() const override { return "Teste.Erro"; }
         orv::Variante Chama(const QString& membro, orv::Argumentos& a) override
         {
-            if (membro == "NativeError") return mNumero;
-            if (membro == "Description") return mTexto;
+            if (membro == "NativeError") return mErro.nativo;
+            if (membro == "Description") return mErro.descricao;
+            if (membro == "SQLState") return mErro.sqlState;
+            if (membro == "Severity") return mErro.gravidade;
+            if (membro == "Line") return mErro.linha ? orv::Variante(int32_t(*mErro.linha)) : orv::Variante();
             return Objecto::Chama(membro, a);
         }
 
     private:
-        int32_t mNumero;
-        QString mTexto;
+        orv::ItemErro mErro;
     };
 };
 }  // namespace
 
-TEST_F(ExecucaoTeste, TheErrorTextListsEveryItemOrTheCurrentError)
+// The log of one company's text from its connection's items, formatted
+// from their fields; a success keeps what the engine said, and a collection
+// that cannot be read changes no outcome.
+TEST_F(ExecucaoTeste, TheLogTellsEveryItemFromItsFieldsOrTheCurrentError)
 {
-    struct Caso {
-        std::vector<std::pair<int32_t, QString>> erros;
-        bool errosFalham;
+    const orv::ItemErro semLinha(1, "no such table: x"), comLinha(19, "constraint failed", "", "ERROR", 3),
+        aviso(-1, "careful", "01000", "WARNING"), nota(0, "inside", "00000", "NOTICE"),
+        fatal(7, "terminating connection", "57P01", "FATAL", 2);
+    const struct Caso {
+        const char* nome;
+        std::vector<orv::ItemErro> erros;
+        bool errosFalham, executaFalha;
         QByteArray esperado;
+        std::vector<orv::ItemErro> lidos;  // what the run is told
     } casos[] = {
-        {{{1, "no such table: x"}, {19, "constraint failed"}}, false, "1: no such table: x\r\n19: constraint failed\r\n"},
-        {{}, false, "-2147217900 - Execution failed"},
+        {"every item, in order", {semLinha, comLinha}, false, true,
+         Falha("1: no such table: x\r\n19: constraint failed (line 3)\r\n"), {semLinha, comLinha}},
+        {"severity where it is not a plain error, SQLSTATE where there is one", {nota, aviso, fatal}, false, true,
+         Falha("0: NOTICE: SQLSTATE 00000: inside\r\n-1: WARNING: SQLSTATE 01000: careful\r\n"
+               "7: FATAL: SQLSTATE 57P01: terminating connection (line 2)\r\n"),
+         {nota, aviso, fatal}},
+        {"no item: the current error", {}, false, true, Falha("-2147217900 - Execution failed"),
+         {orv::ItemErro(-2147217900, "Execution failed")}},
         // The text failed all the same: that is what the log says.
-        {{{1, "never read"}}, true, "-2147217900 - Execution failed"},
+        {"items that cannot be read", {semLinha}, true, true, Falha("-2147217900 - Execution failed"),
+         {orv::ItemErro(-2147217900, "Execution failed")}},
+        {"a success keeps its notice and warning", {nota, aviso}, false, false,
+         Sucesso("0: NOTICE: SQLSTATE 00000: inside\r\n-1: WARNING: SQLSTATE 01000: careful\r\n"), {nota, aviso}},
+        {"a success whose items cannot be read is a success", {aviso}, true, false, Sucesso(), {}},
     };
-    for (const auto& c : casos) {
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        orv::ErroActual() = orv::EstadoErro{};
         clsLog log;
         log.Inicializa();
-        ExecutaNaEmpresa(orv::Variante(std::make_shared<LigacaoFalsa>(c.erros, c.errosFalham)), "SELECT 1;", log);
+        std::vector<ErroEmpresa> lidos;
+        const bool sucesso = ExecutaNaEmpresa(
+            orv::Variante(std::make_shared<LigacaoFalsa>(c.erros, c.errosFalham, c.executaFalha)), "SELECT 1;", log,
+            TextosResultado::DoIdioma(), &lidos);
+        EXPECT_EQ(sucesso, !c.executaFalha);
+        EXPECT_EQ(lidos, c.lidos);
+        if (sucesso) {
+            EXPECT_EQ(orv::ErroActual().Numero, 0) << "the current error stays as it was";
+        }
         const QString caminho = log.GeraFicheiroLog();
         QFile f(caminho);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll(), Cabecalho() + Falha(QString::fromUtf8(c.esperado)));
+        EXPECT_EQ(f.readAll(), Cabecalho() + c.esperado);
     }
     EXPECT_EQ(DaTextoErro(orv::Variante(orv::RefObjecto())), QString("%1 - %2").arg(orv::ErroActual().Numero).arg(orv::ErroActual().Descricao))
         << "without a connection, the current error";
@@ -360,8 +388,12 @@ TEST_F(ParagemTeste, EachWayARunStopsLeavesATruthfulRecordAndTicks)
     const auto falha = [](const char* membro) {
         return [membro] { orv::Levanta(-2147217871, "Teste", QString("%1 failed").arg(membro)); };
     };
+    // The platform says it in the window's language.
     const auto semFicheiro = [](const QString& f) {
-        return QStringLiteral("%1 - The database file %2 does not exist").arg(orv::ErroPlataforma::BaseDadosInexistente).arg(f);
+        const orv::Variante valores[] = {f};
+        return QStringLiteral("%1 - %2")
+            .arg(orv::ErroPlataforma::BaseDadosInexistente)
+            .arg(StdGlobalizacao::FormataTexto(Texto(8210), valores));
     };
     struct Caso {
         const char* nome;

@@ -1,6 +1,6 @@
 // One run end to end on an ODBC instance: two company databases on the test
 // server, reached through psqlODBC registered in a temporary odbcinst.ini;
-// one succeeds, the other's text fails at its second statement.
+// both warn, one succeeds, the other's text fails at its last statement.
 #include "AssistenteTeste.h"
 #include "OdbcTeste.h"
 #include "RegistoEsperado.h"
@@ -67,8 +67,8 @@ protected:
 
 TEST_F(ExecucaoOdbc, TheRunLogsEachDatabaseThroughTheDriver)
 {
-    // The text's first statement touches no rows in either database; OD2
-    // has no table clientes, so its second fails there.
+    // The text warns, then its next statement touches no rows in either
+    // database; OD2 has no table clientes, so its last fails there.
     Pg(mBases[0], "CREATE TABLE antigos (id int, nome text)");
     Pg(mBases[1], "ALTER TABLE clientes RENAME TO antigos");
     frmWizard2000& j = Abre("/I FONTE");
@@ -77,13 +77,17 @@ TEST_F(ExecucaoOdbc, TheRunLogsEachDatabaseThroughTheDriver)
     ASSERT_TRUE(AvancaAte(4));
     ASSERT_EQ(j.lvEmpresas->topLevelItemCount(), 2);
     ASSERT_TRUE(AvancaAte(5));
-    j.txtQuerySQL->setPlainText("UPDATE antigos SET nome = 'feito' WHERE false;\nUPDATE clientes SET nome = 'feito';");
+    j.txtQuerySQL->setPlainText("DO $$ BEGIN RAISE WARNING 'cuidado'; END $$;\n"
+                                "UPDATE antigos SET nome = 'feito' WHERE false;\nUPDATE clientes SET nome = 'feito';");
     ASSERT_TRUE(AvancaAte(6));
     j.AvancaPasso();
     EXPECT_EQ(j.result(), QDialog::Accepted);
     QFile f(mTemporaria.filePath("Tessaly.txt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), Cabecalho() + Bloco("OD1 - Empresa OD1") + Sucesso() + Bloco("OD2 - Empresa OD2") +
+    // The warning the driver returned with its success is kept; where the
+    // text fails, psqlODBC gives the error alone.
+    const QString aviso = "-1: WARNING: SQLSTATE 01000: WARNING: cuidado\r\n";
+    EXPECT_EQ(f.readAll(), Cabecalho() + Bloco("OD1 - Empresa OD1") + Sucesso(aviso) + Bloco("OD2 - Empresa OD2") +
                                Falha("1: SQLSTATE 42P01: ERROR: relation \"clientes\" does not exist;\r\nError while "
                                      "executing the query\r\n"));
     EXPECT_EQ(Pg(mBases[0], "SELECT nome FROM clientes"), "feito");

@@ -9,6 +9,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <libpq-fe.h>
 
 namespace {
@@ -101,14 +104,29 @@ protected:
 
 TEST_F(ExecucaoPostgres, TheRunLogsEachServerDatabaseWithAllItsErrors)
 {
-    // PG2's text warns and then fails: two error items, the warning first.
+    // Both texts warn; PG1's then succeeds, keeping its warning, and PG2's
+    // fails: two error items, the warning first.
     Pg(mBases[1]).Exec("ALTER TABLE clientes RENAME TO antigos;");
+    const QString aviso = QString::number(NativoSqlstate("01000")) + ": WARNING: SQLSTATE 01000: cuidado\r\n";
     EXPECT_EQ(Executa({true, true}, "DO $$ BEGIN RAISE WARNING 'cuidado'; END $$;\nUPDATE clientes SET nome = 'feito';"),
-              Cabecalho() + Bloco("PG1 - Empresa PG1") + Sucesso() + Bloco("PG2 - Empresa PG2") +
-                  Falha(QString::number(NativoSqlstate("01000")) + ": WARNING: SQLSTATE 01000: cuidado\r\n" + QString::number(NativoSqlstate("42P01")) +
+              Cabecalho() + Bloco("PG1 - Empresa PG1") + Sucesso(aviso) + Bloco("PG2 - Empresa PG2") +
+                  Falha(aviso + QString::number(NativoSqlstate("42P01")) +
                         ": SQLSTATE 42P01: relation \"clientes\" does not exist (line 2)\r\n"));
     EXPECT_EQ(Pg(mBases[0]).Exec("SELECT nome FROM clientes"), "feito");
     EXPECT_EQ(Pg(mBases[1]).Exec("SELECT nome FROM antigos"), "a");
+    // The window's report beside the log says the same, item by item.
+    QFile f(mTemporaria.filePath("Tessaly.json"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QJsonArray empresas = QJsonDocument::fromJson(f.readAll())["companies"].toArray();
+    ASSERT_EQ(empresas.size(), 2);
+    const QJsonObject cuidado{{"native", NativoSqlstate("01000")}, {"sqlstate", "01000"}, {"severity", "warning"},
+                              {"description", "cuidado"}, {"line", QJsonValue::Null}};
+    EXPECT_EQ(empresas[0]["outcome"].toString(), "succeeded");
+    EXPECT_EQ(empresas[0]["errors"].toArray(), QJsonArray{cuidado});
+    EXPECT_EQ(empresas[1]["outcome"].toString(), "failed");
+    EXPECT_EQ(empresas[1]["errors"].toArray(),
+              (QJsonArray{cuidado, QJsonObject{{"native", NativoSqlstate("42P01")}, {"sqlstate", "42P01"}, {"severity", "error"},
+                                               {"description", "relation \"clientes\" does not exist"}, {"line", 2}}}));
 }
 
 TEST_F(ExecucaoPostgres, AServerMessageOfSeveralLinesKeepsEveryLogLineInCrLf)

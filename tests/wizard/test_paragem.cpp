@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTreeWidget>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -480,6 +481,30 @@ TEST_F(MenuFalhadas, TicksExactlyWhatTheLastRunOfThisInstanceLeftUndone)
     EXPECT_TRUE(comando->isEnabled()) << "instance names ignore letter case";
 }
 
+// A run made from a terminal with the default log is the last run the
+// command sees: tessaly-run keeps the same record beside that log.
+TEST_F(MenuFalhadas, ARunFromATerminalIsTheLastRunItSees)
+{
+    ExecutaSqlite(mBd[1], "DROP TABLE contador;");
+    const QString texto = mTemporaria.filePath("conta.sql");
+    {
+        QFile f(texto);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kConta);
+    }
+    QProcess linha;
+    linha.start(TESSALY_RUN, {"--release", "A6", "--line", "1", "--instance", "DEFAULT", "--sql", texto, "--quiet"});
+    ASSERT_TRUE(linha.waitForFinished(60000));
+    ASSERT_EQ(linha.exitCode(), 1) << linha.readAllStandardError().toStdString();
+    EXPECT_EQ(Contadores(), (std::vector<QString>{"1", "-", "1"}));
+
+    QAction* comando = AbreMenuNaPagina4();
+    ASSERT_TRUE(comando);
+    EXPECT_TRUE(comando->isEnabled());
+    comando->trigger();
+    EXPECT_EQ(Marcas(), (std::vector<bool>{false, true, false}));
+}
+
 TEST_F(MenuFalhadas, InTheThirdLineACompanysYearIsPartOfWhatFailed)
 {
     const orv::Instancia contab = mInstalacao->Instancia("C", 1, "CONTAB");
@@ -490,8 +515,15 @@ TEST_F(MenuFalhadas, InTheThirdLineACompanysYearIsPartOfWhatFailed)
     const std::vector<EmpresaMarcada> corridas{{ChaveEmpresa("ABC", 2025), "2025", "Alfa Contabilidade"},
                                               {ChaveEmpresa("ABC", 2026), "2026", "Alfa Contabilidade"}};
     RelatorioDoRun relatorio(*EntradaDoNumero(kEntradaTerceiraLinha), "CONTAB", false, corridas);
-    relatorio.Regista({0, "QVXABC2025", false, {{1, "no such table"}}, 5, std::nullopt});
-    relatorio.Regista({1, "QVXABC2026", true, {}, 5, std::nullopt});
+    const auto regista = [&](std::size_t indice, Desfecho desfecho, std::vector<ErroEmpresa> erros) {
+        DesfechoEmpresa d = DesfechoPorExecutar(corridas[indice], true, indice);
+        d.baseDados = "QVXABC" + QString::number(*d.ano);
+        d.desfecho = desfecho;
+        d.erros = std::move(erros);
+        relatorio.Regista(d);
+    };
+    regista(0, Desfecho::Falha, {ErroEmpresa(1, "no such table")});
+    regista(1, Desfecho::Sucesso, {});
     GravaRelatorio(mTemporaria.filePath("Tessaly.json"), relatorio.Termina());
 
     QAction* comando = AbreMenuNaPagina4("/I CONTAB", 14);

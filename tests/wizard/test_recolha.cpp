@@ -132,17 +132,18 @@ TEST_F(RecolhaTeste, AFileThatCannotTakeTheRowsIsRefusedBeforeAnythingRuns)
     ChegaAoFim("UPDATE clientes SET nome = 'mudou'; SELECT nome FROM clientes;");
     QDir(mTemporaria.path()).mkdir("pasta");
     ASSERT_EQ(::mkfifo(QFile::encodeName(mTemporaria.filePath("fifo.csv")).constData(), 0600), 0);
+    const orv::Variante mesmo[] = {Texto(8265), Texto(8268), mTemporaria.filePath("Tessaly.txt")};
     const struct Caso {
         QString alvo;
-        const char* razao;
+        QString razao;  // in the window's language
     } casos[] = {
-        {mTemporaria.filePath("pasta"), "is a folder"},
-        {mTemporaria.filePath("fifo.csv"), "is a FIFO"},
-        {mTemporaria.filePath("Tessaly.txt"), "the log and the gathered rows name one file"},
+        {mTemporaria.filePath("pasta"), Texto(8268) + ' ' + mTemporaria.filePath("pasta") + ": " + Texto(8271)},
+        {mTemporaria.filePath("fifo.csv"), Texto(8268) + ' ' + mTemporaria.filePath("fifo.csv") + ": " + Texto(8272)},
+        {mTemporaria.filePath("Tessaly.txt"), StdGlobalizacao::FormataTexto(Texto(8269), mesmo)},
     };
     mJanela->chkRecolha->click();
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.razao);
+        SCOPED_TRACE(c.razao.toStdString());
         mCaixas->Limpa();
         mJanela->txtRecolha->setText(c.alvo);
         Conclui();
@@ -164,7 +165,8 @@ TEST_F(RecolhaTeste, AFileThatCannotTakeTheRowsIsRefusedBeforeAnythingRuns)
     mCaixas->Limpa();
     Conclui();
     ASSERT_EQ(mCaixas->Caixas().size(), 1u);
-    EXPECT_TRUE(mCaixas->Textos()[0].startsWith(Texto(8128) + "\r\n\r\n75 - the log ")) << mCaixas->Textos()[0].toStdString();
+    EXPECT_EQ(mCaixas->Textos()[0], Texto(8128) + "\r\n\r\n75 - " + Texto(8265) + ' ' + mTemporaria.filePath("Tessaly.txt") + ": " +
+                                        Texto(8271));
     EXPECT_EQ(PaginaVisivel(), 6);
     EXPECT_TRUE(QFileInfo(mTemporaria.filePath("Tessaly.txt")).isDir());
     EXPECT_EQ(ConsultaSqlite(mInstalacao->FicheiroBd(mSemUtilizadores, "ORVP1"), "SELECT count(*) FROM clientes WHERE nome = 'mudou'"),

@@ -1,6 +1,13 @@
 #include "tessaly/core/cli/OpcoesLinha.h"
 
+#include "tessaly/core/common/basSubs.h"
+#include "tessaly/core/globalisation/StdGlobalizacao.h"
+#include "tessaly/core/report/RelatorioDoRun.h"
+#include "tessaly/core/run/TabelaVersoes.h"
+
 #include <QCommandLineParser>
+
+#include <algorithm>
 
 namespace tessaly {
 
@@ -14,7 +21,7 @@ struct Opcao {
 
 // clang-format off
 constexpr Opcao kOpcoes[] = {
-    {"release", "RELEASE", "Release of the platform (A1 ... A6, B1, B2, C1)."},
+    {"release", "RELEASE", nullptr},  // its text names the releases: TextoVersao
     {"line", "N", "Product line of a main-line release (0 or 1; default 0)."},
     {"entry", "NAME", "The release entry by the name the wizard's release list shows (instead of --release)."},
     {"instance", "NAME", "Instance of the release (default DEFAULT)."},
@@ -32,6 +39,38 @@ constexpr Opcao kOpcoes[] = {
     {"quiet", nullptr, "No progress on standard error."},
 };
 // clang-format on
+
+// The releases orvanta-admin names otherwise, by its name and Tessaly's.
+struct NomeAdministracao {
+    const char* administracao;
+    const char* tessaly;
+};
+constexpr NomeAdministracao kNomesAdministracao[] = {{"A0", "B2"}, {"C", "C1"}};
+
+// Tessaly's name of a release named either way.
+QString NomeVersao(const QString& nome)
+{
+    for (const NomeAdministracao& n : kNomesAdministracao)
+        if (nome.compare(QLatin1String(n.administracao), Qt::CaseInsensitive) == 0) return QString::fromLatin1(n.tessaly);
+    return nome;
+}
+
+// --release's help: every release once, in list order, with orvanta-admin's
+// name beside Tessaly's where the two differ.
+QString TextoVersao()
+{
+    QStringList nomes;
+    for (const EntradaVersao& e : kEntradasVersao) {
+        const QString codigo = CodigoVersao(e);
+        if (nomes.contains(codigo)) continue;
+        nomes << codigo;
+    }
+    std::sort(nomes.begin(), nomes.end());
+    for (QString& nome : nomes)
+        for (const NomeAdministracao& n : kNomesAdministracao)
+            if (nome == QLatin1String(n.tessaly)) nome += QStringLiteral(" (orvanta-admin: %1)").arg(QLatin1String(n.administracao));
+    return QStringLiteral("Release of the platform: %1.").arg(nomes.join(QStringLiteral(", ")));
+}
 
 constexpr const char* kCodigos =
     "Exit codes:\n"
@@ -52,6 +91,14 @@ constexpr const char* kCodigos =
     "      folder, a FIFO, a device, a link to one, a file that cannot be\n"
     "      replaced); nothing runs\n";
 
+// A usage error in the run's language (the help stays English).
+QString Formata(int32_t numero, std::initializer_list<orv::Variante> valores = {})
+{
+    const std::vector<orv::Variante> lista(valores);
+    return StdGlobalizacao::FormataTexto(StdGlobalizacao::DaTextoRecurso(QStringLiteral("ADM"), numero, basSubs::lngIdioma),
+                                         lista);
+}
+
 void Prepara(QCommandLineParser& leitor)
 {
     leitor.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -60,11 +107,11 @@ void Prepara(QCommandLineParser& leitor)
         "Runs one SQL text, unchanged, in the database of every chosen company of one instance of the ORVANTA "
         "platform, and writes the log of the run."));
     for (const Opcao& o : kOpcoes) {
-        QCommandLineOption opcao(QString::fromLatin1(o.nome), QString::fromLatin1(o.ajuda));
+        QCommandLineOption opcao(QString::fromLatin1(o.nome), o.ajuda ? QString::fromLatin1(o.ajuda) : TextoVersao());
         if (o.valor) opcao.setValueName(QString::fromLatin1(o.valor));
         leitor.addOption(opcao);
     }
-    leitor.addOption(QCommandLineOption(QStringLiteral("help"), QStringLiteral("Show this help.")));
+    leitor.addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")));
     leitor.addOption(QCommandLineOption(QStringLiteral("version"), QStringLiteral("Show the version.")));
 }
 
@@ -84,7 +131,7 @@ LeituraOpcoes LeOpcoes(const QStringList& argumentos)
     o.versaoPrograma = leitor.isSet("version");
     if (o.ajuda || o.versaoPrograma) return r;
     if (!leitor.positionalArguments().isEmpty()) {
-        r.erro = QStringLiteral("Unexpected argument: %1").arg(leitor.positionalArguments().first());
+        r.erro = Formata(8258, {leitor.positionalArguments().first()});
         return r;
     }
     for (const Opcao& op : kOpcoes) {
@@ -93,22 +140,22 @@ LeituraOpcoes LeOpcoes(const QStringList& argumentos)
         // An empty value is never "not given": `--only-failed "$UNSET"` must
         // not widen the run to every company.
         if (valores.contains(QString())) {
-            r.erro = QStringLiteral("Option --%1 needs a value: it was given an empty one").arg(QString::fromLatin1(op.nome));
+            r.erro = Formata(8250, {QString::fromLatin1(op.nome)});
             return r;
         }
         // An option given twice would leave one of its values unused.
         if (qstrcmp(op.nome, "company") != 0 && valores.size() > 1) {
-            r.erro = QStringLiteral("Option given more than once: --%1").arg(QString::fromLatin1(op.nome));
+            r.erro = Formata(8251, {QString::fromLatin1(op.nome)});
             return r;
         }
     }
-    o.versao = leitor.value("release");
+    o.versao = NomeVersao(leitor.value("release"));
     o.entrada = leitor.value("entry");
     if (leitor.isSet("line")) {
         bool ok = false;
         const int linha = leitor.value("line").toInt(&ok);
         if (!ok || (linha != 0 && linha != 1)) {
-            r.erro = QStringLiteral("Invalid value for --line: %1 (0 or 1)").arg(leitor.value("line"));
+            r.erro = Formata(8252, {leitor.value("line")});
             return r;
         }
         o.linha = linha;
@@ -128,15 +175,15 @@ LeituraOpcoes LeOpcoes(const QStringList& argumentos)
     o.silencioso = leitor.isSet("quiet");
 
     if (o.versao.isEmpty() == o.entrada.isEmpty())
-        r.erro = QStringLiteral("Give the release entry with --release (and --line) or with --entry, one of them");
+        r.erro = Formata(8253);
     else if (!o.entrada.isEmpty() && o.linha)
-        r.erro = QStringLiteral("--line goes with --release, not with --entry");
+        r.erro = Formata(8254);
     else if (o.sql.isEmpty() && !o.ensaio)
-        r.erro = QStringLiteral("Give the SQL text with --sql FILE (or --sql - for standard input)");
+        r.erro = Formata(8255);
     else if (!o.recolha.isEmpty() && o.ensaio)
-        r.erro = QStringLiteral("--collect gathers what a run returns: it does not go with --dry-run");
+        r.erro = Formata(8256);
     else if (!o.soFalhadas.isEmpty() && (!o.empresas.isEmpty() || !o.ficheiroEmpresas.isEmpty()))
-        r.erro = QStringLiteral("--only-failed chooses the companies: it goes with neither --company nor --companies-file");
+        r.erro = Formata(8257);
     return r;
 }
 

@@ -40,7 +40,9 @@ struct OpcoesLinha {
     bool ajuda = false, versaoPrograma = false;
 };
 
-// The options, or the error naming what is wrong.
+// The options, or the error naming what is wrong, in the language of
+// basSubs::lngIdioma (Qt's own, for an unknown option or a missing value, in
+// that of Qt's translations); a resource text that cannot be had raises.
 struct LeituraOpcoes {
     OpcoesLinha opcoes;
     QString erro;

@@ -9,15 +9,18 @@
 #include "tessaly/core/cli/VigiaSinais.h"
 #include "tessaly/core/common/basSubs.h"
 #include "tessaly/core/globalisation/StdGlobalizacao.h"
+#include "tessaly/core/globalisation/TraducoesQt.h"
 #include "tessaly/core/log/clsLog.h"
-#include "tessaly/core/report/AbandonoRun.h"
+#include "tessaly/core/orchestration/ConducaoRun.h"
+#include "tessaly/core/orchestration/RelatorioDoLog.h"
+#include "tessaly/core/orchestration/ResumoRun.h"
+#include "tessaly/core/orchestration/TextoSaidas.h"
 #include "tessaly/core/report/RelatorioDoRun.h"
 #include "tessaly/core/report/RelatorioJson.h"
 #include "tessaly/core/run/AdaptadoresVersao.h"
 #include "tessaly/core/run/ChaveEmpresa.h"
 #include "tessaly/core/run/ExecucaoEmMassa.h"
 #include "tessaly/core/run/FicheirosTexto.h"
-#include "tessaly/core/run/ParagemRun.h"
 #include "tessaly/core/run/RecolhaLinhas.h"
 #include "tessaly/core/run/TabelaVersoes.h"
 #include "tessaly/core/system/DestinoEscrita.h"
@@ -51,8 +54,43 @@ QString TextoSeguro(int32_t numero)
 
 void Escreve(const QString& texto)
 {
-    std::fputs((QStringLiteral("tessaly-run: ") + texto + u'\n').toLocal8Bit().constData(), stderr);
+    const QString linhas = QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    std::fputs((QStringLiteral("tessaly-run: ") + linhas + u'\n').toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
+}
+
+// A resource text with its values in place.
+QString Formata(int32_t numero, std::initializer_list<orv::Variante> valores)
+{
+    const std::vector<orv::Variante> lista(valores);
+    return StdGlobalizacao::FormataTexto(Texto(numero), lista);
+}
+
+// A company as tessaly-run names it: "CODE", "CODE/YEAR" in the third line.
+QString NomeChave(const EmpresaDaChave& c)
+{
+    return c.ano ? QStringLiteral("%1/%2").arg(c.codigo).arg(*c.ano) : c.codigo;
+}
+
+// The texts said from the thread that watches for signals (a stop, a leave and
+// the report it writes), fetched before the run: meanwhile the run's thread
+// owns the lookup and the current error.
+struct TextosVigia {
+    QString parar;         // 8185
+    QString interromper;   // 8186: @1@ the seconds
+    QString abandono;      // 8189
+    QString desconhecido;  // 8188: @1@ the company
+    QString relatorioPerdido;  // 8190: @1@ the error
+    static TextosVigia DoIdioma()
+    {
+        return {TextoSeguro(8185), TextoSeguro(8186), TextoSeguro(8189), TextoSeguro(8188), TextoSeguro(8190)};
+    }
+};
+
+// @N@ of a text fetched beforehand, with no lookup.
+QString Substitui(QString texto, const QString& valor)
+{
+    return texto.replace(QLatin1String("@1@"), valor);
 }
 
 // What stops the program before the run, with its exit code and, for the
@@ -70,17 +108,11 @@ struct Saida {
     throw Saida{codigo, mensagem};
 }
 
-// The user's stop, as the run raises it.
-orv::Erro ErroParagemUtilizador()
-{
-    return orv::Erro(kErroParagemUtilizador, QStringLiteral("Tessaly"), QStringLiteral("The run was stopped by the user"));
-}
-
 // A stop signal that came before the run began: nothing runs.
 void ParaSeSinal()
 {
     if (SinaisRecebidos() > 0)
-        Sai(CodigoSaida::ParadoUtilizador, QStringLiteral("stopped by the user before the run began: no company was run"));
+        Sai(CodigoSaida::ParadoUtilizador, Texto(8187));
 }
 
 QString DescreveEntradas()
@@ -108,7 +140,7 @@ const EntradaVersao& EscolheEntrada(const OpcoesLinha& o)
     const QString pedida = o.entrada.isEmpty()
                                ? QStringLiteral("--release %1%2").arg(o.versao, o.linha ? QStringLiteral(" --line %1").arg(*o.linha) : QString())
                                : QStringLiteral("--entry \"%1\"").arg(o.entrada);
-    Sai(CodigoSaida::Utilizacao, QStringLiteral("No release entry %1; the entries are:%2").arg(pedida, DescreveEntradas()));
+    Sai(CodigoSaida::Utilizacao, Formata(8260, {pedida, DescreveEntradas()}));
 }
 
 // An input file's text by the editor's rules; refused with 65.
@@ -118,7 +150,7 @@ QString LeTexto(const QString& caminho)
         if (caminho == QLatin1String("-")) {
             const EntradaLida entrada = LeEntradaPadrao(kTamanhoMaximoScript + 1, false);
             ParaSeSinal();
-            if (entrada.falhou) Sai(CodigoSaida::FicheiroRecusado, QStringLiteral("Cannot read standard input"));
+            if (entrada.falhou) Sai(CodigoSaida::FicheiroRecusado, Texto(8198));
             return LeDadosTexto(entrada.dados, QStringLiteral("standard input")).texto;
         }
         return LeFicheiroTexto(caminho).texto;
@@ -137,7 +169,7 @@ EmpresaDaChave LeEmpresaPedida(const QString& texto, bool terceira)
     bool ok = false;
     const int ano = limpo.mid(barra + 1).toInt(&ok);
     if (!ok || ano < INT16_MIN || ano > INT16_MAX)
-        Sai(CodigoSaida::Utilizacao, QStringLiteral("Invalid company %1 (CODE or CODE/YEAR)").arg(texto));
+        Sai(CodigoSaida::Utilizacao, Formata(8261, {texto}));
     return {limpo.left(barra), static_cast<int16_t>(ano)};
 }
 
@@ -167,9 +199,9 @@ Empresas EscolheEmpresas(const std::vector<LinhaEmpresa>& linhas, bool terceira,
                 for (const std::size_t i : *linhasDoCodigo)
                     if (NomeiaEmpresa(pedida, chaves[i])) escolhida[i] = achada = true;
             if (!achada)
-                Sai(CodigoSaida::Utilizacao, QStringLiteral("Unknown company: %1").arg(p < static_cast<std::size_t>(textos.size())
-                                                                                           ? textos[static_cast<qsizetype>(p)]
-                                                                                           : pedida.codigo));
+                Sai(CodigoSaida::Utilizacao, Formata(8195, {p < static_cast<std::size_t>(textos.size())
+                                                                ? textos[static_cast<qsizetype>(p)]
+                                                                : pedida.codigo}));
         }
     }
     Empresas e;
@@ -212,14 +244,15 @@ public:
     int TerminaSemRun(const Saida& saida);
 
 private:
+    friend class ConducaoLinha;
     int Corre(const EntradaVersao& entrada, const Empresas& empresas, const QString& texto);
     void Inicializa(const EntradaVersao& entrada);
     void Autentica(const EntradaVersao& entrada);
     std::vector<LinhaEmpresa> ListaEmpresas(const EntradaVersao& entrada);
-    void GravaRelatorioSePedido(RelatorioDoRun& relatorio);
-    void VerificaSaidas() const;
-    // Leaves the run from the watching thread and ends the process.
-    void Abandona(ParagemRun& paragem, RelatorioDoRun& relatorio);
+    // The report where it was asked (--report) and, for a run whose log is
+    // the default one, beside that log; false when one was lost (said).
+    bool GravaRelatorios(const Relatorio& relatorio, const QString& caminhoLog);
+    void VerificaSaidas();
 
     OpcoesLinha o;
     QString mVersao;
@@ -234,6 +267,11 @@ private:
     std::optional<std::vector<EmpresaDaChave>> mPedidasRelatorio;
     bool mRunComecou = false;  // the run writes its own report
     QString mUltimaMensagem;   // the last message shown in a box
+    // The report beside the default log, as the window keeps it; empty when
+    // the run writes none there (a log named, a pre-flight, or --report
+    // naming that very file).
+    QString mRelatorioDoLog;
+    TextosVigia mTextos;
 };
 
 void Programa::Inicializa(const EntradaVersao& entrada)
@@ -274,17 +312,16 @@ void Programa::Autentica(const EntradaVersao& entrada)
     if (o.palavraChaveEntrada) {
         palavraChave = std::exchange(mPalavraChave, std::nullopt);
     } else {
-        PalavraChaveLida lida = LePalavraChaveTerminal(QStringLiteral("Password for %1: ").arg(utilizador));
+        PalavraChaveLida lida = LePalavraChaveTerminal(Formata(8197, {utilizador}));
         ParaSeSinal();
         if (lida.estado == PalavraChaveLida::Longa)
-            Sai(CodigoSaida::FicheiroRecusado, QStringLiteral("The password typed is over %1 bytes").arg(kTamanhoMaximoPalavraChave));
+            Sai(CodigoSaida::FicheiroRecusado, Formata(8199, {int32_t(kTamanhoMaximoPalavraChave)}));
         if (lida.estado == PalavraChaveLida::Lida) palavraChave = std::move(lida.texto);
     }
     if (!palavraChave)
         Sai(CodigoSaida::Utilizacao, o.palavraChaveEntrada
-                                         ? QStringLiteral("--password-stdin: standard input holds no password")
-                                         : QStringLiteral("The instance has users: type the password at a terminal, "
-                                                          "or give it on standard input with --password-stdin"));
+                                         ? Texto(8262)
+                                         : Texto(8196));
     // ValidaLogin tells every refusal itself, with the window's texts.
     const bool aceite = mVersoes.Com(entrada.entrada, [&](auto& a, auto) { return a.ValidaLogin(utilizador, *palavraChave); });
     palavraChave->fill(u'\0');
@@ -309,55 +346,51 @@ std::vector<LinhaEmpresa> Programa::ListaEmpresas(const EntradaVersao& entrada)
 // then 2 whatever else happened, a user's stop included.
 bool gRegistoPerdido = false;
 
-void Programa::Abandona(ParagemRun& paragem, RelatorioDoRun& relatorio)
+bool Programa::GravaRelatorios(const Relatorio& relatorio, const QString& caminhoLog)
 {
-    static_assert(kSaidaRunAbandonado == CodigoSaida::ParadoUtilizador);
-    const std::optional<RunAbandonado> abandonado = AbandonaRun(paragem, relatorio);
-    if (!abandonado) return;  // the run is finishing its record itself
-    if (abandonado->emCurso && abandonado->desconhecido) {
-        const EmpresaRelatorio& e = relatorio.Dados().empresas.at(abandonado->emCurso->indice);
-        Escreve(QStringLiteral("left the run: the outcome in %1 - %2 cannot be known; check its database")
-                    .arg(e.ano ? QStringLiteral("%1/%2").arg(e.codigo).arg(*e.ano) : e.codigo, e.nome));
-    } else {
-        Escreve(QStringLiteral("left the run"));
-    }
-    // As at any end: a record lost is never the user's stop alone.
-    int codigo = abandonado->caminhoLog.isEmpty() ? CodigoSaida::RunParado : kSaidaRunAbandonado;
-    try {
-        GravaRelatorioSePedido(relatorio);
-    } catch (const Saida& s) {
-        codigo = s.codigo;
-    }
-    TerminaProcesso(codigo);
-}
-
-void Programa::GravaRelatorioSePedido(RelatorioDoRun& relatorio)
-{
-    if (o.relatorio.isEmpty()) return;
-    try {
-        GravaRelatorio(o.relatorio, relatorio.Termina());
-    } catch (...) {
-        const orv::Erro erro = orv::CapturaErro();
-        Escreve(QStringLiteral("The report was not written: %1 - %2").arg(erro.Numero()).arg(erro.Descricao()));
-        gRegistoPerdido = true;
-        throw Saida{CodigoSaida::RunParado};
-    }
+    bool gravados = true;
+    const auto grava = [&](const QString& caminho) {
+        try {
+            GravaRelatorio(caminho, relatorio);
+        } catch (...) {
+            const orv::Erro erro = orv::CapturaErro();
+            Escreve(Substitui(mTextos.relatorioPerdido, QStringLiteral("%1 - %2").arg(erro.Numero()).arg(erro.Descricao())));
+            gRegistoPerdido = true;
+            gravados = false;
+        }
+    };
+    if (!o.relatorio.isEmpty()) grava(o.relatorio);
+    if (!mRelatorioDoLog.isEmpty() && !caminhoLog.isEmpty()) grava(mRelatorioDoLog);
+    return gravados;
 }
 
 // Every file the run writes, checked before anything runs: one that cannot
 // be written there is refused (73), two outputs on one file are a usage error.
-void Programa::VerificaSaidas() const
+void Programa::VerificaSaidas()
 {
     if (ESaidaPadrao(o.log))
-        Sai(CodigoSaida::Utilizacao, QStringLiteral("--log -: the log is written to a file; standard output takes --report or --collect"));
+        Sai(CodigoSaida::Utilizacao, Texto(8264));
     std::vector<SaidaRun> saidas;
-    if (const QString log = clsLog::CaminhoFicheiroLog(o.log); !o.ensaio && !log.isEmpty())
-        saidas.push_back({o.log.isEmpty() ? QStringLiteral("the log") : QStringLiteral("--log"), log});
+    const QString log = clsLog::CaminhoFicheiroLog(o.log);
+    if (!log.isEmpty() && (!o.ensaio || !o.log.isEmpty()))
+        saidas.push_back({o.log.isEmpty() ? Texto(8265) : QStringLiteral("--log"), log});
     if (!o.relatorio.isEmpty()) saidas.push_back({QStringLiteral("--report"), o.relatorio});
+    // The window's record of the last run, beside the default log: --report
+    // naming that very file is one write, not two.
+    if (!o.ensaio && o.log.isEmpty() && !log.isEmpty()) {
+        mRelatorioDoLog = CaminhoRelatorioDoLog(log);
+        const std::optional<RecusaSaidas> mesmo =
+            o.relatorio.isEmpty() ? std::nullopt
+                                  : tessaly::VerificaSaidas({{QString(), o.relatorio}, {QString(), mRelatorioDoLog}});
+        if (mesmo && mesmo->tipo == RecusaSaidas::Tipo::MesmoFicheiro)
+            mRelatorioDoLog.clear();
+        else
+            saidas.push_back({Texto(8266), mRelatorioDoLog});
+    }
     if (!o.recolha.isEmpty()) saidas.push_back({QStringLiteral("--collect"), o.recolha});
     if (const std::optional<RecusaSaidas> recusa = tessaly::VerificaSaidas(saidas))
         Sai(recusa->tipo == RecusaSaidas::Tipo::MesmoFicheiro ? CodigoSaida::Utilizacao : CodigoSaida::SaidaRecusada,
-            recusa->razao);
+            TextoRecusaSaidas(saidas, *recusa));
 }
 
 int Programa::TerminaSemRun(const Saida& saida)
@@ -369,24 +402,21 @@ int Programa::TerminaSemRun(const Saida& saida)
     else if (saida.codigo != CodigoSaida::Sucesso)
         relatorio.RegistaParagem(orv::Erro(saida.numero, QStringLiteral("Tessaly"), saida.motivo.isEmpty() ? mUltimaMensagem : saida.motivo),
                                  false, 0);
-    try {
-        GravaRelatorioSePedido(relatorio);
-    } catch (const Saida& falha) {
-        return saida.codigo == CodigoSaida::Sucesso ? falha.codigo : saida.codigo;
-    }
+    if (!GravaRelatorios(relatorio.Termina(), QString()))
+        return saida.codigo == CodigoSaida::Sucesso ? CodigoSaida::RunParado : saida.codigo;
     return saida.codigo;
 }
 
 int Programa::Executa()
 {
-    basSubs::lngIdioma = StdGlobalizacao::DaIdiomaUtilizador();
+    mTextos = TextosVigia::DoIdioma();
     const AntesDasCaixas guardaMensagem([this](const QString& t) { mUltimaMensagem = t; });
     if (o.palavraChaveEntrada) {
         PalavraChaveLida lida = LePalavraChaveEntrada();
         ParaSeSinal();
         if (lida.estado == PalavraChaveLida::Longa)
             Sai(CodigoSaida::FicheiroRecusado,
-                QStringLiteral("--password-stdin: the first line of standard input is over %1 bytes").arg(kTamanhoMaximoPalavraChave));
+                Formata(8263, {int32_t(kTamanhoMaximoPalavraChave)}));
         if (lida.estado == PalavraChaveLida::Lida) mPalavraChave = std::move(lida.texto);
     }
     const EntradaVersao& entrada = EscolheEntrada(o);
@@ -419,27 +449,22 @@ int Programa::Executa()
         }
         if (!RelatorioDaInstancia(anterior, entrada, o.instancia))
             Sai(CodigoSaida::FicheiroRecusado,
-                QStringLiteral("--only-failed: %1 is the report of release %2%3, instance %4, not of this run")
-                    .arg(o.soFalhadas, anterior.versao,
-                         anterior.linha ? QStringLiteral(" line %1").arg(*anterior.linha) : QString(), anterior.instancia));
+                Formata(8193, {o.soFalhadas,
+                               anterior.versao + (anterior.linha ? QStringLiteral(" --line %1").arg(*anterior.linha) : QString()),
+                               anterior.instancia}));
         // A company whose outcome cannot be known may have completed its text.
         for (const EmpresaDaChave& c : anterior.desconhecidas)
-            Escreve(QStringLiteral("--only-failed: %1 is not run again: its outcome in that run cannot be known; check its database")
-                        .arg(c.ano ? QStringLiteral("%1/%2").arg(c.codigo).arg(*c.ano) : c.codigo));
+            Escreve(Formata(8191, {NomeChave(c)}));
         if (anterior.paradoSemEmpresas)
-            Sai(CodigoSaida::FicheiroRecusado,
-                QStringLiteral("--only-failed: %1 is the report of a run that stopped before it listed its companies; "
-                               "run the text again without --only-failed")
-                    .arg(o.soFalhadas));
+            Sai(CodigoSaida::FicheiroRecusado, Formata(8194, {o.soFalhadas}));
         if (anterior.porExecutar.empty()) {
-            Escreve(QStringLiteral("--only-failed: %1 lists no company that failed or was not run").arg(o.soFalhadas));
+            Escreve(Formata(8192, {o.soFalhadas}));
             mPedidasRelatorio.emplace();
             throw Saida{CodigoSaida::Sucesso};
         }
         pedidas = anterior.porExecutar;
         textosPedidos.clear();
-        for (const EmpresaDaChave& c : anterior.porExecutar)
-            textosPedidos.append(c.ano ? QStringLiteral("%1/%2").arg(c.codigo).arg(*c.ano) : c.codigo);
+        for (const EmpresaDaChave& c : anterior.porExecutar) textosPedidos.append(NomeChave(c));
     }
     // From here every ending writes the report.
     mPedidasRelatorio = pedidas ? *pedidas : std::vector<EmpresaDaChave>{};
@@ -471,6 +496,52 @@ int Programa::Executa()
     return codigo;
 }
 
+// tessaly-run's face of a run: progress and messages on standard error, the
+// reports it was asked for, the exit code of a run left from a signal.
+class ConducaoLinha final : public ConducaoRun {
+public:
+    ConducaoLinha(Programa& programa, const PedidoRun& pedido, const std::vector<EmpresaMarcada>& marcadas,
+                  ProgressoErro& progresso)
+        : ConducaoRun(pedido, marcadas), mPrograma(programa), mProgresso(progresso)
+    {
+    }
+
+protected:
+    void Progresso(const QString& texto, int16_t percentagem) override { mProgresso.Mostra(texto, percentagem); }
+    void Desfecho(const DesfechoEmpresa& d) override
+    {
+        if (!d.outrasColunas) return;
+        // As the log says it, after the company's code and name.
+        mProgresso.TerminaLinha();
+        const orv::Variante colunas[] = {d.outrasColunas->join(QStringLiteral(", "))};
+        Escreve(QStringLiteral("%1: %2").arg(NomeEmpresaResumo(d), StdGlobalizacao::FormataTexto(TextoSeguro(8146), colunas)));
+    }
+    // A signal the watcher may not have passed on yet.
+    bool ParagemPorVer() const override { return SinaisRecebidos() > 0; }
+    bool GravaRelatorio(const Relatorio& relatorio, const QString& caminhoLog) override
+    {
+        return mPrograma.GravaRelatorios(relatorio, caminhoLog);
+    }
+    // On the watching thread: only texts fetched before the run.
+    void Abandonado(const RunAbandonado& abandonado, const Relatorio& relatorio) override
+    {
+        if (abandonado.emCurso && abandonado.desconhecido)
+            Escreve(Substitui(mPrograma.mTextos.desconhecido, NomeEmpresaResumo(relatorio.empresas.at(abandonado.emCurso->indice))));
+        else
+            Escreve(mPrograma.mTextos.abandono);
+    }
+    // As at any end: a record lost is never the user's stop alone.
+    int CodigoAbandono(const RunAbandonado& abandonado, bool relatorioGravado) override
+    {
+        static_assert(kSaidaRunAbandonado == CodigoSaida::ParadoUtilizador);
+        return abandonado.caminhoLog.isEmpty() || !relatorioGravado ? CodigoSaida::RunParado : kSaidaRunAbandonado;
+    }
+
+private:
+    Programa& mPrograma;
+    ProgressoErro& mProgresso;
+};
+
 int Programa::Corre(const EntradaVersao& entrada, const Empresas& empresas, const QString& texto)
 {
     mRunComecou = true;
@@ -478,95 +549,85 @@ int Programa::Corre(const EntradaVersao& entrada, const Empresas& empresas, cons
     // Messages start on a line of their own, below the progress.
     const AntesDasCaixas abaixo([&](const QString&) { progresso.TerminaLinha(); });
 
-    RelatorioDoRun relatorio(entrada, mVersoes.Com(entrada.entrada, [](auto& a, auto) { return a.Instancia(); }), o.ensaio,
-                             empresas.marcadas);
+    PedidoRun pedido;
+    pedido.entrada = &entrada;
+    pedido.instancia = mVersoes.Com(entrada.entrada, [](auto& a, auto) { return a.Instancia(); });
+    pedido.ensaio = o.ensaio;
+    pedido.caminhoLog = o.log;
+    pedido.abreLog = o.abreLog;
+    pedido.recolha = mRecolha.get();
+    ConducaoLinha conducao(*this, pedido, empresas.marcadas, progresso);
     // The first signal stops after the current company, the second cancels
     // its text; once the engine has not answered that for a while, the next
     // leaves the run, on the watching thread, whatever the run's is stuck in.
-    ParagemRun paragem;
     VigiaSinais sinais(
         [&] {
-            paragem.Pede();
-            Escreve(QStringLiteral("stopping after the current company (again to interrupt it)"));
+            conducao.Da(PassoParagem::Parar);
+            Escreve(mTextos.parar);
         },
         [&] {
-            if (paragem.PodeAbandonar()) return Abandona(paragem, relatorio);
-            if (paragem.Interrompe())
-                Escreve(QStringLiteral("interrupting the current company's text (if its engine has not answered in %1 "
-                                       "seconds, again to leave the run)")
-                            .arg(kEsperaAbandono.count()));
+            const PassoParagem passo = conducao.ProximoPasso();
+            if (conducao.Da(passo) && passo == PassoParagem::Interromper)
+                Escreve(Substitui(mTextos.interromper, QString::number(kEsperaAbandono.count())));
         });
     // A signal since the last look: the watcher tells it too, maybe after the run's first question.
-    if (SinaisRecebidos() > 0) paragem.Pede();
-    AcompanhamentoRun acompanhamento;
-    paragem.Acompanha(acompanhamento);
-    acompanhamento.desfecho = [&](const DesfechoEmpresa& d) {
-        relatorio.Regista(d);
-        if (!d.outrasColunas) return;
-        // As the log says it, after the company's code and name.
-        const EmpresaRelatorio& e = relatorio.Dados().empresas.at(d.indice);
-        progresso.TerminaLinha();
-        const orv::Variante colunas[] = {d.outrasColunas->join(QStringLiteral(", "))};
-        Escreve(QStringLiteral("%1 - %2: %3")
-                    .arg(e.ano ? QStringLiteral("%1/%2").arg(e.codigo).arg(*e.ano) : e.codigo, e.nome,
-                         StdGlobalizacao::FormataTexto(TextoSeguro(8146), colunas)));
-    };
-    acompanhamento.recolha = mRecolha.get();
-    if (mRecolha) relatorio.DefineRecolha(*mRecolha);
-    acompanhamento.caminhoLog = o.log;
-    acompanhamento.abreLog = o.abreLog;
-    bool logEscrito = false;
-    acompanhamento.logEscrito = [&](const QString&) { logEscrito = true; };
+    if (SinaisRecebidos() > 0) conducao.Da(PassoParagem::Parar);
 
-    const auto mostra = [&](const QString& t, int16_t p) { progresso.Mostra(t, p); };
-    std::size_t processadas = 0;
-    int codigo = CodigoSaida::Sucesso;
-    try {
-        if (o.ensaio)
-            EnsaiaEmMassa(mVersoes, entrada.entrada, empresas.marcadas, mostra, acompanhamento);
-        else
-            ExecutaEmMassa(mVersoes, entrada.entrada, texto, empresas.marcadas, mostra, &processadas, &acompanhamento);
-    } catch (...) {
-        const orv::Erro erro = orv::CapturaErro();
-        progresso.TerminaLinha();
-        const bool peloUtilizador = erro.Numero() == kErroParagemUtilizador && paragem.Pedida();
-        relatorio.RegistaParagem(erro, peloUtilizador, processadas);
-        if (peloUtilizador) {
-            codigo = CodigoSaida::ParadoUtilizador;
-        } else {
-            // As the window says it: 8130 when the text reached some company, 8121 when none.
-            basSubs::MostraErro(TextoSeguro(processadas > 0 ? 8130 : 8121), false);
-            codigo = CodigoSaida::RunParado;
-        }
-    }
+    const FimRun fim = conducao.Corre(mVersoes, texto);
     progresso.TerminaLinha();
-    // A stop that came when the run had nothing left to skip is still the user's.
-    if (codigo != CodigoSaida::ParadoUtilizador && SinaisRecebidos() > 0) {
-        if (codigo == CodigoSaida::Sucesso) relatorio.RegistaParagem(ErroParagemUtilizador(), true, processadas);
+    int codigo = CodigoSaida::Sucesso;
+    if (fim.peloUtilizador) {
         codigo = CodigoSaida::ParadoUtilizador;
-    }
-    if (codigo == CodigoSaida::Sucesso)
-        for (const EmpresaRelatorio& e : relatorio.Dados().empresas)
+    } else if (fim.erro) {
+        // 8181 when the text reached some company, naming how to run it only
+        // where it has not completed; 8121 when it reached none.
+        basSubs::MostraErro(TextoSeguro(fim.processadas > 0 ? 8181 : 8121), false);
+        codigo = CodigoSaida::RunParado;
+    } else {
+        for (const DesfechoEmpresa& e : conducao.Dados().empresas)
             if ((e.desfecho != Desfecho::Sucesso && e.desfecho != Desfecho::Alcancavel) || e.outrasColunas)
                 codigo = CodigoSaida::FalhaEmpresa;
+    }
     // A run whose log was lost never ends as if its record were there (the
-    // reason has been said).
-    if (!o.ensaio && codigo != CodigoSaida::RunParado && !logEscrito) {
+    // reason has been said); a pre-flight has one only where it is named.
+    if ((!o.ensaio || !o.log.isEmpty()) && codigo != CodigoSaida::RunParado && fim.caminhoLog.isEmpty()) {
         gRegistoPerdido = true;
         codigo = CodigoSaida::RunParado;
     }
-    GravaRelatorioSePedido(relatorio);
+    // One summary ends the run; quiet, only a run with failures gives it.
+    const Relatorio& dados = conducao.Dados();
+    const int falhas = ContaDesfecho(dados, o.ensaio ? Desfecho::Inalcancavel : Desfecho::Falha);
+    if (!o.silencioso || falhas > 0) Escreve(ResumoCompleto(dados));
     return codigo;
+}
+
+// The platform's texts themselves are missing or damaged.
+int NaoComeca()
+{
+    orv::CapturaErro();
+    basSubs::MostraErro(QStringLiteral("tessaly-run cannot start."), false);
+    return CodigoSaida::RunParado;
 }
 
 int ExecutaOpcoes(const QStringList& argumentos, const QString& versaoPrograma)
 {
-    const LeituraOpcoes leitura = LeOpcoes(argumentos);
-    if (!leitura.erro.isEmpty()) {
-        Escreve(leitura.erro + QStringLiteral("\nTry 'tessaly-run --help'."));
-        return CodigoSaida::Utilizacao;
+    // One language for the whole run, its usage errors and Qt's own texts too.
+    basSubs::lngIdioma = StdGlobalizacao::DaIdiomaUtilizador();
+    CarregaTraducoesQt(basSubs::lngIdioma);
+    LeituraOpcoes leitura;
+    try {
+        leitura = LeOpcoes(argumentos);
+        if (!leitura.erro.isEmpty()) {
+            Escreve(leitura.erro + u'\n' + Texto(8259));
+            return CodigoSaida::Utilizacao;
+        }
+    } catch (...) {
+        return NaoComeca();
     }
     if (leitura.opcoes.ajuda) {
+        // English whole, Qt's headings too.
+        constexpr int32_t kIngles = 1033;
+        CarregaTraducoesQt(kIngles);
         std::fputs(TextoAjuda().toLocal8Bit().constData(), stdout);
         return CodigoSaida::Sucesso;
     }
@@ -584,10 +645,7 @@ int ExecutaOpcoes(const QStringList& argumentos, const QString& versaoPrograma)
     } catch (const Saida& s) {
         return s.codigo;
     } catch (...) {
-        // The platform's texts themselves are missing or damaged.
-        orv::CapturaErro();
-        basSubs::MostraErro(QStringLiteral("tessaly-run cannot start."), false);
-        return CodigoSaida::RunParado;
+        return NaoComeca();
     }
 }
 

@@ -1,7 +1,8 @@
 // The run's progress on standard error: on a terminal one line redrawn with
-// the count, the percentage and the company; otherwise one plain line per
-// company; nothing when quiet. Messages written meanwhile start on a line of
-// their own.
+// the count, the percentage and the company, cut to the terminal's width so
+// that it never wraps; otherwise one plain line per company as it starts,
+// and the last company's again as it ends; nothing when quiet. Messages
+// written meanwhile start on a line of their own.
 #pragma once
 
 #include <QString>
@@ -29,5 +30,10 @@ private:
     bool mLinhaAberta = false;
     QString mUltima;
 };
+
+// The longest start of `texto` that takes at most `colunas` columns of a
+// terminal: a wide character takes two, a combining mark none, and a
+// character the locale cannot show one (it is written as '?').
+QString CortaColunas(const QString& texto, int colunas);
 
 }  // namespace tessaly

@@ -3,7 +3,7 @@
 #include "contract/Erro.h"
 #include "tessaly/core/common/basSubs.h"
 #include "tessaly/core/globalisation/StdGlobalizacao.h"
-#include "tessaly/core/log/SubstituiFicheiro.h"
+#include "tessaly/core/system/SubstituiFicheiro.h"
 
 #include <QDir>
 #include <QTemporaryFile>
@@ -196,7 +196,7 @@ void clsLog::TransbordaSeGrande()
 
 void clsLog::Escreve(const QString& caminho) const
 {
-    TessalyLog::FicheiroSubstituto novo(caminho, kOrigem);
+    FicheiroSubstituto novo(caminho, kOrigem);
     if (mTransbordo) {
         // The bytes moved out first, read back in pieces.
         const qint64 tamanho = mTransbordo->pos();

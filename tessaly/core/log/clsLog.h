@@ -3,7 +3,7 @@
 // in the temporary folder that the user is shown at the end.
 #pragma once
 
-#include "tessaly/core/log/BytesAcumulados.h"
+#include "tessaly/core/system/BytesAcumulados.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

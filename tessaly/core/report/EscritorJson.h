@@ -6,7 +6,7 @@
 // QJsonObject's order themselves; strings are escaped.
 #pragma once
 
-#include "tessaly/core/log/BytesAcumulados.h"
+#include "tessaly/core/system/BytesAcumulados.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

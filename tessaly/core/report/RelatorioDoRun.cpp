@@ -22,16 +22,6 @@ QString NomeEntrada(const EntradaVersao& entrada)
     }
 }
 
-// A row's company; a key that cannot be read is its code as it stands.
-EmpresaDaChave ChaveSegura(const EmpresaMarcada& empresa, bool terceira)
-{
-    try {
-        return LeChaveEmpresa(empresa.chave, terceira);
-    } catch (...) {
-        return {empresa.chave.mid(1), std::nullopt};
-    }
-}
-
 }  // namespace
 
 QString CodigoVersao(const EntradaVersao& entrada)
@@ -60,11 +50,8 @@ RelatorioDoRun::RelatorioDoRun(const EntradaVersao& entrada, const QString& inst
     mRelatorio.instancia = instancia;
     mRelatorio.ensaio = ensaio;
     mRelatorio.empresas.reserve(marcadas.size());
-    for (const EmpresaMarcada& m : marcadas) {
-        const EmpresaDaChave chave = ChaveSegura(m, terceira);
-        mRelatorio.empresas.push_back(
-            {chave.codigo, chave.ano, terceira ? m.sub2 : m.sub1, QString(), Desfecho::NaoExecutada, {}, 0, std::nullopt});
-    }
+    for (std::size_t i = 0; i < marcadas.size(); ++i)
+        mRelatorio.empresas.push_back(DesfechoPorExecutar(marcadas[i], terceira, i));
     mRelatorio.inicio = QDateTime::currentDateTime();
 }
 
@@ -73,28 +60,26 @@ RelatorioDoRun::RelatorioDoRun(const EntradaVersao& entrada, const QString& inst
     : RelatorioDoRun(entrada, instancia, ensaio, std::vector<EmpresaMarcada>{})
 {
     mRelatorio.empresas.reserve(pedidas.size());
-    for (const EmpresaDaChave& p : pedidas)
-        mRelatorio.empresas.push_back({p.codigo, p.ano, QString(), QString(), Desfecho::NaoExecutada, {}, 0, std::nullopt});
+    for (const EmpresaDaChave& p : pedidas) {
+        DesfechoEmpresa e;
+        e.indice = mRelatorio.empresas.size();
+        e.codigo = p.codigo;
+        e.ano = p.ano;
+        mRelatorio.empresas.push_back(std::move(e));
+    }
 }
 
 void RelatorioDoRun::Regista(const DesfechoEmpresa& d)
 {
-    EmpresaRelatorio& e = mRelatorio.empresas.at(d.indice);
-    e.baseDados = d.baseDados;
-    e.erros = d.erros;
-    e.milissegundos = d.milissegundos;
-    e.outrasColunas = d.outrasColunas;
-    if (!d.textoEnviado) return;
-    e.desfecho = mRelatorio.ensaio ? (d.sucesso ? Desfecho::Alcancavel : Desfecho::Inalcancavel)
-                                   : (d.sucesso ? Desfecho::Sucesso : Desfecho::Falha);
+    mRelatorio.empresas.at(d.indice) = d;
 }
 
 void RelatorioDoRun::RegistaParagem(const orv::Erro& erro, bool peloUtilizador, std::size_t processadas)
 {
-    mRelatorio.paragem = ErroEmpresa{erro.Numero(), erro.Descricao()};
+    mRelatorio.paragem = ErroEmpresa(erro.Numero(), erro.Descricao());
     mRelatorio.paradaUtilizador = peloUtilizador;
     if (processadas == 0 || processadas > mRelatorio.empresas.size()) return;
-    EmpresaRelatorio& ultima = mRelatorio.empresas[processadas - 1];
+    DesfechoEmpresa& ultima = mRelatorio.empresas[processadas - 1];
     if (ultima.desfecho != Desfecho::NaoExecutada) return;
     ultima.desfecho = Desfecho::Falha;
     ultima.erros = {*mRelatorio.paragem};
@@ -102,13 +87,13 @@ void RelatorioDoRun::RegistaParagem(const orv::Erro& erro, bool peloUtilizador, 
 
 void RelatorioDoRun::RegistaAbandono(const RunAbandonado& a)
 {
-    mRelatorio.paragem = ErroEmpresa{kErroParagemUtilizador,
-                                     QStringLiteral("The run was left by the user: the engine did not answer the interruption")};
+    mRelatorio.paragem = ErroEmpresa(
+        kErroParagemUtilizador, QStringLiteral("The run was left by the user: the engine did not answer the interruption"));
     mRelatorio.paradaUtilizador = true;
     if (!a.emCurso || a.emCurso->indice >= mRelatorio.empresas.size()) return;
     if (!a.desconhecido) return Regista(*a.emCurso);
-    EmpresaRelatorio& e = mRelatorio.empresas[a.emCurso->indice];
-    e.baseDados = a.emCurso->baseDados;
+    DesfechoEmpresa& e = mRelatorio.empresas[a.emCurso->indice];
+    e = *a.emCurso;
     e.desfecho = Desfecho::Desconhecido;
 }
 
@@ -123,9 +108,10 @@ const Relatorio& RelatorioDoRun::Termina()
     mRelatorio.fim = QDateTime::currentDateTime();
     if (mRecolha) {
         mRelatorio.recolhaEscrita = mRecolha->Colocada();
+        mRelatorio.colunasAlteradas = mRecolha->Alteradas();
         mRelatorio.falhaRecolha.reset();
         if (const std::optional<orv::Erro>& falha = mRecolha->Falha())
-            mRelatorio.falhaRecolha = ErroEmpresa{falha->Numero(), falha->Descricao()};
+            mRelatorio.falhaRecolha = ErroEmpresa(falha->Numero(), falha->Descricao());
     }
     return mRelatorio;
 }

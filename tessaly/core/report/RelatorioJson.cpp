@@ -1,8 +1,10 @@
 #include "tessaly/core/report/RelatorioJson.h"
 
 #include "contract/Erro.h"
-#include "tessaly/core/log/SaidaPadrao.h"
-#include "tessaly/core/log/SubstituiFicheiro.h"
+#include "tessaly/core/common/basSubs.h"
+#include "tessaly/core/globalisation/StdGlobalizacao.h"
+#include "tessaly/core/system/SaidaPadrao.h"
+#include "tessaly/core/system/SubstituiFicheiro.h"
 #include "tessaly/core/report/EscritorJson.h"
 #include "tessaly/core/system/DestinoEscrita.h"
 
@@ -10,7 +12,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
@@ -27,7 +28,9 @@ namespace tessaly {
 
 namespace {
 
-const QString kOrigem = QStringLiteral("tessaly-run");
+// The report belongs to both programs: the window writes and reads it as
+// tessaly-run does.
+const QString kOrigem = QStringLiteral("Tessaly");
 
 // Every outcome a company's entry can have, by its name in the report:
 // whether a run or a pre-flight gives it, and whether a run of only what
@@ -68,7 +71,8 @@ qsizetype Reserva(const Relatorio& r)
     qsizetype bytes = 1024 + r.recolha.size() + r.entrada.size() + r.instancia.size() +
                       (r.paragem ? r.paragem->descricao.size() : 0) +
                       (r.falhaRecolha ? r.falhaRecolha->descricao.size() : 0);
-    for (const EmpresaRelatorio& e : r.empresas) {
+    for (const ColunaAlterada& a : r.colunasAlteradas) bytes += 40 + a.coluna.size() + a.tipo.size();
+    for (const DesfechoEmpresa& e : r.empresas) {
         bytes += 320 + e.codigo.size() + e.nome.size() + e.baseDados.size();
         for (const ErroEmpresa& erro : e.erros) bytes += 160 + erro.descricao.size();
         if (e.outrasColunas)
@@ -79,19 +83,22 @@ qsizetype Reserva(const Relatorio& r)
 
 // Each object of the report is one table of its fields, in any order: the
 // writer puts the keys in QJsonObject's order. A field is one line here.
+// An item as its fields: the severity in lower case ("error" where the item
+// names none), the SQLSTATE null where there is none.
 constexpr auto kCamposErro = CamposJson<ErroEmpresa>({
     {"description", [](auto& j, const auto& e) { j.Texto(e.descricao); }},
-    {"line", [](auto& j, const auto& e) { j.Opcional(LinhaDe(e.descricao)); }},
+    {"line", [](auto& j, const auto& e) { j.Opcional(e.linha); }},
     {"native", [](auto& j, const auto& e) { j.Inteiro(e.nativo); }},
-    {"severity", [](auto& j, const auto& e) { j.Texto(GravidadeDe(e.descricao)); }},
+    {"severity", [](auto& j, const auto& e) { j.Texto(e.gravidade.isEmpty() ? QStringLiteral("error") : e.gravidade.toLower()); }},
+    {"sqlstate", [](auto& j, const auto& e) { e.sqlState.isEmpty() ? j.Nulo() : j.Texto(e.sqlState); }},
 });
 
 // A company as its entry and the gathering's mismatches name it.
-constexpr CampoJson<EmpresaRelatorio> kCodigo{"code", [](auto& j, const auto& e) { j.Texto(e.codigo); }};
-constexpr CampoJson<EmpresaRelatorio> kNome{"name", [](auto& j, const auto& e) { j.Texto(e.nome); }};
-constexpr CampoJson<EmpresaRelatorio> kAno{"year", [](auto& j, const auto& e) { j.Opcional(e.ano); }};
+constexpr CampoJson<DesfechoEmpresa> kCodigo{"code", [](auto& j, const auto& e) { j.Texto(e.codigo); }};
+constexpr CampoJson<DesfechoEmpresa> kNome{"name", [](auto& j, const auto& e) { j.Texto(e.nome); }};
+constexpr CampoJson<DesfechoEmpresa> kAno{"year", [](auto& j, const auto& e) { j.Opcional(e.ano); }};
 
-constexpr auto kCamposEmpresa = CamposJson<EmpresaRelatorio>({
+constexpr auto kCamposEmpresa = CamposJson<DesfechoEmpresa>({
     kCodigo,
     kNome,
     kAno,
@@ -102,7 +109,7 @@ constexpr auto kCamposEmpresa = CamposJson<EmpresaRelatorio>({
 });
 
 // A company whose rows were left out of the gathering, and its columns.
-constexpr auto kCamposDiferenca = CamposJson<EmpresaRelatorio>({
+constexpr auto kCamposDiferenca = CamposJson<DesfechoEmpresa>({
     kCodigo,
     kNome,
     kAno,
@@ -121,14 +128,20 @@ constexpr auto kCamposParagem = CamposJson<Relatorio>({
 });
 
 // The gathering: its file, whether it was written or what kept it from it,
-// and the companies left out of it.
+// the columns whose values a driver may have altered, and the companies
+// left out of it.
+constexpr auto kCamposAlterada = CamposJson<ColunaAlterada>({
+    {"column", [](auto& j, const auto& a) { j.Texto(a.coluna); }},
+    {"type", [](auto& j, const auto& a) { j.Texto(a.tipo); }},
+});
 constexpr auto kCamposRecolha = CamposJson<Relatorio>({
+    {"altered", [](auto& j, const auto& r) { j.Objectos(kCamposAlterada, r.colunasAlteradas); }},
     {"error", [](auto& j, const auto& r) { r.falhaRecolha ? j.Objecto(kCamposErroRun, *r.falhaRecolha) : j.Nulo(); }},
     {"file", [](auto& j, const auto& r) { j.Texto(r.recolha); }},
     {"mismatches",
      [](auto& j, const auto& r) {
          j.AbreLista();
-         for (const EmpresaRelatorio& e : r.empresas)
+         for (const DesfechoEmpresa& e : r.empresas)
              if (e.outrasColunas) j.Objecto(kCamposDiferenca, e);
          j.FechaLista();
      }},
@@ -174,6 +187,14 @@ constexpr auto kCamposRelatorio = CamposJson<Relatorio>({
     {"totals", [](auto& j, const auto& r) { j.Objecto(kCamposTotais, r); }},
 });
 
+// A reason a report read back is refused, in the user's language.
+QString Razao(int32_t numero, std::initializer_list<orv::Variante> valores = {})
+{
+    const std::vector<orv::Variante> lista(valores);
+    return StdGlobalizacao::FormataTexto(StdGlobalizacao::DaTextoRecurso(QStringLiteral("ADM"), numero, basSubs::lngIdioma),
+                                         lista);
+}
+
 [[noreturn]] void Recusa(const QString& caminho, const QString& razao)
 {
     orv::Levanta(orv::CodigoErro::TiposIncompativeis, kOrigem, QStringLiteral("%1: %2").arg(caminho, razao));
@@ -181,25 +202,10 @@ constexpr auto kCamposRelatorio = CamposJson<Relatorio>({
 
 }  // namespace
 
-QString GravidadeDe(const QString& descricao)
-{
-    static const QRegularExpression kGravidade(QStringLiteral("^(WARNING|NOTICE|INFO|LOG|DEBUG|FATAL|PANIC): "));
-    const QRegularExpressionMatch m = kGravidade.match(descricao);
-    return m.hasMatch() ? m.captured(1).toLower() : QStringLiteral("error");
-}
-
-std::optional<int> LinhaDe(const QString& descricao)
-{
-    static const QRegularExpression kLinha(QStringLiteral(" \\(line (\\d+)\\)"));
-    std::optional<int> linha;
-    for (const QRegularExpressionMatch& m : kLinha.globalMatch(descricao)) linha = m.captured(1).toInt();
-    return linha;
-}
-
 int ContaDesfecho(const Relatorio& r, Desfecho desfecho)
 {
     int conta = 0;
-    for (const EmpresaRelatorio& e : r.empresas) conta += e.desfecho == desfecho;
+    for (const DesfechoEmpresa& e : r.empresas) conta += e.desfecho == desfecho;
     return conta;
 }
 
@@ -222,13 +228,13 @@ QByteArray RelatorioEmJson(const Relatorio& r)
 void GravaRelatorio(const QString& caminho, const Relatorio& relatorio)
 {
     if (ESaidaPadrao(caminho)) {
-        EscritorJson j([](QByteArrayView pedaco) { TessalyLog::EscreveSaidaPadrao(pedaco, kOrigem); });
+        EscritorJson j([](QByteArrayView pedaco) { EscreveSaidaPadrao(pedaco, kOrigem); });
         EscreveRelatorio(j, relatorio);
         return;
     }
     // Into the new file piece by piece: the report of a run over many
     // companies is never held whole beside the run's own record of them.
-    TessalyLog::FicheiroSubstituto novo(caminho, kOrigem);
+    FicheiroSubstituto novo(caminho, kOrigem);
     EscritorJson j([&novo](QByteArrayView pedaco) { novo.Escreve(pedaco); });
     EscreveRelatorio(j, relatorio);
     novo.Coloca();
@@ -253,9 +259,9 @@ struct Descritor {
 
 QString NaoRegular(const struct stat& s)
 {
-    if (S_ISDIR(s.st_mode)) return QStringLiteral("a folder, not a report");
-    if (S_ISFIFO(s.st_mode)) return QStringLiteral("a FIFO, not a report");
-    return QStringLiteral("not a regular file");
+    if (S_ISDIR(s.st_mode)) return Razao(8290);
+    if (S_ISFIFO(s.st_mode)) return Razao(8291);
+    return Razao(8292);
 }
 
 // The file's bytes: a regular file only, never waited on, up to the limit.
@@ -272,7 +278,7 @@ QByteArray LeFicheiroRelatorio(const QString& caminho)
     if (::fstat(d.fd, &s) != 0) FalhaLeitura(caminho, errno);
     if (!S_ISREG(s.st_mode)) Recusa(caminho, NaoRegular(s));
     const auto demasiado = [&] {
-        Recusa(caminho, QStringLiteral("larger than %1 MB").arg(kTamanhoMaximoRelatorio / (1024 * 1024)));
+        Recusa(caminho, Razao(8293, {int32_t(kTamanhoMaximoRelatorio / (1024 * 1024))}));
     };
     if (s.st_size > kTamanhoMaximoRelatorio) demasiado();
     QByteArray dados(static_cast<qsizetype>(s.st_size) + 1, Qt::Uninitialized);
@@ -302,23 +308,23 @@ public:
 
     [[noreturn]] void Recusa(const QString& onde, const QString& razao) const
     {
-        tessaly::Recusa(mCaminho, QStringLiteral("not a report of tessaly-run (%1%2)")
-                                      .arg(onde.isEmpty() ? QString() : onde + QStringLiteral(": "), razao));
+        tessaly::Recusa(mCaminho, Razao(8294, {(onde.isEmpty() ? QString() : onde + QStringLiteral(": ")) + razao}));
     }
     QJsonValue Campo(const QJsonObject& o, const QString& onde, const char* chave) const
     {
         const QJsonValue v = o.value(QLatin1StringView(chave));
-        if (v.isUndefined()) Recusa(onde, QStringLiteral("\"%1\" is missing").arg(QLatin1StringView(chave)));
+        if (v.isUndefined()) Recusa(onde, Razao(8296, {QString::fromLatin1(chave)}));
         return v;
     }
-    [[noreturn]] void Tipo(const QString& onde, const char* chave, const char* tipo) const
+    // `tipo`: the text of what it should be.
+    [[noreturn]] void Tipo(const QString& onde, const char* chave, int32_t tipo) const
     {
-        Recusa(onde, QStringLiteral("\"%1\" is not %2").arg(QLatin1StringView(chave), QLatin1StringView(tipo)));
+        Recusa(onde, Razao(8297, {QString::fromLatin1(chave), Razao(tipo)}));
     }
     QString Texto(const QJsonObject& o, const QString& onde, const char* chave) const
     {
         const QJsonValue v = Campo(o, onde, chave);
-        if (!v.isString()) Tipo(onde, chave, "a string");
+        if (!v.isString()) Tipo(onde, chave, 8298);
         return v.toString();
     }
     std::optional<QString> TextoOuNulo(const QJsonObject& o, const QString& onde, const char* chave) const
@@ -329,7 +335,7 @@ public:
     bool Logico(const QJsonObject& o, const QString& onde, const char* chave) const
     {
         const QJsonValue v = Campo(o, onde, chave);
-        if (!v.isBool()) Tipo(onde, chave, "true or false");
+        if (!v.isBool()) Tipo(onde, chave, 8299);
         return v.toBool();
     }
     qint64 Inteiro(const QJsonObject& o, const QString& onde, const char* chave, qint64 minimo, qint64 maximo) const
@@ -337,7 +343,7 @@ public:
         const QJsonValue v = Campo(o, onde, chave);
         const double d = v.toDouble();
         if (!v.isDouble() || d != std::floor(d) || d < static_cast<double>(minimo) || d > static_cast<double>(maximo))
-            Recusa(onde, QStringLiteral("\"%1\" is not an integer from %2 to %3").arg(QLatin1StringView(chave)).arg(minimo).arg(maximo));
+            Recusa(onde, Razao(8304, {QString::fromLatin1(chave), QString::number(minimo), QString::number(maximo)}));
         return static_cast<qint64>(d);
     }
     std::optional<qint64> InteiroOuNulo(const QJsonObject& o, const QString& onde, const char* chave, qint64 minimo,
@@ -349,7 +355,7 @@ public:
     QJsonObject Objecto(const QJsonObject& o, const QString& onde, const char* chave) const
     {
         const QJsonValue v = Campo(o, onde, chave);
-        if (!v.isObject()) Tipo(onde, chave, "an object");
+        if (!v.isObject()) Tipo(onde, chave, 8300);
         return v.toObject();
     }
     std::optional<QJsonObject> ObjectoOuNulo(const QJsonObject& o, const QString& onde, const char* chave) const
@@ -362,18 +368,18 @@ public:
     void Objectos(const QJsonObject& o, const QString& onde, const char* chave, F&& cada) const
     {
         const QJsonValue v = Campo(o, onde, chave);
-        if (!v.isArray()) Tipo(onde, chave, "a list");
+        if (!v.isArray()) Tipo(onde, chave, 8301);
         const QJsonArray lista = v.toArray();
         for (qsizetype i = 0; i < lista.size(); ++i) {
             const QString aqui = QStringLiteral("%1%2[%3]").arg(onde.isEmpty() ? QString() : onde + u'.', QLatin1StringView(chave)).arg(i);
-            if (!lista[i].isObject()) Recusa(aqui, QStringLiteral("not an object"));
+            if (!lista[i].isObject()) Recusa(aqui, Razao(8305));
             cada(lista[i].toObject(), aqui);
         }
     }
     void Momento(const QJsonObject& o, const QString& onde, const char* chave) const
     {
         if (!QDateTime::fromString(Texto(o, onde, chave), Qt::ISODateWithMs).isValid())
-            Tipo(onde, chave, "a date and time (ISO 8601)");
+            Tipo(onde, chave, 8303);
     }
 
 private:
@@ -394,6 +400,8 @@ void LeErro(const LeitorRelatorio& l, const QJsonObject& e, const QString& onde)
     l.InteiroOuNulo(e, onde, "line", 0, kMaiorInteiro);
     l.Inteiro(e, onde, "native", -kMaiorInteiro, kMaiorInteiro);
     l.Texto(e, onde, "severity");
+    // Reports written before items had it are read all the same.
+    if (e.contains(QLatin1StringView("sqlstate"))) l.TextoOuNulo(e, onde, "sqlstate");
 }
 
 void LeRecolha(const LeitorRelatorio& l, const QJsonObject& raiz)
@@ -406,9 +414,9 @@ void LeRecolha(const LeitorRelatorio& l, const QJsonObject& raiz)
         Ano(l, m, onde);
         l.Texto(m, onde, "name");
         const QJsonValue colunas = l.Campo(m, onde, "columns");
-        if (!colunas.isArray()) l.Tipo(onde, "columns", "a list");
+        if (!colunas.isArray()) l.Tipo(onde, "columns", 8301);
         for (const QJsonValue& c : colunas.toArray())
-            if (!c.isString()) l.Tipo(onde, "columns", "a list of strings");
+            if (!c.isString()) l.Tipo(onde, "columns", 8302);
     });
 }
 
@@ -418,7 +426,7 @@ void LeParagem(const LeitorRelatorio& l, const QJsonObject& raiz)
     if (!paragem) return;
     const QString onde = QStringLiteral("stopped");
     const QString por = l.Texto(*paragem, onde, "by");
-    if (por != QLatin1String("user") && por != QLatin1String("error")) l.Tipo(onde, "by", "\"user\" or \"error\"");
+    if (por != QLatin1String("user") && por != QLatin1String("error")) l.Tipo(onde, "by", 8310);
     l.Texto(*paragem, onde, "description");
     l.Inteiro(*paragem, onde, "number", -kMaiorInteiro, kMaiorInteiro);
 }
@@ -429,7 +437,7 @@ RelatorioLido LeRelatorio(const QString& caminho)
 {
     QJsonParseError erro{};
     const QJsonDocument documento = QJsonDocument::fromJson(LeFicheiroRelatorio(caminho), &erro);
-    if (!documento.isObject()) Recusa(caminho, QStringLiteral("not a report (%1)").arg(erro.errorString()));
+    if (!documento.isObject()) Recusa(caminho, Razao(8295, {erro.errorString()}));
     const QJsonObject raiz = documento.object();
     const LeitorRelatorio l(caminho);
     const QString topo;
@@ -457,7 +465,7 @@ RelatorioLido LeRelatorio(const QString& caminho)
         const QString desfecho = l.Texto(e, onde, "outcome");
         const auto d = std::find_if(std::begin(kDesfechos), std::end(kDesfechos),
                                     [&](const NomeDesfecho& n) { return n.nome == desfecho && DoModo(n, ensaio); });
-        if (d == std::end(kDesfechos)) l.Recusa(onde, QStringLiteral("unknown outcome \"%1\"").arg(desfecho));
+        if (d == std::end(kDesfechos)) l.Recusa(onde, Razao(8306, {desfecho}));
         ++contas[static_cast<std::size_t>(d - std::begin(kDesfechos))];
         if (d->porExecutar) lido.porExecutar.push_back(chave);
         if (d->desfecho == Desfecho::Desconhecido) lido.desconhecidas.push_back(chave);
@@ -472,14 +480,14 @@ RelatorioLido LeRelatorio(const QString& caminho)
     const QJsonObject totais = l.Objecto(raiz, topo, "totals");
     const QString ondeTotais = QStringLiteral("totals");
     if (l.Inteiro(totais, ondeTotais, "companies", 0, kMaiorInteiro) != empresas)
-        l.Recusa(ondeTotais, QStringLiteral("\"companies\" is not the number of its companies"));
+        l.Recusa(ondeTotais, Razao(8307));
     for (std::size_t i = 0; i < std::size(kDesfechos); ++i) {
         if (!DoModo(kDesfechos[i], ensaio)) continue;
         const QByteArray chave = kDesfechos[i].nome.toString().toLatin1();
         if (l.Inteiro(totais, ondeTotais, chave.constData(), 0, kMaiorInteiro) != contas[i])
-            l.Recusa(ondeTotais, QStringLiteral("\"%1\" is not the number of its companies with that outcome").arg(kDesfechos[i].nome));
+            l.Recusa(ondeTotais, Razao(8308, {QString(kDesfechos[i].nome)}));
     }
-    if (ensaio) Recusa(caminho, QStringLiteral("a pre-flight's report runs nothing to re-run"));
+    if (ensaio) Recusa(caminho, Razao(8309));
     return lido;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tessaly/core/run/ExecucaoEmMassa.h"
+#include "tessaly/core/run/RecolhaLinhas.h"
 
 #include <QDateTime>
 #include <QString>
@@ -11,24 +12,6 @@
 #include <vector>
 
 namespace tessaly {
-
-// What a company's entry says of it.
-// Desconhecido: the run was left while the company's text ran; it may have
-// completed, so it is never run again on the report's word.
-enum class Desfecho { Sucesso, Falha, NaoExecutada, Alcancavel, Inalcancavel, Desconhecido };
-
-struct EmpresaRelatorio {
-    QString codigo;
-    std::optional<int16_t> ano;
-    QString nome;
-    QString baseDados;
-    Desfecho desfecho = Desfecho::NaoExecutada;
-    std::vector<ErroEmpresa> erros;
-    qint64 milissegundos = 0;
-    // Gathering rows: the columns of its result when they were not the first
-    // company's (its rows were left out).
-    std::optional<QStringList> outrasColunas;
-};
 
 struct Relatorio {
     QString versao;                // release, e.g. "A6"
@@ -39,10 +22,11 @@ struct Relatorio {
     QDateTime inicio, fim;
     std::optional<ErroEmpresa> paragem;  // the error that stopped the run
     bool paradaUtilizador = false;
-    std::vector<EmpresaRelatorio> empresas;  // in run order
+    std::vector<DesfechoEmpresa> empresas;   // in run order
     QString recolha;                         // the file of the gathered rows; empty: none
     bool recolhaEscrita = false;             // it took that name's place at the end
     std::optional<ErroEmpresa> falhaRecolha; // what kept it from it
+    std::vector<ColunaAlterada> colunasAlteradas;  // whose values a driver may have altered
 };
 
 // How many of the report's companies had this outcome.
@@ -73,10 +57,5 @@ struct RelatorioLido {
     bool paradoSemEmpresas = false;
 };
 RelatorioLido LeRelatorio(const QString& caminho);
-
-// The severity a description leads with ("warning", "notice", ...) or
-// "error", and the line of the text it names, if any.
-QString GravidadeDe(const QString& descricao);
-std::optional<int> LinhaDe(const QString& descricao);
 
 }  // namespace tessaly

@@ -73,6 +73,21 @@ QString Formata(const QString& texto, const T&... valor)
 
 }  // namespace
 
+DesfechoEmpresa DesfechoPorExecutar(const EmpresaMarcada& empresa, bool terceira, std::size_t indice)
+{
+    DesfechoEmpresa d;
+    d.indice = indice;
+    try {
+        const EmpresaDaChave chave = LeChaveEmpresa(empresa.chave, terceira);
+        d.codigo = chave.codigo;
+        d.ano = chave.ano;
+    } catch (...) {
+        d.codigo = empresa.chave.mid(1);
+    }
+    d.nome = terceira ? empresa.sub2 : empresa.sub1;
+    return d;
+}
+
 QString LinhaDaEmpresa(const EmpresaMarcada& empresa, const EmpresaDaChave& e)
 {
     // Built in one piece: a run builds one for every company.
@@ -91,40 +106,55 @@ std::vector<ErroEmpresa> ErrosDaLigacao(const orv::Variante& ligacao)
     const int32_t conta = orv::Chama(erros, QStringLiteral("Count")).ComoInteiro32();
     for (int32_t i = 0; i < conta; ++i) {
         orv::Variante item = orv::Chama(erros, QStringLiteral("Item"), i);
-        lista.push_back({orv::Chama(item, QStringLiteral("NativeError")).ComoInteiro32(),
-                         orv::Chama(item, QStringLiteral("Description")).ComoTexto()});
+        const orv::Variante linha = orv::Chama(item, QStringLiteral("Line"));
+        lista.emplace_back(orv::Chama(item, QStringLiteral("NativeError")).ComoInteiro32(),
+                           orv::Chama(item, QStringLiteral("Description")).ComoTexto(),
+                           orv::Chama(item, QStringLiteral("SQLState")).ComoTexto(),
+                           orv::Chama(item, QStringLiteral("Severity")).ComoTexto(),
+                           linha.Tipo() == orv::TipoVariante::Vazio ? std::nullopt
+                                                                     : std::optional<int>(linha.ComoInteiro32()));
     }
     return lista;
 }
 
+}  // namespace
+
 QString TextoDosErros(const std::vector<ErroEmpresa>& erros)
 {
     QString texto;
-    for (const ErroEmpresa& e : erros) texto += QStringLiteral("%1: %2\r\n").arg(e.nativo).arg(e.descricao);
+    for (const ErroEmpresa& e : erros) texto += QString::number(e.nativo) % QStringLiteral(": ") % orv::TextoDoItem(e) % QStringLiteral("\r\n");
     return texto;
 }
+
+namespace {
 
 ErroEmpresa ErroCorrente()
 {
     const orv::EstadoErro& erro = orv::ErroActual();
-    return {erro.Numero, erro.Descricao};
+    return ErroEmpresa(erro.Numero, erro.Descricao);
+}
+
+// The connection's errors after a text; none when it cannot list them, the
+// current error as it was: the text's own outcome is still what the log says.
+std::vector<ErroEmpresa> ErrosSeLidos(const orv::Variante& ligacao)
+{
+    const orv::EstadoErro antes = orv::ErroActual();
+    try {
+        return ErrosDaLigacao(ligacao);
+    } catch (...) {
+        orv::ErroActual() = antes;
+        return {};
+    }
 }
 
 }  // namespace
-
-std::vector<ErroEmpresa> ErrosDaFalha(const orv::Variante& ligacao)
-{
-    std::vector<ErroEmpresa> erros = ErrosDaLigacao(ligacao);
-    if (erros.empty()) erros.push_back(ErroCorrente());
-    return erros;
-}
 
 QString DaTextoErro(const orv::Variante& ligacao)
 {
     const std::vector<ErroEmpresa> erros = ErrosDaLigacao(ligacao);
     if (!erros.empty()) return TextoDosErros(erros);
-    const ErroEmpresa erro = ErroCorrente();
-    return QStringLiteral("%1 - %2").arg(erro.nativo).arg(erro.descricao);
+    const orv::EstadoErro& erro = orv::ErroActual();
+    return QStringLiteral("%1 - %2").arg(erro.Numero).arg(erro.Descricao);
 }
 
 TextosResultado TextosResultado::DoIdioma()
@@ -143,23 +173,21 @@ bool ExecutaNaEmpresa(const orv::Variante& ligacao, const QString& texto, clsLog
             orv::Chama(ligacao, QStringLiteral("ExecuteRows"), texto, *receptor);
         else
             orv::Chama(ligacao, QStringLiteral("Execute"), texto, orv::Variante(), int32_t(-1));
+        // A text that completed keeps its notices and warnings.
+        std::vector<ErroEmpresa> avisos = ErrosSeLidos(ligacao);
         const RegistoPartilhado::Escrita escrita(registo);
         log.AdicionaLinha(textos.sucesso);
-        if (registo) registo->TextoTerminado(true, {});
+        if (!avisos.empty()) {
+            log.AdicionaEspaco();
+            log.AdicionaLinha(TextoDosErros(avisos));
+        }
+        if (registo) registo->TextoTerminado(true, avisos);
+        if (erros) *erros = std::move(avisos);
         return true;
     } catch (...) {
         orv::CapturaErro();
-        const orv::EstadoErro falha = orv::ErroActual();
-        std::vector<ErroEmpresa> lista;
+        std::vector<ErroEmpresa> lista = ErrosSeLidos(ligacao);
         QString erro;
-        try {
-            lista = ErrosDaLigacao(ligacao);
-        } catch (...) {
-            // The connection cannot list its errors: the text's own failure
-            // is still what the log says.
-            orv::ErroActual() = falha;
-            lista.clear();
-        }
         if (lista.empty()) {
             erro = DaTextoErro(orv::Variante());
             lista.push_back(ErroCorrente());
@@ -385,8 +413,7 @@ void ExecutaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const QString& 
 
             QElapsedTimer relogio;
             relogio.start();
-            DesfechoEmpresa desfecho;
-            desfecho.indice = i;
+            DesfechoEmpresa desfecho = DesfechoPorExecutar(empresa, terceira, i);
             const auto conta = [&] {
                 desfecho.milissegundos = relogio.elapsed();
                 const RegistoPartilhado::Escrita escrita(registo);
@@ -400,7 +427,6 @@ void ExecutaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const QString& 
                 // The run stops here, before the text: the company is told
                 // with the database it was given and the error.
                 const orv::Erro erro = orv::CapturaErro();
-                desfecho.textoEnviado = false;
                 desfecho.erros = {ErroCorrente()};
                 conta();
                 throw erro;
@@ -409,15 +435,17 @@ void ExecutaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const QString& 
                 const RegistoPartilhado::Escrita escrita(registo);
                 AdicionaTitulo(log, linha);
                 ++feitas;
-                if (registo) registo->Comeca(i, desfecho.baseDados);
+                if (registo) registo->Comeca(desfecho);
             }
             {
                 const LigacaoEmCurso vigiada(acompanhamento, ligacao);
                 const orv::Variante receptor =
                     recolha ? recolha->ComecaEmpresa(e.codigo, e.ano, terceira ? empresa.sub2 : empresa.sub1)
                             : orv::Variante();
-                desfecho.sucesso =
-                    ExecutaNaEmpresa(ligacao, texto, log, textos, &desfecho.erros, recolha ? &receptor : nullptr, registo);
+                desfecho.desfecho =
+                    ExecutaNaEmpresa(ligacao, texto, log, textos, &desfecho.erros, recolha ? &receptor : nullptr, registo)
+                        ? Desfecho::Sucesso
+                        : Desfecho::Falha;
             }
             // The text has ended, and its outcome is the company's whatever
             // follows: a failure gathering its rows or closing its connection
@@ -425,7 +453,7 @@ void ExecutaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const QString& 
             std::optional<orv::Erro> paraDepois;
             if (recolha) {
                 try {
-                    desfecho.outrasColunas = recolha->TerminaEmpresa(desfecho.sucesso).outrasColunas;
+                    desfecho.outrasColunas = recolha->TerminaEmpresa(desfecho.desfecho == Desfecho::Sucesso).outrasColunas;
                 } catch (...) {
                     paraDepois = orv::CapturaErro();
                 }
@@ -492,15 +520,15 @@ void EnsaiaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const std::vecto
         const EmpresaMarcada& empresa = marcadas[i];
         QElapsedTimer relogio;
         relogio.start();
-        DesfechoEmpresa desfecho;
-        desfecho.indice = i;
+        DesfechoEmpresa desfecho = DesfechoPorExecutar(empresa, terceira, i);
+        desfecho.desfecho = Desfecho::Inalcancavel;
         QString linha = LinhaSegura(empresa, terceira);
         progresso(linha, Percentagem(static_cast<qint64>(i), total));
         try {
             const EmpresaDaChave e = LeChaveEmpresa(empresa.chave, terceira);
             orv::Variante ligacao = AbreLigacaoEmpresa(versoes, entrada, servico, e, terceira, desfecho.baseDados);
             orv::Chama(ligacao, QStringLiteral("Close"));
-            desfecho.sucesso = true;
+            desfecho.desfecho = Desfecho::Alcancavel;
         } catch (...) {
             orv::CapturaErro();
             desfecho.erros = {ErroCorrente()};

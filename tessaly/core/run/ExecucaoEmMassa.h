@@ -4,6 +4,7 @@
 // the ticked rows and shows the progress it reports.
 #pragma once
 
+#include "contract/ItemErro.h"
 #include "contract/Variante.h"
 #include "tessaly/core/log/clsLog.h"
 #include "tessaly/core/run/AdaptadoresVersao.h"
@@ -30,29 +31,45 @@ struct EmpresaMarcada {
 
 using MostraProgressoRun = std::function<void(const QString& texto, int16_t percentagem)>;
 
-// One message of a company's outcome: a database error of its connection, or,
-// when the connection had none, the error that stopped the company.
-struct ErroEmpresa {
-    int32_t nativo;
-    QString descricao;
-};
+// One message of a company's outcome, as fields: an item of its connection's
+// Errors (a notice or warning the engine sent, or an error), or, when the
+// connection had none, the error that stopped the company (its number and
+// description alone). Each face formats it (orv::TextoDoItem); none parses it
+// back.
+using ErroEmpresa = orv::ItemErro;
 
-// How one company ended, told as it ends: once its text has ended (also
-// when the run stops right after, on closing its connection or on gathering
-// its rows), or when the run stops at it before its text is sent.
+// What a company's entry says of it.
+// Desconhecido: the run was left while the company's text ran; it may have
+// completed, so it is never run again on the report's word.
+enum class Desfecho { Sucesso, Falha, NaoExecutada, Alcancavel, Inalcancavel, Desconhecido };
+
+// A company's outcome: one record that the run fills as the company ends
+// (once its text has ended, also when the run stops right after, on closing
+// its connection or on gathering its rows; or when the run stops at it
+// before its text is sent) and that the log, the report and the summary read.
 struct DesfechoEmpresa {
     std::size_t indice = 0;  // in the ticked companies
+    QString codigo;
+    std::optional<int16_t> ano;
+    QString nome;
     QString baseDados;       // empty when it could not be had
-    bool sucesso = false;    // the text completed (or, in a pre-flight, the database opened)
+    // NaoExecutada: the run stopped at this company before sending it the
+    // text (its connection could not be opened), `erros` holds what stopped
+    // it; Sucesso or Falha once its text ended; in a pre-flight, Alcancavel
+    // or Inalcancavel.
+    Desfecho desfecho = Desfecho::NaoExecutada;
+    // Everything the engine said, in order (a success keeps its notices and
+    // warnings), or what stopped the company.
     std::vector<ErroEmpresa> erros;
     qint64 milissegundos = 0;  // from naming the database to closing the connection
     // Gathering rows: the columns of its last result when they were not the
     // first company's, so that its rows were left out.
     std::optional<QStringList> outrasColunas;
-    // False: the run stopped at this company before sending it the text (its
-    // connection could not be opened); `erros` holds what stopped it.
-    bool textoEnviado = true;
 };
+
+// A ticked row's outcome before it is run: its company (a key that cannot be
+// read is its code as it stands) and name, not run.
+DesfechoEmpresa DesfechoPorExecutar(const EmpresaMarcada& empresa, bool terceira, std::size_t indice);
 
 // What a program adds to a run to follow it and stop it.
 struct AcompanhamentoRun {
@@ -116,7 +133,8 @@ struct TextosResultado {
 
 // Executes the text on one open connection and appends the outcome to the
 // log; a failure of the text never leaves it. True when the text completed;
-// `erros`, when given, receives the failure's messages (ErrosDaFalha). With
+// `erros`, when given, receives what the engine said (a success's notices
+// and warnings too), or on a failure without them the current error. With
 // `receptor`, the rows of the text's results go to it (ExecuteRows). With
 // `registo`, the outcome goes into the log under it.
 bool ExecutaNaEmpresa(const orv::Variante& ligacao, const QString& texto, clsLog& log,
@@ -124,12 +142,8 @@ bool ExecutaNaEmpresa(const orv::Variante& ligacao, const QString& texto, clsLog
                       std::vector<ErroEmpresa>* erros = nullptr, const orv::Variante* receptor = nullptr,
                       RegistoPartilhado* registo = nullptr);
 
-// The messages of a failure: the connection's errors in order, or, without a
-// connection or without errors, the current error alone.
-std::vector<ErroEmpresa> ErrosDaFalha(const orv::Variante& ligacao);
-
-// The connection's errors, one "native: description" line each ending in
-// CR LF; without a connection or without errors, the current error's
+// The connection's errors, one "native: " and orv::TextoDoItem line each
+// ending in CR LF; without a connection or without errors, the current error's
 // "number - description".
 QString DaTextoErro(const orv::Variante& ligacao);
 

@@ -2,11 +2,12 @@
 
 #include "contract/Objecto.h"
 #include "tessaly/core/common/basSubs.h"
-#include "tessaly/core/log/SaidaPadrao.h"
+#include "tessaly/core/system/SaidaPadrao.h"
 #include "tessaly/core/run/TextoJson.h"
 #include "tessaly/core/system/DestinoEscrita.h"
 
 #include <QDir>
+#include <QSet>
 #include <algorithm>
 #include <memory>
 
@@ -36,6 +37,10 @@ public:
             a.ExigeConta(1);
             return Entrega([&] { mRecolha.Linha(a[0]); });
         });
+        Membro(QStringLiteral("Altered"), [this](orv::Argumentos& a) {
+            a.ExigeConta(2);
+            return Entrega([&] { mRecolha.Alteradas(a[0], a[1]); });
+        });
     }
     QString NomeClasse() const override { return QStringLiteral("Tessaly.RowReceiver"); }
 
@@ -57,14 +62,32 @@ private:
     RecolhaLinhas& mRecolha;
 };
 
+// A value as the file writes it: a binary value as \x and its bytes in
+// hexadecimal, as PostgreSQL writes a bytea (so an empty one is \x,
+// never NULL's empty field), anything else as its text.
+QString TextoValor(const orv::Variante& valor)
+{
+    if (valor.Tipo() == orv::TipoVariante::Bytes) return QStringLiteral("\\x") + QString::fromLatin1(valor.Bytes().toHex());
+    return valor.ComoTexto();
+}
+
 QByteArray CampoJson(const orv::Variante& valor)
 {
-    return valor.ENulo() ? QByteArrayLiteral("null") : TextoJson(valor.ComoTexto());
+    return valor.ENulo() ? QByteArrayLiteral("null") : TextoJson(TextoValor(valor));
 }
 
 QByteArray CampoCsvDe(const orv::Variante& valor)
 {
-    return valor.ENulo() ? QByteArray() : CampoCsv(valor.ComoTexto());
+    return valor.ENulo() ? QByteArray() : CampoCsv(TextoValor(valor));
+}
+
+const QString kLideres[] = {QStringLiteral("company_code"), QStringLiteral("company_year"),
+                            QStringLiteral("company_name")};
+
+// A target named from the working folder, made absolute; "-" as it is.
+QString Absoluto(const QString& caminho)
+{
+    return ESaidaPadrao(caminho) ? caminho : QDir::current().absoluteFilePath(caminho);
 }
 
 // Where the rows are written while they come: beside the target, or for
@@ -87,7 +110,7 @@ FormatoRecolha FormatoDoNome(const QString& caminho)
 QByteArray CampoCsv(const QString& valor)
 {
     const QByteArray utf8 = valor.toUtf8();
-    bool cita = false;
+    bool cita = utf8.isEmpty();
     for (const char c : utf8)
         if (c == ',' || c == '"' || c == '\r' || c == '\n') {
             cita = true;
@@ -105,11 +128,39 @@ QByteArray CampoCsv(const QString& valor)
     return citado;
 }
 
+QStringList NomesRecolha(const QStringList& colunas)
+{
+    QSet<QString> tomados(std::begin(kLideres), std::end(kLideres));
+    // First the names kept, then every name of the result is out of reach
+    // of the others, so that no column loses its name to another's.
+    QStringList nomes;
+    nomes.reserve(colunas.size());
+    std::vector<bool> mantido(static_cast<size_t>(colunas.size()), false);
+    for (qsizetype i = 0; i < colunas.size(); ++i) {
+        const QString& n = colunas[i];
+        if (n.isEmpty() || tomados.contains(n)) continue;
+        tomados.insert(n);
+        mantido[static_cast<size_t>(i)] = true;
+    }
+    for (qsizetype i = 0; i < colunas.size(); ++i) {
+        if (mantido[static_cast<size_t>(i)]) {
+            nomes.append(colunas[i]);
+            continue;
+        }
+        const QString base = colunas[i].isEmpty() ? QStringLiteral("column") : colunas[i];
+        QString nome = base;
+        for (int k = 2; tomados.contains(nome); ++k) nome = base + u'_' + QString::number(k);
+        tomados.insert(nome);
+        nomes.append(nome);
+    }
+    return nomes;
+}
+
 RecolhaLinhas::RecolhaLinhas(const QString& caminho)
-    : mCaminho(caminho),
+    : mCaminho(Absoluto(caminho)),
       mFormato(FormatoDoNome(caminho)),
       mSaidaPadrao(ESaidaPadrao(caminho)),
-      mFicheiro(FicheiroEscrita(caminho), kOrigem)
+      mFicheiro(FicheiroEscrita(mCaminho), kOrigem)
 {
     mPendente.reserve(kPedaco + kPedaco / 4);
 }
@@ -127,9 +178,9 @@ orv::Variante RecolhaLinhas::ComecaEmpresa(const QString& codigo, std::optional<
     if (mFormato == FormatoRecolha::Csv) {
         mCabeca = CampoCsv(codigo) + ',' + anoTexto.toLatin1() + ',' + CampoCsv(nome);
     } else {
-        mCabeca = "{\"company_code\":" + TextoJson(codigo) +
-                  ",\"company_year\":" + (ano ? anoTexto.toLatin1() : QByteArrayLiteral("null")) +
-                  ",\"company_name\":" + TextoJson(nome) + ",\"row\":{";
+        mCabeca = '{' + TextoJson(kLideres[0]) + ':' + TextoJson(codigo) + ',' + TextoJson(kLideres[1]) + ':' +
+                  (ano ? anoTexto.toLatin1() : QByteArrayLiteral("null")) + ',' + TextoJson(kLideres[2]) + ':' +
+                  TextoJson(nome) + ",\"row\":{";
     }
     return orv::Variante(std::make_shared<ReceptorLinhas>(*this));
 }
@@ -137,8 +188,9 @@ orv::Variante RecolhaLinhas::ComecaEmpresa(const QString& codigo, std::optional<
 void RecolhaLinhas::EscreveCabecalho(const QStringList& nomes)
 {
     if (mFormato != FormatoRecolha::Csv) return;
-    mPendente += "company_code,company_year,company_name";
-    for (const QString& n : nomes) mPendente += ',' + CampoCsv(n);
+    for (const QString& n : kLideres) mPendente += CampoCsv(n) + ',';
+    mPendente.chop(1);
+    for (const QString& n : NomesRecolha(nomes)) mPendente += ',' + CampoCsv(n);
     mPendente += "\r\n";
 }
 
@@ -150,6 +202,10 @@ void RecolhaLinhas::Colunas(const QStringList& nomes)
     mColunas = nomes;
     mLinhas = 0;
     mDiferente = mReferencia && *mReferencia != nomes;
+    mChaves.clear();
+    mAlteradasResultado.clear();
+    if (mFormato == FormatoRecolha::LinhasJson && !mDiferente)
+        for (const QString& n : NomesRecolha(nomes)) mChaves.push_back(TextoJson(n) + ':');
     // Until a company keeps a result, the header is part of the segment.
     if (!mReferencia) EscreveCabecalho(nomes);
 }
@@ -160,6 +216,10 @@ void RecolhaLinhas::Linha(const orv::Variante& valores)
     if (mDiferente || !mColunas) return;
     const orv::Colecao& linha = orv::ComoColecao(valores);
     const int32_t conta = linha.Conta();
+    // A value without its column would be written under another's name.
+    if (conta != mColunas->size())
+        orv::Levanta(orv::CodigoErro::ChamadaInvalida, kOrigem,
+                     QStringLiteral("A row of %1 values came for %2 columns").arg(conta).arg(mColunas->size()));
     mPendente += mCabeca;
     if (mFormato == FormatoRecolha::Csv) {
         for (int32_t i = 0; i < conta; ++i) mPendente += ',' + CampoCsvDe(linha.Elemento(i));
@@ -167,8 +227,8 @@ void RecolhaLinhas::Linha(const orv::Variante& valores)
     } else {
         for (int32_t i = 0; i < conta; ++i) {
             if (i > 0) mPendente += ',';
-            const QString nome = i < mColunas->size() ? (*mColunas)[i] : QString();
-            mPendente += TextoJson(nome) + ':' + CampoJson(linha.Elemento(i));
+            mPendente += mChaves[static_cast<size_t>(i)];
+            mPendente += CampoJson(linha.Elemento(i));
         }
         mPendente += "}}\n";
     }
@@ -179,6 +239,21 @@ void RecolhaLinhas::Linha(const orv::Variante& valores)
 void RecolhaLinhas::GuardaFalha(const orv::Erro& erro)
 {
     if (!mFalha) mFalha = erro;
+}
+
+void RecolhaLinhas::Alteradas(const orv::Variante& posicoes, const orv::Variante& tipos)
+{
+    if (mFalha) throw *mFalha;
+    if (!mColunas) return;
+    const QStringList nomes = NomesRecolha(*mColunas);
+    std::vector<int32_t> lista;
+    orv::ParaCada(posicoes, [&](const orv::Variante& p) { lista.push_back(p.ComoInteiro32()); });
+    size_t i = 0;
+    orv::ParaCada(tipos, [&](const orv::Variante& t) {
+        if (i < lista.size() && lista[i] >= 0 && lista[i] < nomes.size())
+            mAlteradasResultado.push_back({nomes[lista[i]], t.ComoTexto()});
+        ++i;
+    });
 }
 
 RecolhaEmpresa RecolhaLinhas::TerminaEmpresa(bool sucesso)
@@ -192,6 +267,8 @@ RecolhaEmpresa RecolhaLinhas::TerminaEmpresa(bool sucesso)
         return r;
     }
     if (!mReferencia) mReferencia = mColunas;
+    for (const ColunaAlterada& a : mAlteradasResultado)
+        if (std::find(mAlteradas.begin(), mAlteradas.end(), a) == mAlteradas.end()) mAlteradas.push_back(a);
     r.linhas = mLinhas;
     if (mSaidaPadrao) EntregaSaidaPadrao();
     return r;
@@ -207,13 +284,13 @@ void RecolhaLinhas::EntregaSaidaPadrao()
                 if (n <= 0)
                     orv::Levanta(orv::CodigoErro::ErroAcessoFicheiro, kOrigem,
                                  QStringLiteral("The gathered rows kept in a temporary file were cut short"));
-                TessalyLog::EscreveSaidaPadrao(QByteArrayView(pedaco.constData(), n), kOrigem);
+                EscreveSaidaPadrao(QByteArrayView(pedaco.constData(), n), kOrigem);
                 lido += n;
             }
             mFicheiro.Corta(0);
             mEscritos = 0;
         }
-        TessalyLog::EscreveSaidaPadrao(mPendente, kOrigem);
+        EscreveSaidaPadrao(mPendente, kOrigem);
     } catch (const orv::Erro& erro) {
         GuardaFalha(erro);
         throw;

@@ -51,12 +51,10 @@ void RegistoPartilhado::Vinculo::Conclui()
     mRegisto = nullptr;
 }
 
-void RegistoPartilhado::Comeca(std::size_t indice, const QString& baseDados)
+void RegistoPartilhado::Comeca(const DesfechoEmpresa& desfecho)
 {
-    mFeitas = indice + 1;
-    mEmCurso.emplace();
-    mEmCurso->indice = indice;
-    mEmCurso->baseDados = baseDados;
+    mFeitas = desfecho.indice + 1;
+    mEmCurso = desfecho;
     mTextoTerminado = false;
 }
 
@@ -64,7 +62,7 @@ void RegistoPartilhado::TextoTerminado(bool sucesso, const std::vector<ErroEmpre
 {
     mTextoTerminado = true;
     if (!mEmCurso) return;
-    mEmCurso->sucesso = sucesso;
+    mEmCurso->desfecho = sucesso ? Desfecho::Sucesso : Desfecho::Falha;
     mEmCurso->erros = erros;
 }
 

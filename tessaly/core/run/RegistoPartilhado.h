@@ -21,7 +21,7 @@ namespace tessaly {
 // the last of them when its outcome had not been told yet.
 struct RunAbandonado {
     std::size_t feitas = 0;
-    // The company whose text was sent (its index and database); `desconhecido`
+    // The company whose text was sent (its index, name and database); `desconhecido`
     // when the text had not ended, else its outcome as the text gave it.
     std::optional<DesfechoEmpresa> emCurso;
     bool desconhecido = false;
@@ -58,10 +58,10 @@ public:
     private:
         RegistoPartilhado* mRegisto;
     };
-    // Under Escrita: Comeca when the company `indice` is about to get the
-    // text, TextoTerminado once its outcome is in the log, DesfechoDito once
+    // Under Escrita: Comeca when the company `desfecho` tells (its index,
+    // name and database) is about to get the text, TextoTerminado once its outcome is in the log, DesfechoDito once
     // it is told to the program.
-    void Comeca(std::size_t indice, const QString& baseDados);
+    void Comeca(const DesfechoEmpresa& desfecho);
     void TextoTerminado(bool sucesso, const std::vector<ErroEmpresa>& erros);
     void DesfechoDito();
 

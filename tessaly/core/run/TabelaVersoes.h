@@ -98,7 +98,7 @@ consteval bool CadaUmUmaVez(const std::array<int32_t, N>& valores)
 }
 
 template <typename A>
-constexpr std::optional<int32_t> LinhaDe(const EntradaTabela<A>& e)
+constexpr std::optional<int32_t> LinhaProdutoDe(const EntradaTabela<A>& e)
 {
     if constexpr (A::kLinhaPrincipal)
         return e.linha;
@@ -127,7 +127,7 @@ inline constexpr std::array<EntradaVersao, kNumeroEntradas> kEntradasVersao = []
     std::array<EntradaVersao, kNumeroEntradas> lista{};
     detalhe::ParaCadaEntrada([&lista]<typename A>(const EntradaTabela<A>& e) {
         lista[static_cast<std::size_t>(e.posicao)] =
-            EntradaVersao{e.posicao, e.textoLista, e.entrada, A::kClasse, detalhe::LinhaDe(e), e.textoFalha};
+            EntradaVersao{e.posicao, e.textoLista, e.entrada, A::kClasse, detalhe::LinhaProdutoDe(e), e.textoFalha};
     });
     return lista;
 }();

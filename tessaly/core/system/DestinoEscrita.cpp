@@ -7,25 +7,21 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
 
 namespace tessaly {
 
 namespace {
 
-QString Razao(int erro)
+// What stands there, as a link to it where `ligacao`.
+RazaoDestino::Tipo Tipo(const struct stat& s, bool ligacao)
 {
-    return QString::fromStdString(std::generic_category().message(erro));
-}
-
-QString Tipo(const struct stat& s)
-{
-    if (S_ISDIR(s.st_mode)) return QStringLiteral("a folder");
-    if (S_ISFIFO(s.st_mode)) return QStringLiteral("a FIFO");
-    if (S_ISCHR(s.st_mode) || S_ISBLK(s.st_mode)) return QStringLiteral("a device");
-    if (S_ISSOCK(s.st_mode)) return QStringLiteral("a socket");
-    return QStringLiteral("not a regular file");
+    using T = RazaoDestino::Tipo;
+    if (S_ISDIR(s.st_mode)) return ligacao ? T::LigacaoPasta : T::Pasta;
+    if (S_ISFIFO(s.st_mode)) return ligacao ? T::LigacaoFifo : T::Fifo;
+    if (S_ISCHR(s.st_mode) || S_ISBLK(s.st_mode)) return ligacao ? T::LigacaoDispositivo : T::Dispositivo;
+    if (S_ISSOCK(s.st_mode)) return ligacao ? T::LigacaoSocket : T::Socket;
+    return ligacao ? T::LigacaoNaoRegular : T::NaoRegular;
 }
 
 // The folder that holds the name: everything up to its last slash.
@@ -93,42 +89,46 @@ bool ESaidaPadrao(const QString& caminho)
     return caminho == QLatin1String("-");
 }
 
-QString RazaoNaoSubstituivel(const QByteArray& caminho)
+std::optional<RazaoDestino> RazaoNaoSubstituivel(const QByteArray& caminho)
 {
     struct stat s{};
-    if (::lstat(caminho.constData(), &s) != 0 || S_ISREG(s.st_mode)) return QString();
-    if (!S_ISLNK(s.st_mode)) return QStringLiteral("is ") + Tipo(s);
-    if (PassaPorProcesso(caminho)) return QStringLiteral("is a link to a process's open file (as /dev/stdout is)");
+    if (::lstat(caminho.constData(), &s) != 0 || S_ISREG(s.st_mode)) return std::nullopt;
+    if (!S_ISLNK(s.st_mode)) return RazaoDestino{Tipo(s, false)};
+    if (PassaPorProcesso(caminho)) return RazaoDestino{RazaoDestino::Tipo::LigacaoProcesso};
     struct stat alvo{};
-    if (::stat(caminho.constData(), &alvo) != 0 || S_ISREG(alvo.st_mode)) return QString();
-    return QStringLiteral("is a link to ") + Tipo(alvo);
+    if (::stat(caminho.constData(), &alvo) != 0 || S_ISREG(alvo.st_mode)) return std::nullopt;
+    return RazaoDestino{Tipo(alvo, true)};
 }
 
-QString RazaoDestinoRecusado(const QString& caminho)
+std::optional<RazaoDestino> RazaoDestinoRecusado(const QString& caminho)
 {
-    if (ESaidaPadrao(caminho)) return QString();
-    if (caminho.isEmpty()) return QStringLiteral("no file name");
+    using T = RazaoDestino::Tipo;
+    if (ESaidaPadrao(caminho)) return std::nullopt;
+    if (caminho.isEmpty()) return RazaoDestino{T::SemNome};
     const QByteArray nome = QFile::encodeName(caminho);
-    if (nome.endsWith('/')) return QStringLiteral("names a folder");
-    if (QString razao = RazaoNaoSubstituivel(nome); !razao.isEmpty()) return razao;
+    if (nome.endsWith('/')) return RazaoDestino{T::NomeiaPasta};
+    if (std::optional<RazaoDestino> razao = RazaoNaoSubstituivel(nome)) return razao;
 
     const QByteArray pasta = PastaDe(nome);
     const QString nomePasta = QFile::decodeName(pasta);
     struct stat p{};
-    if (::stat(pasta.constData(), &p) != 0)
-        return errno == ENOENT ? QStringLiteral("the folder %1 does not exist").arg(nomePasta)
-                               : QStringLiteral("the folder %1: %2").arg(nomePasta, Razao(errno));
-    if (!S_ISDIR(p.st_mode)) return QStringLiteral("%1 is not a folder").arg(nomePasta);
+    if (::stat(pasta.constData(), &p) != 0) {
+        const int erro = errno;
+        return erro == ENOENT ? RazaoDestino{T::PastaInexistente, nomePasta} : RazaoDestino{T::PastaInacessivel, nomePasta, erro};
+    }
+    if (!S_ISDIR(p.st_mode)) return RazaoDestino{T::NaoEPasta, nomePasta};
     // The new file is created in the folder and renamed there.
-    if (::faccessat(AT_FDCWD, pasta.constData(), W_OK | X_OK, AT_EACCESS) != 0)
-        return QStringLiteral("no file can be written in the folder %1: %2").arg(nomePasta, Razao(errno));
+    if (::faccessat(AT_FDCWD, pasta.constData(), W_OK | X_OK, AT_EACCESS) != 0) {
+        const int erro = errno;
+        return RazaoDestino{T::PastaSemEscrita, nomePasta, erro};
+    }
     // In a sticky folder only the owner of a file (or of the folder) may
     // replace it; the system's superuser may replace any.
     struct stat s{};
     const uid_t eu = ::geteuid();
     if ((p.st_mode & S_ISVTX) && eu != 0 && p.st_uid != eu && ::lstat(nome.constData(), &s) == 0 && s.st_uid != eu)
-        return QStringLiteral("is another user's file, in a folder where only its owner may replace it");
-    return QString();
+        return RazaoDestino{T::FicheiroAlheio};
+    return std::nullopt;
 }
 
 std::optional<RecusaSaidas> VerificaSaidas(const std::vector<SaidaRun>& saidas)
@@ -139,16 +139,10 @@ std::optional<RecusaSaidas> VerificaSaidas(const std::vector<SaidaRun>& saidas)
         for (std::size_t j = 0; j < i; ++j)
             for (const QByteArray& a : identidades[i])
                 for (const QByteArray& b : identidades[j])
-                    if (a == b)
-                        return RecusaSaidas{RecusaSaidas::Tipo::MesmoFicheiro, i,
-                                            QStringLiteral("%1 and %2 name one file: %3")
-                                                .arg(saidas[j].nome, saidas[i].nome,
-                                                     ESaidaPadrao(saidas[i].caminho) ? QStringLiteral("standard output")
-                                                                                     : saidas[i].caminho)};
+                    if (a == b) return RecusaSaidas{RecusaSaidas::Tipo::MesmoFicheiro, i, j, std::nullopt};
     for (std::size_t i = 0; i < saidas.size(); ++i)
-        if (const QString razao = RazaoDestinoRecusado(saidas[i].caminho); !razao.isEmpty())
-            return RecusaSaidas{RecusaSaidas::Tipo::Destino, i,
-                                QStringLiteral("%1 %2: %3").arg(saidas[i].nome, saidas[i].caminho, razao)};
+        if (std::optional<RazaoDestino> razao = RazaoDestinoRecusado(saidas[i].caminho))
+            return RecusaSaidas{RecusaSaidas::Tipo::Destino, i, 0, std::move(razao)};
     return std::nullopt;
 }
 

@@ -15,16 +15,38 @@ namespace tessaly {
 // "-": standard output, for the outputs that take it.
 bool ESaidaPadrao(const QString& caminho);
 
+// Why a new file written beside a name cannot take it, as a kind the caller
+// tells in the user's language, with what the telling names.
+struct RazaoDestino {
+    enum class Tipo {
+        // What stands at the name, or what a link there leads to.
+        Pasta, Fifo, Dispositivo, Socket, NaoRegular,
+        LigacaoPasta, LigacaoFifo, LigacaoDispositivo, LigacaoSocket, LigacaoNaoRegular,
+        LigacaoProcesso,  // a link through a process's open files (as /dev/stdout is)
+        SemNome,
+        NomeiaPasta,       // the name ends in a slash
+        PastaInexistente,  // of the folder that holds the name (`pasta`) ...
+        PastaInacessivel,  // ... `erro` from the system
+        NaoEPasta,
+        PastaSemEscrita,   // `erro` from the system
+        FicheiroAlheio,    // another user's file in a sticky folder
+    };
+    Tipo tipo;
+    QString pasta = QString();  // the folder, for the four kinds about it
+    int erro = 0;   // the system's errno, where the kind carries one
+    bool operator==(const RazaoDestino&) const = default;
+};
+
 // What stands at `caminho` keeps a new file from taking the name: a folder, a
-// FIFO, a device, a socket, or a link to one of these. The reason ("is a
-// FIFO"), or empty when nothing stands there, a regular file does, or a link
-// to one (the link itself is replaced; a link that leads nowhere too).
-QString RazaoNaoSubstituivel(const QByteArray& caminho);
+// FIFO, a device, a socket, or a link to one of these. None when nothing
+// stands there, a regular file does, or a link to one (the link itself is
+// replaced; a link that leads nowhere too).
+std::optional<RazaoDestino> RazaoNaoSubstituivel(const QByteArray& caminho);
 
 // Why a file written beside `caminho` cannot take its name: what stands there
 // (as above), a folder that is missing or cannot be written, another user's
-// file in a sticky folder. Empty when it can. "-" is always writable.
-QString RazaoDestinoRecusado(const QString& caminho);
+// file in a sticky folder. None when it can. "-" is always writable.
+std::optional<RazaoDestino> RazaoDestinoRecusado(const QString& caminho);
 
 // One output of a run, by the name its messages give it ("--log").
 struct SaidaRun {
@@ -40,7 +62,8 @@ struct RecusaSaidas {
     };
     Tipo tipo;
     std::size_t indice;  // the output refused (of two on one file, the later)
-    QString razao;       // names the output (or both) and the file
+    std::size_t anterior = 0;            // MesmoFicheiro: the earlier of the two
+    std::optional<RazaoDestino> razao;   // Destino: why
 };
 std::optional<RecusaSaidas> VerificaSaidas(const std::vector<SaidaRun>& saidas);
 

@@ -4,10 +4,8 @@
 #include "contract/Erro.h"
 #include "tessaly/core/common/basSubs.h"
 #include "tessaly/core/globalisation/StdGlobalizacao.h"
-#include "tessaly/core/report/AbandonoRun.h"
-#include "tessaly/core/report/RelatorioDoRun.h"
-#include "tessaly/core/run/ExecucaoEmMassa.h"
-#include "tessaly/core/run/ParagemRun.h"
+#include "tessaly/core/orchestration/ConducaoRun.h"
+#include "tessaly/core/orchestration/ResumoRun.h"
 #include "tessaly/core/run/RecolhaLinhas.h"
 #include "tessaly/core/run/TabelaVersoes.h"
 #include "tessaly/gui/wizard/ExecucaoFundo.h"
@@ -36,6 +34,38 @@ namespace {
 // with it: at 25 a second that was 2 % of a run over SQLite companies, at a
 // screen's pace (15 ms) 3 %.
 constexpr std::chrono::milliseconds kIntervaloProgresso{100};
+
+// The window's face of a run: its progress left for the window's thread to
+// take, the work on a thread of its own, its report beside its log.
+class ConducaoJanela final : public ConducaoRun {
+public:
+    ConducaoJanela(const PedidoRun& pedido, const std::vector<EmpresaMarcada>& marcadas, ProgressoPendente& progresso,
+                   std::function<void()> semMaisPerguntas)
+        : ConducaoRun(pedido, marcadas), mProgresso(progresso), mSemMaisPerguntas(std::move(semMaisPerguntas))
+    {
+    }
+
+protected:
+    void Progresso(const QString& texto, int16_t percentagem) override { mProgresso.Actualiza(texto, percentagem); }
+    void LogEscrito(const QString&) override { mSemMaisPerguntas(); }
+    void Executa(const std::function<void()>& trabalho) override
+    {
+        ExecutaEmFundo([&] {
+            const auto terminado = qScopeGuard(mSemMaisPerguntas);
+            trabalho();
+        });
+    }
+    // Written whenever the log is.
+    bool GravaRelatorio(const Relatorio& relatorio, const QString& caminhoLog) override
+    {
+        if (!caminhoLog.isEmpty()) GravaRelatorioJanela(caminhoLog, relatorio);
+        return true;
+    }
+
+private:
+    ProgressoPendente& mProgresso;
+    std::function<void()> mSemMaisPerguntas;
+};
 }  // namespace
 
 void frmWizard2000::ExecutaInstrucoes(std::size_t& processadas, const QString& ficheiroRecolha)
@@ -58,30 +88,15 @@ void frmWizard2000::ExecutaInstrucoes(std::size_t& processadas, const QString& f
         if (std::uncaught_exceptions() > excepcoes)
             for (std::size_t i = 0; i < processadas; ++i) linhas[i]->setCheckState(0, Qt::Unchecked);
     });
-    // Every company's outcome goes into the run's report, written beside the
-    // log whenever the log is; the user's stop comes from the window's thread.
-    RelatorioDoRun relatorio(*EntradaDoNumero(VersaoSeleccionada),
-                             Versoes.Com(VersaoSeleccionada, [](auto& adaptador, auto) { return adaptador.Instancia(); }),
-                             false, marcadas);
+    PedidoRun pedido;
+    pedido.entrada = EntradaDoNumero(VersaoSeleccionada);
+    pedido.instancia = Versoes.Com(VersaoSeleccionada, [](auto& adaptador, auto) { return adaptador.Instancia(); });
     // The gathered rows' new file, beside its name, before anything runs.
     std::optional<RecolhaLinhas> recolha;
     if (!ficheiroRecolha.isEmpty()) recolha.emplace(ficheiroRecolha);
-    ParagemRun paragem;
-    AcompanhamentoRun acompanhamento;
-    acompanhamento.recolha = recolha ? &*recolha : nullptr;
-    if (recolha) relatorio.DefineRecolha(*recolha);
-    paragem.Acompanha(acompanhamento);
-    acompanhamento.desfecho = [&](const DesfechoEmpresa& d) { relatorio.Regista(d); };
+    pedido.recolha = recolha ? &*recolha : nullptr;
     const TextosParagemJanela textosParagem = TextosParagemJanela::DoIdioma();
     mTextoAParar = Texto(8143);
-    mParagem = &paragem;
-    mTextosParagem = &textosParagem;
-    mRelatorioRun = &relatorio;
-    const auto semParagem = qScopeGuard([this] {
-        mParagem = nullptr;
-        mTextosParagem = nullptr;
-        mRelatorioRun = nullptr;
-    });
     // From the run's thread, once its log is written or its work is over:
     // nothing is left to stop, so a question still open is closed as No
     // before the log is opened, and none is asked from then on.
@@ -89,23 +104,25 @@ void frmWizard2000::ExecutaInstrucoes(std::size_t& processadas, const QString& f
         QMetaObject::invokeMethod(
             this,
             [this] {
-                mParagem = nullptr;
+                mConducao = nullptr;
                 mTextosParagem = nullptr;
                 FechaPergunta();
             },
             Qt::BlockingQueuedConnection);
     };
-    QString caminhoLog;
-    acompanhamento.logEscrito = [&](const QString& caminho) {
-        caminhoLog = caminho;
-        semMaisPerguntas();
-    };
+    ProgressoPendente progresso;
+    ConducaoJanela conducao(pedido, marcadas, progresso, semMaisPerguntas);
+    mConducao = &conducao;
+    mTextosParagem = &textosParagem;
+    const auto semParagem = qScopeGuard([this] {
+        mConducao = nullptr;
+        mTextosParagem = nullptr;
+    });
 
     // The run goes on its own thread and only leaves its figures behind; the
     // window shows the latest at its own pace, never holding the run up,
     // and the last one when the run ends.
     const QString texto = DaTextoSQL();
-    ProgressoPendente progresso;
     const auto mostra = [&] {
         if (const auto ultima = progresso.Toma()) ActualizaProgresso(ultima->first, ultima->second);
     };
@@ -114,76 +131,42 @@ void frmWizard2000::ExecutaInstrucoes(std::size_t& processadas, const QString& f
     QObject::connect(&relogio, &QTimer::timeout, this, mostra);
     relogio.start();
     const auto fim = qScopeGuard(mostra);
-    try {
-        ExecutaEmFundo([&] {
-            const auto terminado = qScopeGuard(semMaisPerguntas);
-            ExecutaEmMassa(Versoes, VersaoSeleccionada, texto, marcadas,
-                           [&](const QString& t, int16_t p) { progresso.Actualiza(t, p); }, &processadas,
-                           &acompanhamento);
-        });
-    } catch (...) {
-        // A stop the user asked for ends the run as a finished one; any
-        // other stop goes on to the window's warning.
-        const orv::Erro erro = orv::CapturaErro();
-        const bool peloUtilizador = erro.Numero() == kErroParagemUtilizador && paragem.Pedida();
-        relatorio.RegistaParagem(erro, peloUtilizador, processadas);
-        if (!caminhoLog.isEmpty()) GravaRelatorioJanela(caminhoLog, relatorio.Termina());
-        if (!peloUtilizador) throw erro;
-        MostraResumo(relatorio.Dados());
-        return;
-    }
-    if (!caminhoLog.isEmpty()) GravaRelatorioJanela(caminhoLog, relatorio.Termina());
-    MostraResumo(relatorio.Dados());
+    const FimRun terminado = conducao.Corre(Versoes, texto);
+    processadas = terminado.processadas;
+    // A stop the user asked for ends the run as a finished one; any other
+    // stop goes on to the window's warning.
+    if (terminado.erro) throw *terminado.erro;
+    MostraResumo(conducao.Dados());
 }
 
 void frmWizard2000::MostraResumo(const Relatorio& relatorio)
 {
     // Only a run with failures says its counts: one look, however long the log.
-    const int falhas = ContaDesfecho(relatorio, Desfecho::Falha);
-    if (falhas == 0) return;
-    const orv::Variante contas[] = {int32_t(ContaDesfecho(relatorio, Desfecho::Sucesso)), int32_t(falhas)};
-    QString resumo = StdGlobalizacao::FormataTexto(TextoSeguro(8139), contas);
-    if (const int naoExecutadas = ContaDesfecho(relatorio, Desfecho::NaoExecutada); naoExecutadas > 0) {
-        const orv::Variante conta[] = {int32_t(naoExecutadas)};
-        resumo += QStringLiteral("\r\n") + StdGlobalizacao::FormataTexto(TextoSeguro(8140), conta);
-    }
-    basSubs::MostraMensagem(resumo);
+    if (const QString resumo = ResumoFalhas(relatorio); !resumo.isEmpty()) basSubs::MostraMensagem(resumo);
 }
 
 void frmWizard2000::PedeParagem()
 {
     // The first request stops after the current company; once asked, a
-    // request while a company's text runs offers to interrupt it. Nothing
-    // here looks a text up or touches the current error: the run's thread
-    // owns both meanwhile.
-    if (!mParagem || !mTextosParagem) return;
+    // request while a company's text runs offers to interrupt it, and once
+    // its engine has not answered that, to leave the run. Nothing here looks
+    // a text up or touches the current error: the run's thread owns both
+    // meanwhile.
+    if (!mConducao || !mTextosParagem) return;
     const TextosParagemJanela& t = *mTextosParagem;
-    if (!mParagem->Pedida()) {
-        // The run may have ended while the question was open (mParagem gone).
-        if (PerguntaSimNao(t.depoisDaActual, t.sim, t.nao) && mParagem) {
-            mParagem->Pede();
-            MostraLinhaProgresso();
-        }
-        return;
-    }
-    // The cancel is made on a thread of its own: an engine that never
-    // answers it holds neither this thread nor the window.
-    if (mParagem->PodeAbandonar()) {
-        if (PerguntaSimNao(t.abandona, t.sim, t.nao)) AbandonaRun();
-        return;
-    }
-    if (mParagem->TextoEmCurso() && PerguntaSimNao(t.interrompe, t.sim, t.nao)) mParagem->Interrompe();
-}
-
-void frmWizard2000::AbandonaRun()
-{
-    // The run may have come to finish its record while the question was open:
+    const PassoParagem passo = mConducao->ProximoPasso();
+    const QString* pergunta = passo == PassoParagem::Parar         ? &t.depoisDaActual
+                              : passo == PassoParagem::Interromper ? &t.interrompe
+                              : passo == PassoParagem::Abandonar   ? &t.abandona
+                                                                   : nullptr;
+    // The run may have ended while the question was open (mConducao gone):
     // it is then let end.
-    if (!mParagem || !mRelatorioRun) return;
-    const std::optional<RunAbandonado> abandonado = tessaly::AbandonaRun(*mParagem, *mRelatorioRun);
-    if (!abandonado) return;
-    if (!abandonado->caminhoLog.isEmpty()) GravaRelatorioJanela(abandonado->caminhoLog, mRelatorioRun->Termina());
-    TerminaProcesso();
+    if (!pergunta || !PerguntaSimNao(*pergunta, t.sim, t.nao) || !mConducao) return;
+    // The cancel is made on a thread of its own: an engine that never
+    // answers it holds neither this thread nor the window. Leaving writes the
+    // log and the report and ends the process.
+    mConducao->Da(passo);
+    if (passo == PassoParagem::Parar) MostraLinhaProgresso();
 }
 
 void frmWizard2000::ActualizaProgresso(const QString& texto, int16_t percentagem)
@@ -201,7 +184,7 @@ void frmWizard2000::MostraLinhaProgresso()
     // the company's line; a line too long for the label ends in "…", as the
     // company list shows it.
     QString antes, depois;
-    if (mParagem && mParagem->Pedida()) {
+    if (mConducao && mConducao->ParagemPedida()) {
         const qsizetype lugar = mTextoAParar.indexOf(QLatin1String("@1@"));
         antes = lugar < 0 ? mTextoAParar + QLatin1Char(' ') : mTextoAParar.left(lugar);
         if (lugar >= 0) depois = mTextoAParar.mid(lugar + 3);

@@ -3,6 +3,8 @@
 #include "tessaly/core/common/basSubs.h"
 #include "tessaly/core/globalisation/StdGlobalizacao.h"
 #include "tessaly/core/log/clsLog.h"
+#include "tessaly/core/orchestration/RelatorioDoLog.h"
+#include "tessaly/core/orchestration/TextoSaidas.h"
 #include "tessaly/core/system/DestinoEscrita.h"
 #include "tessaly/gui/wizard/RelatorioJanela.h"
 #include "tessaly/gui/wizard/DialogosFicheiro.h"
@@ -49,20 +51,20 @@ bool frmWizard2000::SaidasAceites(const QString& recolha)
     std::vector<SaidaRun> saidas;
     std::vector<QString> textos;
     if (!log.isEmpty()) {
-        saidas.push_back({QStringLiteral("the log"), log});
+        saidas.push_back({TextoSeguro(8265), log});
         textos.push_back(TextoSeguro(8128));
-        saidas.push_back({QStringLiteral("the report"), CaminhoRelatorioJanela(log)});
+        saidas.push_back({TextoSeguro(8267), CaminhoRelatorioDoLog(log)});
         textos.push_back(TextoSeguro(8142));
     }
     if (!recolha.isEmpty()) {
-        saidas.push_back({QStringLiteral("the gathered rows"), recolha});
+        saidas.push_back({TextoSeguro(8268), recolha});
         const orv::Variante nome[] = {QDir::toNativeSeparators(recolha)};
         textos.push_back(StdGlobalizacao::FormataTexto(TextoSeguro(8149), nome));
     }
     const std::optional<RecusaSaidas> recusa = VerificaSaidas(saidas);
     if (!recusa) return true;
     try {
-        orv::Levanta(orv::CodigoErro::ErroAcessoFicheiro, QStringLiteral("Tessaly"), recusa->razao);
+        orv::Levanta(orv::CodigoErro::ErroAcessoFicheiro, QStringLiteral("Tessaly"), TextoRecusaSaidas(saidas, *recusa));
     } catch (...) {
         orv::CapturaErro();
         basSubs::MostraErro(textos[recusa->indice], false);

@@ -3,28 +3,17 @@
 #include "contract/Erro.h"
 #include "tessaly/core/common/basSubs.h"
 #include "tessaly/core/globalisation/StdGlobalizacao.h"
+#include "tessaly/core/orchestration/RelatorioDoLog.h"
 #include "tessaly/core/report/RelatorioDoRun.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace tessaly {
-
-namespace {
-
-const QString kNomeRelatorio = QStringLiteral("Tessaly.json");
-
-}  // namespace
-
-QString CaminhoRelatorioJanela(const QString& caminhoLog)
-{
-    return QFileInfo(caminhoLog).dir().filePath(kNomeRelatorio);
-}
 
 void GravaRelatorioJanela(const QString& caminhoLog, const Relatorio& relatorio)
 {
     try {
-        GravaRelatorio(CaminhoRelatorioJanela(caminhoLog), relatorio);
+        GravaRelatorio(CaminhoRelatorioDoLog(caminhoLog), relatorio);
     } catch (...) {
         const orv::Erro erro = orv::CapturaErro();
         QString texto;
@@ -43,7 +32,7 @@ std::optional<std::vector<EmpresaDaChave>> PorExecutarUltimoRun(const EntradaVer
     const QString pasta = basSubs::DaPastaTemporaria();
     if (pasta.isEmpty()) return std::nullopt;
     try {
-        RelatorioLido lido = LeRelatorio(QDir(pasta).filePath(kNomeRelatorio));
+        RelatorioLido lido = LeRelatorio(QDir(pasta).filePath(QLatin1String(kNomeRelatorioDoLog)));
         if (!RelatorioDaInstancia(lido, entrada, instancia)) return std::nullopt;
         return std::move(lido.porExecutar);
     } catch (...) {

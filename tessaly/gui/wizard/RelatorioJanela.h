@@ -13,9 +13,6 @@
 
 namespace tessaly {
 
-// The report's file beside the log at `caminhoLog`.
-QString CaminhoRelatorioJanela(const QString& caminhoLog);
-
 // Replaces the report beside the log written at `caminhoLog`. One that cannot
 // be written is said (8142, with the reason); nothing else changes.
 void GravaRelatorioJanela(const QString& caminhoLog, const Relatorio& relatorio);

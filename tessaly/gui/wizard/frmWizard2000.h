@@ -18,8 +18,7 @@
 
 namespace tessaly {
 class BarraFerramentas;
-class ParagemRun;
-class RelatorioDoRun;
+class ConducaoRun;
 struct TextosParagemJanela;
 struct Relatorio;
 }
@@ -107,8 +106,6 @@ public:
     // asked, whether to interrupt the text running now, or, once the engine
     // has not answered an interruption for a while, whether to leave the run.
     void PedeParagem();
-    // Leaves the run: its log and report written, the process ends.
-    void AbandonaRun();
     // After a run with failures: how many companies succeeded, failed and were not run.
     void MostraResumo(const tessaly::Relatorio& relatorio);
 
@@ -208,10 +205,9 @@ private:
     QString mTag = QStringLiteral("-1");
     QString mLinhaComando;
     bool mEmExecucao = false;
-    // The stop of the run under way; nullptr outside a run.
-    tessaly::ParagemRun* mParagem = nullptr;
-    const tessaly::TextosParagemJanela* mTextosParagem = nullptr;  // while mParagem is set
-    tessaly::RelatorioDoRun* mRelatorioRun = nullptr;               // while mParagem is set
+    // The run under way, while it can still be stopped; nullptr otherwise.
+    tessaly::ConducaoRun* mConducao = nullptr;
+    const tessaly::TextosParagemJanela* mTextosParagem = nullptr;  // while mConducao is set
     // The company list's sort state: on or off, key column, direction.
     bool mOrdenado = false;
     int mColunaOrdem = 0;

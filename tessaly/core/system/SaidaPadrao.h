@@ -8,14 +8,10 @@
 
 namespace tessaly {
 
-namespace TessalyLog {
-
 // Writes all of `dados` to standard output. A failure raises an orv::Erro
 // with source `origem` as FicheiroSubstituto does (75; 61 for a full disk),
 // a closed pipe included: its SIGPIPE is held back and dropped, whatever the
 // program does with that signal.
 void EscreveSaidaPadrao(QByteArrayView dados, const QString& origem);
-
-}  // namespace TessalyLog
 
 }  // namespace tessaly

@@ -10,8 +10,6 @@
 
 namespace tessaly {
 
-namespace TessalyLog {
-
 // A file's replacement, its content written piece by piece: a new file
 // beside `caminho` (created exclusively, under a random name, readable by its
 // owner only) is created at once, written (and cut back) as the content
@@ -58,7 +56,5 @@ int EscreveTudo(int descritor, QByteArrayView dados);
 // Raises the failure `erro` (an errno) of `accao` on `caminho` as the class
 // above does.
 [[noreturn]] void FalhaEscrita(int erro, const QString& origem, const QString& accao, const QString& caminho);
-
-}  // namespace TessalyLog
 
 }  // namespace tessaly

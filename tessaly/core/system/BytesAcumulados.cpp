@@ -1,4 +1,4 @@
-#include "tessaly/core/log/BytesAcumulados.h"
+#include "tessaly/core/system/BytesAcumulados.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // Not QSaveFile: it follows a link planted at the path and writes into its target; this opens none.
-#include "tessaly/core/log/SubstituiFicheiro.h"
+#include "tessaly/core/system/SubstituiFicheiro.h"
 
 #include "contract/Erro.h"
 #include "tessaly/core/system/DestinoEscrita.h"
@@ -15,8 +15,6 @@
 #include <unistd.h>
 
 namespace tessaly {
-
-namespace TessalyLog {
 
 [[noreturn]] void FalhaEscrita(int erro, const QString& origem, const QString& accao, const QString& caminho)
 {
@@ -156,9 +154,9 @@ void FicheiroSubstituto::Coloca()
     // Only a regular file (or a link to one) is replaced; where nothing stood
     // at the check, nothing planted since is replaced either.
     for (;;) {
-        if (const QString razao = RazaoNaoSubstituivel(destino); !razao.isEmpty())
+        if (RazaoNaoSubstituivel(destino))
             orv::Levanta(orv::CodigoErro::ErroAcessoFicheiro, mOrigem,
-                         QStringLiteral("Cannot replace %1: it %2").arg(mCaminho, razao));
+                         QStringLiteral("Cannot replace %1: it is no regular file, nor a link to one").arg(mCaminho));
         struct stat s{};
         const bool existe = ::lstat(destino.constData(), &s) == 0;
         const int feito = existe ? ::rename(mNovo->Nome().constData(), destino.constData())
@@ -170,7 +168,5 @@ void FicheiroSubstituto::Coloca()
     }
     mNovo->Colocado();
 }
-
-}  // namespace TessalyLog
 
 }  // namespace tessaly

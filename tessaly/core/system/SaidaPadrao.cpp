@@ -1,6 +1,6 @@
-#include "tessaly/core/log/SaidaPadrao.h"
+#include "tessaly/core/system/SaidaPadrao.h"
 
-#include "tessaly/core/log/SubstituiFicheiro.h"
+#include "tessaly/core/system/SubstituiFicheiro.h"
 
 #include <cerrno>
 #include <csignal>
@@ -9,8 +9,6 @@
 #include <unistd.h>
 
 namespace tessaly {
-
-namespace TessalyLog {
 
 namespace {
 
@@ -57,7 +55,5 @@ void EscreveSaidaPadrao(QByteArrayView dados, const QString& origem)
     }
     if (erro) FalhaEscrita(erro, origem, QStringLiteral("Cannot write to"), QStringLiteral("standard output"));
 }
-
-}  // namespace TessalyLog
 
 }  // namespace tessaly

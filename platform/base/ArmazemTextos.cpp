@@ -1,4 +1,4 @@
-#include "platform/components/ArmazemTextos.h"
+#include "platform/base/ArmazemTextos.h"
 
 #include "platform/base/Sistema.h"
 
@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 
 #include <map>
+#include <mutex>
 #include <optional>
 
 namespace orv {
@@ -109,7 +110,11 @@ std::unordered_map<int32_t, QString> ArmazemTextos::Interpreta(const QByteArray&
 const std::unordered_map<int32_t, QString>& ArmazemTextos::Textos(const QString& pasta, const QString& modulo,
                                                                    int32_t idioma)
 {
+    // The window's thread asks for texts while a run's thread raises the
+    // platform's descriptions: one at a time. A file read stays where it is.
+    static std::mutex guarda;
     static std::map<QString, Resultado> lidos;
+    const std::lock_guard<std::mutex> fecho(guarda);
     const QString pastaModulo = pasta + QLatin1Char('/') + modulo.toUpper();
     const QString caminho = pastaModulo + QStringLiteral("/%1.txt").arg(idioma);
     auto it = lidos.find(caminho);
