@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <atomic>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -165,12 +167,27 @@ TEST_F(OdbcMariaDb, ADataSourceLogsInAsItsUidOrUser)
 TEST_F(OdbcMariaDb, CancelFromAnotherThreadInterruptsTheRunningStatement)
 {
     const Variante ligacao = AbreOdbc();
-    bool falhou = false;
-    const std::vector<Item> erros = CancelaDeOutroFio(ligacao, "SELECT SLEEP(100000)", &falhou);
+    // Cancelled once the server runs it: a cancel that reaches the driver
+    // before the statement does is answered by the driver alone, with an
+    // empty diagnostic, which is a failure too but not the server's.
+    std::atomic<bool> falhou{false};
+    std::thread fio([&] {
+        try {
+            Executa(ligacao, "SELECT 1 + SLEEP(100000)");
+        } catch (const Erro&) {
+            falhou = true;
+        }
+    });
+    const QString correndo = "SELECT COUNT(*) FROM information_schema.processlist WHERE db = '" + mBase +
+                             "' AND info LIKE 'SELECT 1 + SLEEP%'";
+    while (mServidor.Consulta(correndo, {}) != QStringList{"1"}) std::this_thread::yield();
+    Chama(ligacao, "Cancel");
+    fio.join();
+    const std::vector<Item> erros = Erros(ligacao);
     EXPECT_TRUE(falhou);
     ASSERT_EQ(erros.size(), 1u) << ::testing::PrintToString(erros);
     EXPECT_EQ(erros[0].nativo, 1317);
-    EXPECT_TRUE(erros[0].descricao.endsWith("Query execution was interrupted")) << erros[0];
+    EXPECT_TRUE(erros[0].descricao.endsWith("Query execution was interrupted")) << erros[0].descricao.toStdString();
     Executa(ligacao, "INSERT INTO t VALUES (3)");
     EXPECT_EQ(Guardado(), "3");
 }
