@@ -188,7 +188,8 @@ QString ProblemaLigacaoOdbc(const QString& ligacao)
             .arg(kMaximoLigacaoOdbc);
     if (const QString segredo = ChaveNomeada(ligacao, ENomeSegredo); !segredo.isEmpty())
         return QStringLiteral("holds a password or other secret (%1), which is never stored: keep it in the data "
-                              "source's odbc.ini, or use the driver's trusted authentication")
+                              "source's odbc.ini, have it asked for at run time, or use the driver's trusted "
+                              "authentication")
             .arg(CitaValor(segredo));
     // The attributes, as the driver manager reads them: KEY=value or
     // KEY={value with ; and }} inside}, separated by ';'.

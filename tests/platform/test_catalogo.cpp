@@ -76,7 +76,7 @@ TEST(Catalogo, CreatesOnceAndOpensInBothModes)
     EXPECT_EQ(FalhaDe([&] { Catalogo::Cria(instalacao.Pasta()); }).numero, ErroPlataforma::JaExiste);
     EXPECT_NO_THROW(Catalogo::Abre(instalacao.Pasta(), Catalogo::Modo::Leitura));
     EXPECT_NO_THROW(Catalogo::Abre(instalacao.Pasta(), Catalogo::Modo::Escrita));
-    EXPECT_EQ(ConsultaSqlite(instalacao.FicheiroCatalogo(), "PRAGMA user_version"), "2");
+    EXPECT_EQ(ConsultaSqlite(instalacao.FicheiroCatalogo(), "PRAGMA user_version"), "3");
 }
 
 // Opening for reading checks every page once for each state of the file:
@@ -137,7 +137,7 @@ TEST(Catalogo, AVersion1CatalogIsReadAsItIsAndBroughtUpToDateOnWriting)
     }
     EXPECT_EQ(ConsultaSqlite(instalacao.FicheiroCatalogo(), "PRAGMA user_version"), "1");
     auto escrita = Catalogo::Abre(instalacao.Pasta(), Catalogo::Modo::Escrita);
-    EXPECT_EQ(ConsultaSqlite(instalacao.FicheiroCatalogo(), "PRAGMA user_version"), "2");
+    EXPECT_EQ(ConsultaSqlite(instalacao.FicheiroCatalogo(), "PRAGMA user_version"), "3");
     // Every instance keeps its id, and what pointed at it still does.
     const auto lida = escrita->ProcuraInstancia("A6", 0, "DEFAULT");
     ASSERT_TRUE(lida);
@@ -155,6 +155,63 @@ TEST(Catalogo, AVersion1CatalogIsReadAsItIsAndBroughtUpToDateOnWriting)
     odbc.tipo = Instancia::Tipo::Odbc;
     odbc.ligacaoOdbc = "DSN=orvanta";
     EXPECT_NO_THROW(escrita->AdicionaInstancia(odbc));
+}
+
+// A catalog of version 2 has no flag for a password asked at run time: it
+// is read as asking none, and opening it for writing adds the flag, off.
+TEST(Catalogo, AVersion2CatalogAsksNoPasswordAndIsGivenTheFlagOnWriting)
+{
+    InstalacaoTeste instalacao;
+    Instancia odbc;
+    odbc.versao = "A6";
+    odbc.nome = "Fonte";
+    odbc.tipo = Instancia::Tipo::Odbc;
+    odbc.ligacaoOdbc = "DSN=orvanta";
+    odbc = instalacao.Catalogo().AdicionaInstancia(odbc);
+    instalacao.Fecha();
+    ExecutaBruto(instalacao.FicheiroCatalogo(), "ALTER TABLE instances DROP COLUMN ask_password; PRAGMA user_version = 2");
+    {
+        auto leitura = Catalogo::Abre(instalacao.Pasta(), Catalogo::Modo::Leitura);
+        const auto lida = leitura->ProcuraInstancia("A6", 0, "Fonte");
+        ASSERT_TRUE(lida);
+        EXPECT_FALSE(lida->pedePassword);
+        EXPECT_EQ(lida->ligacaoOdbc, "DSN=orvanta");
+    }
+    EXPECT_EQ(ConsultaSqlite(instalacao.FicheiroCatalogo(), "PRAGMA user_version"), "2");
+    auto escrita = Catalogo::Abre(instalacao.Pasta(), Catalogo::Modo::Escrita);
+    EXPECT_EQ(ConsultaSqlite(instalacao.FicheiroCatalogo(), "PRAGMA user_version"), "3");
+    EXPECT_EQ(ConsultaSqlite(instalacao.FicheiroCatalogo(), "SELECT id || ' ' || ask_password FROM instances"),
+              QString::number(odbc.id) + " 0");
+    escrita->MudaPedePassword(odbc, true);
+    EXPECT_TRUE(escrita->ProcuraInstancia("A6", 0, "Fonte")->pedePassword);
+}
+
+// Only PostgreSQL and ODBC logins have a password to ask for; the flag is
+// all that is stored, and it can be changed either way.
+TEST(Catalogo, APasswordAskedAtRunTimeIsAFlagOfAServersInstance)
+{
+    InstalacaoTeste instalacao;
+    Instancia pg;
+    pg.versao = "A6";
+    pg.nome = "Servidor";
+    pg.tipo = Instancia::Tipo::Postgres;
+    pg.servidor = "db";
+    pg.utilizadorBd = "orvanta";
+    pg.pedePassword = true;
+    pg = instalacao.Catalogo().AdicionaInstancia(pg);
+    EXPECT_TRUE(instalacao.Catalogo().ProcuraInstancia("A6", 0, "Servidor")->pedePassword);
+    instalacao.Catalogo().MudaPedePassword(pg, false);
+    EXPECT_FALSE(instalacao.Catalogo().ProcuraInstancia("A6", 0, "Servidor")->pedePassword);
+    Instancia sqlite = instalacao.Instancia("A6", 0, "Ficheiros");
+    sqlite.pedePassword = true;
+    sqlite.nome = "Outra";
+    const Falha f = FalhaDe([&] { instalacao.Catalogo().AdicionaInstancia(sqlite); });
+    EXPECT_EQ(f.numero, ErroPlataforma::ValorInvalido);
+    EXPECT_TRUE(f.descricao.contains("SQLite")) << f.descricao.toStdString();
+    EXPECT_EQ(FalhaDe([&] { instalacao.Catalogo().MudaPedePassword(instalacao.Catalogo().ExigeInstancia("A6", 0, "Ficheiros", "t"), true); })
+                  .numero,
+              ErroPlataforma::ValorInvalido);
+    EXPECT_FALSE(instalacao.Catalogo().ProcuraInstancia("A6", 0, "Ficheiros")->pedePassword);
 }
 
 TEST(Catalogo, AnOdbcConnectionStringIsHeldToWhatAnInstanceMayStore)
@@ -444,6 +501,10 @@ TEST(Catalogo, HandEditedRowsThatWritingRefusesAreRefusedOnReading)
         {"instance name with CR LF", "UPDATE instances SET name = 'DEF' || char(13, 10) || 'AULT' WHERE id = " + idA6,
          instancias, "instances", "\"DEF\\r\\nAULT\""},
         {"port out of range", "UPDATE instances SET port = 70000 WHERE id = " + idPg, servidor, "instances", "not 70000"},
+        {"password flag that is not 0 or 1", "UPDATE instances SET ask_password = 'yes' WHERE id = " + idPg, servidor,
+         "instances", "\"yes\""},
+        {"SQLite instance asking for a password", "UPDATE instances SET ask_password = 1 WHERE id = " + idA6, instancia,
+         "instances", "no login"},
         {"port of 33 bits", "UPDATE instances SET port = 4294972728 WHERE id = " + idPg, servidor, "instances", "\"4294972728\""},
         {"port as text", "UPDATE instances SET port = '5432x' WHERE id = " + idPg, servidor, "instances", "\"5432x\""},
         {"empty host", "UPDATE instances SET host = '' WHERE id = " + idPg, servidor, "instances", "host"},
