@@ -45,6 +45,17 @@ void ExecutaBruto(const QString& ficheiro, const char* sql)
     sqlite3_close(bd);
 }
 
+// An ODBC instance of release A6, line 0, not yet added.
+Instancia InstanciaOdbc(const QString& nome, const QString& ligacao)
+{
+    Instancia i;
+    i.versao = "A6";
+    i.nome = nome;
+    i.tipo = Instancia::Tipo::Odbc;
+    i.ligacaoOdbc = ligacao;
+    return i;
+}
+
 }  // namespace
 
 TEST(Catalogo, InstallationFolderComesFromOrvantaHome)
@@ -149,11 +160,7 @@ TEST(Catalogo, AVersion1CatalogIsReadAsItIsAndBroughtUpToDateOnWriting)
     // Cascades still reach the users and companies of a removed instance.
     ExecutaBruto(instalacao.FicheiroCatalogo(), "PRAGMA foreign_keys = ON; DELETE FROM instances");
     EXPECT_EQ(ConsultaSqlite(instalacao.FicheiroCatalogo(), "SELECT count(*) FROM companies"), "0");
-    Instancia odbc;
-    odbc.versao = "A6";
-    odbc.nome = "Fonte";
-    odbc.tipo = Instancia::Tipo::Odbc;
-    odbc.ligacaoOdbc = "DSN=orvanta";
+    Instancia odbc = InstanciaOdbc("Fonte", "DSN=orvanta");
     EXPECT_NO_THROW(escrita->AdicionaInstancia(odbc));
 }
 
@@ -162,11 +169,7 @@ TEST(Catalogo, AVersion1CatalogIsReadAsItIsAndBroughtUpToDateOnWriting)
 TEST(Catalogo, AVersion2CatalogAsksNoPasswordAndIsGivenTheFlagOnWriting)
 {
     InstalacaoTeste instalacao;
-    Instancia odbc;
-    odbc.versao = "A6";
-    odbc.nome = "Fonte";
-    odbc.tipo = Instancia::Tipo::Odbc;
-    odbc.ligacaoOdbc = "DSN=orvanta";
+    Instancia odbc = InstanciaOdbc("Fonte", "DSN=orvanta");
     odbc = instalacao.Catalogo().AdicionaInstancia(odbc);
     instalacao.Fecha();
     ExecutaBruto(instalacao.FicheiroCatalogo(), "ALTER TABLE instances DROP COLUMN ask_password; PRAGMA user_version = 2");
@@ -271,11 +274,7 @@ TEST(Catalogo, AnOdbcConnectionStringIsHeldToWhatAnInstanceMayStore)
         {"DSN=a;\nUID=b", "control character"},
     };
     for (const Caso& c : casos) {
-        Instancia i;
-        i.versao = "A6";
-        i.nome = QString("I") + QString::number(qHash(c.ligacao));
-        i.tipo = Instancia::Tipo::Odbc;
-        i.ligacaoOdbc = c.ligacao;
+        const Instancia i = InstanciaOdbc(QString("I") + QString::number(qHash(c.ligacao)), c.ligacao);
         const Falha f = FalhaDe([&] { instalacao.Catalogo().AdicionaInstancia(i); });
         if (!*c.diz) {
             EXPECT_EQ(f.numero, 0) << c.ligacao.left(80).toStdString() << ": " << f.descricao.toStdString();
