@@ -145,6 +145,16 @@ bool ENomeLegivel(const QString& nome, int maximo)
     return legivel;
 }
 
+QString UtilizadorLigacaoOdbc(const QString& ligacao)
+{
+    static const QRegularExpression kUtilizador(
+        QStringLiteral("(?:^|;) *(?:UID|USER|USERNAME|USER ID|LOGONID) *= *(\\{(?:[^}]|\\}\\})*\\}|[^;]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString valor = kUtilizador.match(ligacao).captured(1).trimmed();
+    if (valor.startsWith(u'{')) return valor.mid(1, valor.size() - 2).replace(QStringLiteral("}}"), QStringLiteral("}"));
+    return valor;
+}
+
 bool TemControlo(const QString& texto)
 {
     for (QChar c : texto)

@@ -32,6 +32,10 @@ bool ENomeLegivel(const QString& nome, int maximo = 100);
 QString ProblemaLigacaoOdbc(const QString& ligacao);
 constexpr qsizetype kMaximoLigacaoOdbc = 32767 - qsizetype(sizeof "NoCreat=1;;DATABASE=" - 1) - 63;
 
+// The user name an ODBC connection string logs in as (UID, User, Username,
+// User ID or LogonID, braces taken off); empty when it names none.
+QString UtilizadorLigacaoOdbc(const QString& ligacao);
+
 // True when the text holds a control character (NUL, CR, LF, ...).
 bool TemControlo(const QString& texto);
 
