@@ -9,10 +9,6 @@
 #include "platform/connection/LigacaoOdbc.h"
 #include "platform/connection/LigacaoPostgres.h"
 
-#include <QFile>
-#include <QSaveFile>
-
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -21,13 +17,6 @@ using namespace orv;
 
 namespace {
 
-// The server's login rules take a password from every member of the role
-// tessaly_pw, on the socket and on loopback, ahead of the trust the rest
-// keep (a superuser is no member here). Written whole and put in place at
-// once, the same by every process that writes it.
-constexpr const char* kRegra =
-    "local all +tessaly_pw scram-sha-256\nhost all +tessaly_pw 127.0.0.1/32 scram-sha-256\n";
-
 class Password : public ::testing::Test {
 protected:
     void SetUp() override
@@ -35,35 +24,16 @@ protected:
         const auto servidor = ServidorPgDoAmbiente();
         if (!servidor) GTEST_SKIP() << kSemServidorPg;
         mPg = *servidor;
-        const QString hba = mPg.Consulta("SHOW hba_file", "postgres");
-        QFile ficheiro(hba);
-        ASSERT_TRUE(ficheiro.open(QIODevice::ReadOnly)) << hba.toStdString();
-        const QByteArray regras = ficheiro.readAll();
-        if (!regras.startsWith(kRegra)) {
-            struct stat dono {};
-            ASSERT_EQ(stat(QFile::encodeName(hba).constData(), &dono), 0);
-            QSaveFile novo(hba);
-            ASSERT_TRUE(novo.open(QIODevice::WriteOnly));
-            novo.write(QByteArray(kRegra) + regras);
-            ASSERT_TRUE(novo.commit());
-            // Still the server's to read when the test runs as root.
-            ASSERT_EQ(chown(QFile::encodeName(hba).constData(), dono.st_uid, dono.st_gid), 0);
-            ASSERT_EQ(chmod(QFile::encodeName(hba).constData(), dono.st_mode & 07777), 0);
-        }
-        mPg.Administra("SELECT pg_reload_conf(); "
-                       "DO $$ BEGIN CREATE ROLE tessaly_pw NOLOGIN;EXCEPTION WHEN OTHERS THEN NULL;END $$");
         mRole = QStringLiteral("tessaly_pw_%1").arg(getpid());
         mBase = mRole;
-        mPg.Administra(QStringLiteral("DROP DATABASE IF EXISTS %1; DROP ROLE IF EXISTS %1; "
-                                      "SET password_encryption = 'scram-sha-256'; "
-                                      "CREATE ROLE %1 LOGIN IN ROLE tessaly_pw PASSWORD '%2'; CREATE DATABASE %1 OWNER %1")
-                           .arg(mRole, QStringView(kPassword).toString().replace(u'\'', QStringLiteral("''"))));
+        mPg.CriaRoleComPassword(mRole, QStringView(kPassword).toString());
+        if (HasFatalFailure()) return;
         mPg.Administra("CREATE TABLE t (x int); ALTER TABLE t OWNER TO " + mRole, mBase);
         mPronto = true;
     }
     void TearDown() override
     {
-        if (mPronto) mPg.Administra(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE); DROP ROLE IF EXISTS %1").arg(mRole));
+        if (mPronto) mPg.RemoveRoleComPassword(mRole);
     }
 
     // A password the ODBC rules must quote: ';', braces, a space at its end.
