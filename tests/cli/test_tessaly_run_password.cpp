@@ -4,6 +4,7 @@
 // for in every file the run wrote and in the running process's arguments
 // and environment. Skipped without a server (scripts/pg-start.sh).
 #include "InstanciaPgTeste.h"
+#include "OdbcTeste.h"
 
 #include <QDirIterator>
 
@@ -29,13 +30,24 @@ protected:
         i.utilizadorBd = mRole;
         i.pedePassword = true;
         i = mInstalacao.Catalogo().AdicionaInstancia(i);
-        // Two companies, each a database the role owns.
+        // The same login through psqlODBC, its user in the connection string.
+        mOdbc = RegistaControladoresOdbc().isEmpty();
+        orv::Instancia odbc = InstanciaOdbcPostgres("FONTEODBC", 1);
+        odbc.ligacaoOdbc = QStringLiteral("Driver={%1};Server=%2;Port=%3;UID=%4")
+                               .arg(kControladorPostgres, mPg.servidor)
+                               .arg(mPg.porta)
+                               .arg(mRole);
+        odbc.pedePassword = true;
+        if (mOdbc) odbc = mInstalacao.Catalogo().AdicionaInstancia(odbc);
+        // Two companies, each a database the role owns, in both instances.
         for (const char* codigo : {"F1", "F2"}) {
             const QString base = (mRole + "_" + codigo).toLower();
             mBases[codigo] = base;
             mPg.Administra(QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1 OWNER %2").arg(base, mRole));
             mPg.Administra("CREATE TABLE clientes(nome text); ALTER TABLE clientes OWNER TO " + mRole, base);
-            mInstalacao.Catalogo().AdicionaEmpresa(i, orv::Empresa{codigo, QStringLiteral("Empresa %1").arg(codigo), base, 0});
+            const orv::Empresa empresa{codigo, QStringLiteral("Empresa %1").arg(codigo), base, 0};
+            mInstalacao.Catalogo().AdicionaEmpresa(i, empresa);
+            if (mOdbc) mInstalacao.Catalogo().AdicionaEmpresa(odbc, empresa);
         }
         mInstalacao.Fecha();
         Escreve("insere.sql", "INSERT INTO clientes VALUES ('x');\n");
@@ -46,9 +58,9 @@ protected:
         if (mPronto) mPg.RemoveRoleComPassword(mRole);
         ExecutavelPgTeste::TearDown();
     }
-    QStringList Base() const
+    QStringList Base(const QString& instancia = "FONTE") const
     {
-        return {"--release", "A6", "--line", "1", "--instance", "FONTE", "--user", "ana", "--password-stdin",
+        return {"--release", "A6", "--line", "1", "--instance", instancia, "--user", "ana", "--password-stdin",
                 "--report", Caminho("r.json"), "--log", Caminho("log.txt")};
     }
     // The password file, its owner's alone unless `modo` says otherwise.
@@ -80,6 +92,7 @@ protected:
     QString mRole;
     std::map<QString, QString> mBases;
     bool mPronto = false;
+    bool mOdbc = false;  // psqlODBC is there: the instance FONTEODBC too
 };
 
 TEST_F(TessalyRunPassword, TheFilesPasswordLogsInOnceAndAWrongOneIsOneFailure)
@@ -102,12 +115,15 @@ TEST_F(TessalyRunPassword, TheFilesPasswordLogsInOnceAndAWrongOneIsOneFailure)
          {}, {{"F1", "0"}, {"F2", "0"}}, "chmod 600"},
         {"an empty first line", "\nFonte\n", dono, 2, {{"F1", "not_run"}, {"F2", "not_run"}}, {{"F1", "0"}, {"F2", "0"}}, "no password on its first line"},
     };
+    QStringList instancias{"FONTE"};
+    if (mOdbc) instancias << "FONTEODBC";
+    for (const QString& instancia : instancias)
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nome);
+        SCOPED_TRACE(instancia.toStdString() + ": " + c.nome);
         for (const auto& [codigo, base] : mBases) mPg.Administra("DELETE FROM clientes", base);
         QFile::remove(Caminho("r.json"));
-        const Resultado r = Corre(Base() + QStringList{"--sql", Caminho("insere.sql"), "--source-password-file",
-                                                      Ficheiro(c.conteudo, c.modo)});
+        const Resultado r = Corre(Base(instancia) + QStringList{"--sql", Caminho("insere.sql"), "--source-password-file",
+                                                               Ficheiro(c.conteudo, c.modo)});
         EXPECT_EQ(r.codigo, c.codigo) << r.erros.toStdString();
         EXPECT_TRUE(r.erros.contains(c.diz)) << r.erros.toStdString();
         EXPECT_EQ(Clientes(), c.clientes);
