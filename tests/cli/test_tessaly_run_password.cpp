@@ -104,6 +104,7 @@ TEST_F(TessalyRunPassword, TheFilesPasswordLogsInOnceAndAWrongOneIsOneFailure)
         int codigo;
         std::map<QString, QString> desfechos, clientes;
         const char* diz;  // in standard error
+        QStringList mais = {"--sql", "insere.sql"};
     };
     const QFile::Permissions dono = QFile::ReadOwner | QFile::WriteOwner;
     const std::vector<Caso> casos = {
@@ -114,6 +115,8 @@ TEST_F(TessalyRunPassword, TheFilesPasswordLogsInOnceAndAWrongOneIsOneFailure)
         {"a file others can read runs nothing", kSecreta + "\n", dono | QFile::ReadGroup | QFile::ReadOther, 65,
          {}, {{"F1", "0"}, {"F2", "0"}}, "chmod 600"},
         {"an empty first line", "\nFonte\n", dono, 2, {{"F1", "not_run"}, {"F2", "not_run"}}, {{"F1", "0"}, {"F2", "0"}}, "no password on its first line"},
+        {"a pre-flight logs in alike", kSecreta + "\n", dono, 0, {{"F1", "reachable"}, {"F2", "reachable"}},
+         {{"F1", "0"}, {"F2", "0"}}, "", {"--dry-run"}},
     };
     QStringList instancias{"FONTE"};
     if (mOdbc) instancias << "FONTEODBC";
@@ -122,8 +125,9 @@ TEST_F(TessalyRunPassword, TheFilesPasswordLogsInOnceAndAWrongOneIsOneFailure)
         SCOPED_TRACE(instancia.toStdString() + ": " + c.nome);
         for (const auto& [codigo, base] : mBases) mPg.Administra("DELETE FROM clientes", base);
         QFile::remove(Caminho("r.json"));
-        const Resultado r = Corre(Base(instancia) + QStringList{"--sql", Caminho("insere.sql"), "--source-password-file",
-                                                               Ficheiro(c.conteudo, c.modo)});
+        QStringList mais = c.mais;
+        if (mais.size() == 2) mais[1] = Caminho(mais[1]);
+        const Resultado r = Corre(Base(instancia) + mais + QStringList{"--source-password-file", Ficheiro(c.conteudo, c.modo)});
         EXPECT_EQ(r.codigo, c.codigo) << r.erros.toStdString();
         EXPECT_TRUE(r.erros.contains(c.diz)) << r.erros.toStdString();
         EXPECT_EQ(Clientes(), c.clientes);
