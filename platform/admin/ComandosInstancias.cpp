@@ -3,6 +3,7 @@
 #include "platform/admin/Comandos.h"
 #include "platform/admin/Password.h"
 #include "platform/base/ErrosPlataforma.h"
+#include "platform/catalog/Nomes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,8 +17,9 @@ const QString kOrigem = QStringLiteral("orvanta-admin");
 QString Onde(const Instancia& i)
 {
     if (i.tipo == Instancia::Tipo::Sqlite) return QStringLiteral("sqlite %1").arg(i.pasta);
-    if (i.tipo == Instancia::Tipo::Odbc) return QStringLiteral("odbc %1").arg(i.ligacaoOdbc);
-    return QStringLiteral("postgresql %1:%2 as %3").arg(i.servidor).arg(i.porta).arg(i.utilizadorBd);
+    const QString pede = i.pedePassword ? QStringLiteral(", password asked at run time") : QString();
+    if (i.tipo == Instancia::Tipo::Odbc) return QStringLiteral("odbc %1%2").arg(i.ligacaoOdbc, pede);
+    return QStringLiteral("postgresql %1:%2 as %3%4").arg(i.servidor).arg(i.porta).arg(i.utilizadorBd, pede);
 }
 
 // Prints rows as columns, each as wide as its widest cell.
@@ -64,6 +66,7 @@ int AdicionaInstancia(const QCommandLineParser& p)
         i.porta = Inteiro(p, QStringLiteral("pg-port"), 5432);
         i.utilizadorBd = Exige(p, QStringLiteral("pg-user"));
     }
+    i.pedePassword = p.isSet(QStringLiteral("ask-password"));
     auto catalogo = AbreInstalacao();
     Transaccao t(catalogo->Bd());
     i = catalogo->AdicionaInstancia(i);
@@ -77,6 +80,24 @@ int AdicionaInstancia(const QCommandLineParser& p)
         throw;
     }
     Diz(QStringLiteral("Added instance %1 of release %2, product line %3 (%4)").arg(i.nome, i.versao).arg(i.linha).arg(Onde(i)));
+    return 0;
+}
+
+int MudaInstancia(const QCommandLineParser& p)
+{
+    const QString pede = Exige(p, QStringLiteral("ask-password"));
+    if (pede != QLatin1String("yes") && pede != QLatin1String("no"))
+        throw ErroUso{QStringLiteral("--ask-password takes yes or no, not %1").arg(CitaValor(pede))};
+    auto catalogo = AbreInstalacao();
+    Transaccao t(catalogo->Bd());
+    const Instancia i = catalogo->MudaPedePassword(InstanciaDe(*catalogo, p), pede == QLatin1String("yes"));
+    t.Confirma();
+    Diz(QStringLiteral("Instance %1 of release %2, product line %3: %4 (%5)")
+            .arg(i.nome, i.versao)
+            .arg(i.linha)
+            .arg(i.pedePassword ? QStringLiteral("its password is asked for at run time")
+                                : QStringLiteral("its password is not asked for"),
+                 Onde(i)));
     return 0;
 }
 
@@ -272,8 +293,9 @@ std::vector<Comando> ComandosInstancias()
          QStringLiteral("Its companies' databases live in a folder of SQLite files (made if missing), on a "
                         "PostgreSQL server, or behind an ODBC driver or data source. No password is ever stored: "
                         "libpq reads the server's from the user's ~/.pgpass or PGPASSWORD; an ODBC data source takes "
-                        "its own from odbc.ini, or the driver's trusted authentication. Each company's database is "
-                        "added to the ODBC connection string as its DATABASE attribute."),
+                        "its own from odbc.ini, or the driver's trusted authentication; with --ask-password it is "
+                        "asked for at run time, once per run. Each company's database is added to the ODBC "
+                        "connection string as its DATABASE attribute."),
          {versao, linha,
           {QStringLiteral("name"), QStringLiteral("NAME"), QStringLiteral("The instance's name (unique in its release and line, in any case).")},
           {QStringLiteral("sqlite"), QStringLiteral("FOLDER"), QStringLiteral("The folder of its SQLite databases.")},
@@ -282,8 +304,16 @@ std::vector<Comando> ComandosInstancias()
           {QStringLiteral("pg-user"), QStringLiteral("ROLE"), QStringLiteral("The role to log in as.")},
           {QStringLiteral("odbc"), QStringLiteral("CONNECTION STRING"),
            QStringLiteral("An ODBC connection string naming the DRIVER or DSN and all but the database, "
-                          "without a password.")}},
+                          "without a password.")},
+          {QStringLiteral("ask-password"), {},
+           QStringLiteral("The PostgreSQL or ODBC login's password is asked for at run time (only this is stored).")}},
          AdicionaInstancia},
+        {QStringLiteral("instance set"), {}, QStringLiteral("Change how an instance logs in."),
+         QStringLiteral("Whether the PostgreSQL or ODBC login's password is asked for at run time, once per run; "
+                        "only that is stored, never a password."),
+         Mais({{QStringLiteral("ask-password"), QStringLiteral("yes|no"),
+                QStringLiteral("yes: ask for the password at run time; no: do not.")}}),
+         MudaInstancia},
         {QStringLiteral("instance remove"), {}, QStringLiteral("Remove an instance from the catalog."),
          QStringLiteral("An instance holding users or companies is removed only with --with-contents, and then "
                         "with all of them and their fiscal years, in one transaction. No database is ever "

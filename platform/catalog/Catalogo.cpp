@@ -32,7 +32,8 @@ const QString kOrigem = QStringLiteral("ORVANTA.Catalogo");
 constexpr int64_t kIdAplicacao = 0x4F52564E;
 
 // The instances, in the table `nome`: version 2 added the third kind, an
-// ODBC data source (its connection string, without the database).
+// ODBC data source (its connection string, without the database); version 3
+// the flag that its login's password is asked for at run time.
 QByteArray TabelaInstancias(const char* nome)
 {
     return QByteArray("CREATE TABLE ") + nome + R"sql( (
@@ -46,6 +47,7 @@ QByteArray TabelaInstancias(const char* nome)
     port       INTEGER,
     db_user    TEXT,
     connection TEXT,
+    ask_password INTEGER NOT NULL DEFAULT 0,
     UNIQUE (release, line, name),
     CHECK ((kind = 'sqlite' AND folder IS NOT NULL) OR
            (kind = 'postgresql' AND host IS NOT NULL AND port IS NOT NULL AND db_user IS NOT NULL) OR
@@ -61,7 +63,7 @@ QByteArray TabelaInstancias(const char* nome)
 constexpr const char* kIndiceBases =
     "CREATE INDEX IF NOT EXISTS companies_databases ON companies (instance_id, code, database)";
 
-// Version 2. A later version adds its changes as a step from the one before,
+// Version 3 (with the instances' table). A later version adds its changes as a step from the one before,
 // so that an older catalog is brought up to date on opening for writing.
 constexpr const char* kEsquema = R"sql(
 CREATE TABLE classes (
@@ -110,6 +112,9 @@ QByteArray PassoVersao2()
            "DROP TABLE instances;"
            "ALTER TABLE instances_2 RENAME TO instances;";
 }
+
+// From version 2 to 3: the flag, off for every instance there.
+constexpr const char* kPassoVersao3 = "ALTER TABLE instances ADD COLUMN ask_password INTEGER NOT NULL DEFAULT 0";
 
 const char* kTabelas[] = {"classes", "access_keys", "instances", "users", "companies", "fiscal_years"};
 
@@ -421,7 +426,8 @@ void Catalogo::ActualizaEsquema()
     mBd.Executa("PRAGMA foreign_keys = OFF");
     try {
         Transaccao t(mBd);
-        mBd.Executa(PassoVersao2().constData());
+        // Version 1's step makes the table as this version has it.
+        mBd.Executa(mVersaoEsquema < 2 ? PassoVersao2().constData() : kPassoVersao3);
         VerificaReferencias(mBd);
         mBd.Executa(("PRAGMA user_version = " + QByteArray::number(kVersaoEsquema)).constData());
         t.Confirma();

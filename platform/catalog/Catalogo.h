@@ -37,6 +37,9 @@ struct Instancia {
     int32_t porta = 5432;  // PostgreSQL: port
     QString utilizadorBd;  // PostgreSQL: the role to log in as
     QString ligacaoOdbc;   // ODBC: the connection string, without the database
+    // PostgreSQL and ODBC: the login's password is asked for at run time,
+    // once per run. Only this flag is stored, never a password.
+    bool pedePassword = false;
 
     // SQLite: the file of one of the instance's databases. The name must
     // have been checked to be a plain name.
@@ -67,9 +70,9 @@ class Catalogo {
 public:
     enum class Modo { Leitura, Escrita };
 
-    // The schema version this program writes. It reads version 1 too, and
-    // brings it up to this one on opening for writing.
-    static constexpr int kVersaoEsquema = 2;
+    // The schema version this program writes. It reads versions 1 and 2
+    // too, and brings them up to this one on opening for writing.
+    static constexpr int kVersaoEsquema = 3;
 
     // $ORVANTA_HOME when set, else ~/.local/share/orvanta (XDG_DATA_HOME
     // honoured). Raises CatalogoInacessivel when ORVANTA_HOME is not UTF-8.
@@ -125,6 +128,9 @@ public:
     std::vector<Instancia> Instancias();
     // Adds an instance after checking every field; returns it with its id.
     Instancia AdicionaInstancia(Instancia instancia);
+    // Says whether the instance's password is asked for at run time;
+    // returns the instance as it now is.
+    Instancia MudaPedePassword(Instancia instancia, bool pede);
     // Removes the instance with its users, companies and fiscal years,
     // counted in what it returns; no database is touched. Raises
     // InstanciaDesconhecida when it is not there. The caller holds the

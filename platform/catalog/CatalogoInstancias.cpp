@@ -59,6 +59,8 @@ void VerificaInstancia(Instancia& instancia)
                                                 "control characters, not %1")
                                      .arg(CitaValor(instancia.pasta)));
         instancia.pasta = QDir::cleanPath(instancia.pasta);
+        if (instancia.pedePassword)
+            LevantaValorInvalido(QStringLiteral("A SQLite instance has no login whose password could be asked for"));
         instancia.servidor.clear();
         instancia.utilizadorBd.clear();
     } else if (instancia.tipo == Instancia::Tipo::Odbc) {
@@ -129,7 +131,7 @@ void VerificaAno(int64_t ano)
 // --- reading rows
 
 // Rows of instances are read with the columns id, release, line, name, kind,
-// folder, host, port, db_user, connection, in that order.
+// folder, host, port, db_user, connection, ask_password, in that order.
 Instancia LeInstancia(const BdSqlite& bd, const Instrucao& i)
 {
     const LinhaCatalogo linha(bd, i, "instances", {{"id", 0}});
@@ -152,6 +154,7 @@ Instancia LeInstancia(const BdSqlite& bd, const Instrucao& i)
     } else {
         linha.Recusa(QStringLiteral("The kind %1 is none of sqlite, postgresql, odbc").arg(CitaValor(tipo)));
     }
+    r.pedePassword = linha.Booleano(10, "ask_password");
     linha.Verifica([&] { VerificaInstancia(r); });
     return r;
 }
@@ -174,9 +177,11 @@ Utilizador LeUtilizador(const LinhaCatalogo& linha)
 
 const char* Catalogo::ColunasInstancias() const
 {
-    // A catalog of version 1, open for reading, has no ODBC instances.
-    return mVersaoEsquema >= 2 ? "id, release, line, name, kind, folder, host, port, db_user, connection"
-                               : "id, release, line, name, kind, folder, host, port, db_user, NULL";
+    // A catalog of version 1, open for reading, has no ODBC instances; one
+    // of version 1 or 2 asks no instance's password.
+    if (mVersaoEsquema >= 3) return "id, release, line, name, kind, folder, host, port, db_user, connection, ask_password";
+    return mVersaoEsquema >= 2 ? "id, release, line, name, kind, folder, host, port, db_user, connection, 0"
+                               : "id, release, line, name, kind, folder, host, port, db_user, NULL, 0";
 }
 
 QString Instancia::FicheiroBaseDados(const QString& baseDados) const
@@ -239,9 +244,10 @@ const Versao* Catalogo::VersaoDaInstancia(int64_t instancia)
 Instancia Catalogo::AdicionaInstancia(Instancia instancia)
 {
     VerificaInstancia(instancia);
-    Instrucao i(mBd, "INSERT INTO instances (release, line, name, kind, folder, host, port, db_user, connection) "
-                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+    Instrucao i(mBd, "INSERT INTO instances (release, line, name, kind, folder, host, port, db_user, connection, "
+                     "ask_password) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
     i.Liga(1, instancia.versao).Liga(2, int64_t{instancia.linha}).Liga(3, instancia.nome);
+    i.Liga(10, int64_t{instancia.pedePassword});
     i.LigaNulo(5).LigaNulo(6).LigaNulo(7).LigaNulo(8).LigaNulo(9);
     switch (instancia.tipo) {
     case Instancia::Tipo::Sqlite:
@@ -261,6 +267,19 @@ Instancia Catalogo::AdicionaInstancia(Instancia instancia)
                .arg(instancia.linha)
                .arg(instancia.nome));
     instancia.id = sqlite3_last_insert_rowid(mBd.Handle());
+    return instancia;
+}
+
+Instancia Catalogo::MudaPedePassword(Instancia instancia, bool pede)
+{
+    instancia.pedePassword = pede;
+    VerificaInstancia(instancia);
+    Instrucao i(mBd, "UPDATE instances SET ask_password = ?2 WHERE id = ?1");
+    i.Liga(1, instancia.id).Liga(2, int64_t{pede});
+    i.Executa();
+    if (sqlite3_changes(mBd.Handle()) != 1)
+        Levanta(ErroPlataforma::InstanciaDesconhecida, kOrigem,
+                QStringLiteral("There is no instance %1 of release %2").arg(CitaValor(instancia.nome), instancia.versao));
     return instancia;
 }
 

@@ -75,6 +75,53 @@ int ComprimentoUtf8(unsigned char b)
     return 1;
 }
 
+// Whether an attribute's name, in capitals without its spaces, names a
+// secret: every driver's spelling of a password (PWD, Password, libpq's
+// password and sslpassword in psqlODBC's pqopt, MySQL's PWD1..3), a
+// secret (KeystoreSecret, AEKeystoreClientSecret), a token or a passphrase.
+bool ENomeSegredo(const QString& chave)
+{
+    static const char* const kPalavras[] = {"PWD", "PASSW", "SECRET", "TOKEN", "PASSPHRASE"};
+    return std::any_of(std::begin(kPalavras), std::end(kPalavras),
+                       [&](const char* p) { return chave.contains(QLatin1String(p)); });
+}
+
+// Whether it names the database the connection opens, in any driver's
+// spelling (Database, DB, libpq's dbname, Initial Catalog, AttachDBFileName,
+// DatabaseName, ...).
+bool ENomeBaseDados(const QString& chave)
+{
+    static const QStringList kNomes = {
+        QStringLiteral("DATABASE"),       QStringLiteral("DB"),
+        QStringLiteral("DBNAME"),         QStringLiteral("DATABASENAME"),
+        QStringLiteral("DATABASEFILE"),   QStringLiteral("INITIALCATALOG"),
+        QStringLiteral("DEFAULTDATABASE"), QStringLiteral("DEFAULTCATALOG"),
+        QStringLiteral("ATTACHDBFILENAME"), QStringLiteral("DBN"),
+        QStringLiteral("DBF"),
+    };
+    return kNomes.contains(chave);
+}
+
+// The first attribute name anywhere in the text, braces too (a driver may
+// read attributes inside a value, as psqlODBC's pqopt={dbname=x password=y}
+// does), that `nomeia` says yes to; empty when none does. A name is the run
+// of words before an '=': its last word, as libpq reads a space-separated
+// list, or all of them, as ODBC reads "Initial Catalog".
+template <class F>
+QString ChaveNomeada(const QString& texto, F&& nomeia)
+{
+    // A control character (tabs too) is refused before: words are split by spaces.
+    static const QRegularExpression kChave(
+        QStringLiteral("(?<![A-Za-z0-9_.\\- ]) *([A-Za-z0-9_.\\-]+(?: +[A-Za-z0-9_.\\-]+)*) *="));
+    for (auto m = kChave.globalMatch(texto); m.hasNext();) {
+        const QString chave = m.next().captured(1);
+        const QStringList palavras = chave.split(u' ', Qt::SkipEmptyParts);
+        if (nomeia(palavras.last().toUpper())) return palavras.last();
+        if (nomeia(palavras.join(QString()).toUpper())) return chave;
+    }
+    return {};
+}
+
 }  // namespace
 
 bool ENomeSimples(const QString& nome)
@@ -96,6 +143,16 @@ bool ENomeLegivel(const QString& nome, int maximo)
     bool legivel = true;
     ParaCadaCaracter(nome, [&](char32_t c) { legivel = legivel && !EInvisivel(c); });
     return legivel;
+}
+
+QString UtilizadorLigacaoOdbc(const QString& ligacao)
+{
+    static const QRegularExpression kUtilizador(
+        QStringLiteral("(?:^|;) *(?:UID|USER|USERNAME|USER ID|LOGONID) *= *(\\{(?:[^}]|\\}\\})*\\}|[^;]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString valor = kUtilizador.match(ligacao).captured(1).trimmed();
+    if (valor.startsWith(u'{')) return valor.mid(1, valor.size() - 2).replace(QStringLiteral("}}"), QStringLiteral("}"));
+    return valor;
 }
 
 bool TemControlo(const QString& texto)
@@ -139,12 +196,11 @@ QString ProblemaLigacaoOdbc(const QString& ligacao)
             .arg(ligacao.size())
             .arg(32767)
             .arg(kMaximoLigacaoOdbc);
-    // Anywhere, braces too: a driver may read attributes inside a value.
-    static const QRegularExpression kPassword(QStringLiteral("(^|[^A-Za-z0-9_])(pwd|password)\\s*="),
-                                              QRegularExpression::CaseInsensitiveOption);
-    if (kPassword.match(ligacao).hasMatch())
-        return QStringLiteral("holds a password, which is never stored: keep it in the data source's odbc.ini, or use "
-                              "the driver's trusted authentication");
+    if (const QString segredo = ChaveNomeada(ligacao, ENomeSegredo); !segredo.isEmpty())
+        return QStringLiteral("holds a password or other secret (%1), which is never stored: keep it in the data "
+                              "source's odbc.ini, have it asked for at run time, or use the driver's trusted "
+                              "authentication")
+            .arg(CitaValor(segredo));
     // The attributes, as the driver manager reads them: KEY=value or
     // KEY={value with ; and }} inside}, separated by ';'.
     QStringList chaves;
@@ -183,8 +239,9 @@ QString ProblemaLigacaoOdbc(const QString& ligacao)
             i = fim < 0 ? ligacao.size() : fim + 1;
         }
     }
-    if (chaves.contains(QStringLiteral("DATABASE")))
-        return QStringLiteral("names a DATABASE, which is each company's own and is added for it");
+    if (const QString base = ChaveNomeada(ligacao, ENomeBaseDados); !base.isEmpty())
+        return QStringLiteral("names a DATABASE (%1), which is each company's own and is added for it")
+            .arg(CitaValor(base));
     if (!chaves.contains(QStringLiteral("DRIVER")) && !chaves.contains(QStringLiteral("DSN")) &&
         !chaves.contains(QStringLiteral("FILEDSN")))
         return QStringLiteral("names no DRIVER, DSN or FILEDSN");

@@ -20,15 +20,21 @@ bool ENomeLegivel(const QString& nome, int maximo = 100);
 
 // Why an ODBC connection string cannot be an instance's, as the end of a
 // sentence ("is empty", "holds a password ..."); empty when it can. It must
-// name a driver or data source, read as attributes, hold no password (PWD,
-// Password, in any case, anywhere in it, braces too) and no DATABASE, which
-// is each company's.
+// name a driver or data source, read as attributes, and name, anywhere in it
+// (braces too, where a driver reads attributes inside a value), no secret
+// (PWD, Password, sslpassword, KeystoreSecret, ..., in any driver's spelling
+// and case) and no database (DATABASE, DB, dbname, Initial Catalog, ...),
+// which is each company's.
 // It must also be short enough for the driver manager to take it whole with
 // what the connection adds for each company (NoCreat=1 and the longest
 // DATABASE attribute): unixODBC takes at most 32767 UTF-16 units, and cuts
 // a longer string, losing the DATABASE at its end.
 QString ProblemaLigacaoOdbc(const QString& ligacao);
 constexpr qsizetype kMaximoLigacaoOdbc = 32767 - qsizetype(sizeof "NoCreat=1;;DATABASE=" - 1) - 63;
+
+// The user name an ODBC connection string logs in as (UID, User, Username,
+// User ID or LogonID, braces taken off); empty when it names none.
+QString UtilizadorLigacaoOdbc(const QString& ligacao);
 
 // True when the text holds a control character (NUL, CR, LF, ...).
 bool TemControlo(const QString& texto);

@@ -28,6 +28,9 @@ struct ServicoDados::Estado {
         QByteArray pastaUtf8;
     };
     std::unordered_map<QString, InstanciaLida> instancias;
+    // The passwords given for this opening, by instance name folded; each
+    // wiped when the platform is closed or opened again.
+    std::unordered_map<QString, std::unique_ptr<Segredo>> passwords;
     // The last instance asked for, as it was spelt (the map's nodes stay put).
     QString ultimoNomeInstancia;
     const InstanciaLida* ultimaInstancia = nullptr;
@@ -37,8 +40,16 @@ struct ServicoDados::Estado {
         linha = novaLinha;
         basesPorCodigo.reset();
         instancias.clear();
+        passwords.clear();
         ultimaInstancia = nullptr;
         aberta = true;
+    }
+
+    const Segredo* PasswordDe(const Instancia& instancia) const
+    {
+        if (!instancia.pedePassword) return nullptr;
+        const auto dada = passwords.find(instancia.nome.toCaseFolded());
+        return dada == passwords.end() ? nullptr : dada->second.get();
     }
 
     const QString& Classe() const { return versao.classeServico; }
@@ -111,11 +122,12 @@ Variante AbreBaseDados(Estado& e, const QString& nomeInstancia, const QString& b
     case Instancia::Tipo::Sqlite:
         return Variante(AbreLigacaoSqlite(Instancia::CaminhoBaseDados(lida.pastaUtf8, baseDados)));
     case Instancia::Tipo::Postgres:
-        return Variante(AbreLigacaoPostgres({instancia.servidor, instancia.porta, instancia.utilizadorBd, baseDados}));
+        return Variante(AbreLigacaoPostgres(
+            {instancia.servidor, instancia.porta, instancia.utilizadorBd, baseDados, 5, e.PasswordDe(instancia)}));
     case Instancia::Tipo::Odbc:
         break;
     }
-    return Variante(AbreLigacaoOdbc({instancia.ligacaoOdbc, baseDados}));
+    return Variante(AbreLigacaoOdbc({instancia.ligacaoOdbc, baseDados, 5, e.PasswordDe(instancia)}));
 }
 
 class BaseDados : public ObjectoComMembros {
@@ -135,6 +147,38 @@ public:
             mEstado->ExigeAberta(a.Membro());
             return AbreBaseDados(*mEstado, instancia, baseDados);
         });
+        // Whether the instance's login wants a password asked for at run
+        // time, and the user name to show beside the question (Empty when
+        // the connection names none).
+        Membro(QStringLiteral("PedePassword"), [this](Argumentos& a) {
+            a.ExigeConta(1);
+            const QString instancia = a.Texto(0);
+            mEstado->ExigeAberta(a.Membro());
+            return Variante(InstanciaPorNome(*mEstado, instancia).instancia.pedePassword);
+        });
+        Membro(QStringLiteral("UtilizadorLigacao"), [this](Argumentos& a) {
+            a.ExigeConta(1);
+            const QString instancia = a.Texto(0);
+            mEstado->ExigeAberta(a.Membro());
+            const Instancia& i = InstanciaPorNome(*mEstado, instancia).instancia;
+            const QString nome = i.tipo == Instancia::Tipo::Odbc ? UtilizadorLigacaoOdbc(i.ligacaoOdbc) : i.utilizadorBd;
+            return nome.isEmpty() ? Variante() : Variante(nome);
+        });
+        // DefinePassword(instance, password): the password the instance's
+        // connections log in with until the platform is closed; the
+        // argument's own text is the caller's to wipe.
+        Membro(QStringLiteral("DefinePassword"), [this](Argumentos& a) {
+            a.ExigeConta(2);
+            const QString instancia = a.Texto(0);
+            a.ExigeValor(1, TipoVariante::Texto);
+            mEstado->ExigeAberta(a.Membro());
+            const Instancia& i = InstanciaPorNome(*mEstado, instancia).instancia;
+            if (!i.pedePassword)
+                Levanta(ErroPlataforma::ValorInvalido, mEstado->Classe(),
+                        QStringLiteral("Instance %1 does not ask for a password").arg(CitaValor(i.nome)));
+            mEstado->passwords[i.nome.toCaseFolded()] = std::make_unique<Segredo>(a[1].Texto());
+            return Variante();
+        });
     }
     QString NomeClasse() const override { return mEstado->versao.classeServico.section(u'.', 0, 0) + ".clsBaseDados"; }
 
@@ -145,7 +189,7 @@ private:
 }  // namespace
 
 ServicoDados::ServicoDados(const Versao& versao, std::shared_ptr<Catalogo> catalogo)
-    : mEstado(std::make_shared<Estado>(Estado{versao, std::move(catalogo), false, 0, std::nullopt, {}, {}, nullptr}))
+    : mEstado(std::make_shared<Estado>(Estado{versao, std::move(catalogo), false, 0, std::nullopt, {}, {}, {}, nullptr}))
 {
     // AbrePlataforma(product line, access key): the line as the release
     // passes it, the key by value. A key the service does not accept leaves
@@ -174,6 +218,7 @@ ServicoDados::ServicoDados(const Versao& versao, std::shared_ptr<Catalogo> catal
         a.ExigeConta(0);
         mEstado->ExigeAberta(a.Membro());
         mEstado->aberta = false;
+        mEstado->passwords.clear();
         return Variante();
     });
 }

@@ -6,6 +6,7 @@
 #include "platform/connection/CopiaCliente.h"
 #include "platform/connection/PosicaoTexto.h"
 
+#include <QScopeGuard>
 #include <QStringList>
 
 #include <algorithm>
@@ -173,7 +174,8 @@ public:
             Levanta(ErroPlataforma::LigacaoFalhou, kOrigem, MensagensDe(mAmbiente, SQL_ERROR));
         odbc::SQLSetConnectAttrW(mLigacao->get(), SQL_ATTR_LOGIN_TIMEOUT,
                            reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(p.segundosLigacao)), 0);
-        const QString texto = TextoLigacaoOdbc(p);
+        QString texto = TextoLigacaoOdbc(p);
+        const auto apaga = qScopeGuard([&] { Apaga(texto); });
         // The driver manager's lengths are 16 bits: a longer string is cut
         // (or worse), even given as SQL_NTS, and the database's attribute,
         // last, would be lost.
@@ -588,17 +590,36 @@ private:
 
 }  // namespace
 
-QString CitaValorOdbc(const QString& valor)
+namespace {
+
+// Appends the value as CitaValorOdbc gives it, into room already reserved.
+void AcrescentaValorOdbc(QString& saida, QStringView valor)
 {
     // A value that nothing in it would end or change goes bare: drivers
     // (psqlODBC, the SQLite driver) keep a braced value's braces as part of
     // it, so braces are for the values that need them.
     const bool simples = !valor.isEmpty() && !valor.front().isSpace() && !valor.back().isSpace() &&
                          !valor.contains(u';') && !valor.contains(u'{') && !valor.contains(u'}');
-    if (simples) return valor;
-    QString citado = valor;
-    citado.replace(u'}', QStringLiteral("}}"));
-    return u'{' + citado + u'}';
+    if (simples) {
+        saida += valor;
+        return;
+    }
+    saida += u'{';
+    for (const QChar c : valor) {
+        saida += c;
+        if (c == u'}') saida += c;
+    }
+    saida += u'}';
+}
+
+}  // namespace
+
+QString CitaValorOdbc(const QString& valor)
+{
+    QString citado;
+    citado.reserve(2 * valor.size() + 2);
+    AcrescentaValorOdbc(citado, valor);
+    return citado;
 }
 
 QString TextoLigacaoOdbc(const ParametrosOdbc& p)
@@ -609,9 +630,21 @@ QString TextoLigacaoOdbc(const ParametrosOdbc& p)
     // known only once connected, after the file was made. Other drivers
     // ignore an attribute they do not know (at most warning of it, 01S00),
     // as ODBC has them do.
-    QString texto = QStringLiteral("NoCreat=1;") + p.ligacao.trimmed();
+    const QStringView password = p.password ? QStringView(p.password->Texto()) : QStringView();
+    QString texto;
+    // Room for the most every part can take, quoting doubling each brace.
+    texto.reserve(64 + p.ligacao.size() + 2 * (p.baseDados.size() + password.size()));
+    texto += QStringLiteral("NoCreat=1;");
+    texto += QStringView(p.ligacao).trimmed();
     if (!texto.endsWith(u';')) texto += u';';
-    return texto + QStringLiteral("DATABASE=") + CitaValorOdbc(p.baseDados);
+    if (!password.isEmpty()) {
+        texto += QStringLiteral("PWD=");
+        AcrescentaValorOdbc(texto, password);
+        texto += u';';
+    }
+    texto += QStringLiteral("DATABASE=");
+    AcrescentaValorOdbc(texto, p.baseDados);
+    return texto;
 }
 
 std::shared_ptr<Ligacao> AbreLigacaoOdbc(const ParametrosOdbc& parametros)

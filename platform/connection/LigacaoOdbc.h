@@ -6,8 +6,9 @@
 // but the database; the company's database is added as the DATABASE
 // attribute, quoted by the ODBC rules (in braces where it needs them), so that
 // no name can add or change an attribute.
-// Credentials never come from the platform: they are the data source's own
-// (odbc.ini) or the driver's trusted authentication.
+// Credentials are the data source's own (odbc.ini) or the driver's trusted
+// authentication, save a password asked for at run time, which goes as the
+// PWD attribute and is wiped from the connection string once connected.
 //
 // Errors: one item per diagnostic record the driver gave while running the
 // text, in order: NativeError is the driver's native error number (SQL
@@ -28,6 +29,7 @@
 #pragma once
 
 #include "platform/connection/Ligacao.h"
+#include "platform/connection/Segredo.h"
 
 #include <QString>
 #include <memory>
@@ -38,6 +40,7 @@ struct ParametrosOdbc {
     QString ligacao;  // the instance's connection string, without the database
     QString baseDados;
     int segundosLigacao = 5;  // SQL_ATTR_LOGIN_TIMEOUT
+    const Segredo* password = nullptr;  // asked for at run time; none when null or empty
 };
 
 // Connects, never prompting. Raises LigacaoFalhou with the driver manager's
@@ -51,7 +54,9 @@ std::shared_ptr<Ligacao> AbreLigacaoOdbc(const ParametrosOdbc& parametros);
 QString CitaValorOdbc(const QString& valor);
 
 // The connection string the driver gets: NoCreat=1 (so that the SQLite
-// driver never creates a database file), the instance's, then the database.
+// driver never creates a database file), the instance's, the password given
+// as PWD, then the database. Built in one buffer, never grown, so that no
+// copy of the password is left behind: wipe it (Apaga) once used.
 QString TextoLigacaoOdbc(const ParametrosOdbc& parametros);
 
 // The longest connection string the ODBC driver manager takes whole: its

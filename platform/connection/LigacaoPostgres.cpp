@@ -6,6 +6,7 @@
 #include "platform/connection/PosicaoTexto.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QStringList>
 
 #include <libpq-fe.h>
@@ -119,10 +120,16 @@ public:
         const QByteArray servidor = p.servidor.toUtf8(), porta = QByteArray::number(p.porta),
                          utilizador = p.utilizador.toUtf8(), base = p.baseDados.toUtf8(),
                          espera = QByteArray::number(p.segundosLigacao), aplicacao = NomeAplicacao().toUtf8();
+        // The password only when one was given (libpq skips a keyword whose
+        // value is null, and then looks in ~/.pgpass and PGPASSWORD). Wiped
+        // once connected.
+        QByteArray password = p.password ? p.password->Texto().toUtf8() : QByteArray();
+        const auto apaga = qScopeGuard([&] { Apaga(password); });
         const char* chaves[] = {"host",           "port",           "user", "dbname", "connect_timeout",
-                                "application_name", "client_encoding", nullptr};
+                                "application_name", "client_encoding", "password", nullptr};
         const char* valores[] = {servidor.constData(), porta.constData(),     utilizador.constData(), base.constData(),
-                                 espera.constData(),   aplicacao.constData(), "UTF8",                 nullptr};
+                                 espera.constData(),   aplicacao.constData(), "UTF8",
+                                 password.isEmpty() ? nullptr : password.constData(), nullptr};
         mLigacao.reset(libpq::PQconnectdbParams(chaves, valores, 0));
         if (!mLigacao)
             Levanta(ErroPlataforma::LigacaoFalhou, kOrigem, TextoPlataforma(8217, "Out of memory connecting to PostgreSQL"));

@@ -1,7 +1,8 @@
 // A connection to a company database on a PostgreSQL server.
 //
 // The password is never the platform's: libpq finds it, as for any client of
-// the user's, in ~/.pgpass (or PGPASSFILE) or PGPASSWORD.
+// the user's, in ~/.pgpass (or PGPASSFILE) or PGPASSWORD, save one asked for
+// at run time, given as libpq's password parameter.
 //
 // Errors: one item per message the server sent while running the text, in
 // order: notices and warnings, then the error; last, with NativeError 0, what
@@ -21,6 +22,7 @@
 #pragma once
 
 #include "platform/connection/Ligacao.h"
+#include "platform/connection/Segredo.h"
 
 #include <QString>
 #include <cstdint>
@@ -34,6 +36,7 @@ struct ParametrosPostgres {
     QString utilizador;
     QString baseDados;
     int segundosLigacao = 5;  // connect_timeout
+    const Segredo* password = nullptr;  // asked for at run time; none when null or empty
 };
 
 // Connects. Raises LigacaoFalhou, with the server's or libpq's message, when

@@ -90,7 +90,7 @@ TEST_F(Admin, HelpListsEveryCommandAndEachHasItsOwn)
     const Saida geral = Corre({"--help"});
     EXPECT_EQ(geral.codigo, 0);
     const QStringList comandos{"create",         "install",      "remove",       "releases",       "instance add",
-                               "instance remove", "instance list", "user add",    "user list",      "company add",
+                               "instance remove", "instance list", "instance set", "user add",    "user list",      "company add",
                                "company import", "company remove", "company list", "year add",     "year list",
                                "check",          "demo"};
     for (const QString& c : comandos) {
@@ -215,16 +215,25 @@ TEST_F(Admin, BuildsAnInstallationStepByStep)
     EXPECT_EQ(servidor->porta, 6543);
     EXPECT_TRUE(QFileInfo::exists(pasta + "/c/QVXXYZ2025.db"));
 
+    EXPECT_FALSE(servidor->pedePassword);
     const Saida odbc = Corre({"instance", "add", "--release", "A6", "--name", "Fonte", "--odbc",
-                              "Driver={FreeTDS};Server=db;Port=1433;TDS_Version=7.4"});
+                              "Driver={FreeTDS};Server=db;Port=1433;TDS_Version=7.4;UID=orvanta", "--ask-password"});
     EXPECT_EQ(odbc.codigo, 0) << odbc.erros.toStdString();
     const auto fonte = Le()->ProcuraInstancia("A6", 0, "fonte");
     ASSERT_TRUE(fonte);
     EXPECT_EQ(fonte->tipo, Instancia::Tipo::Odbc);
-    EXPECT_EQ(fonte->ligacaoOdbc, "Driver={FreeTDS};Server=db;Port=1433;TDS_Version=7.4");
+    EXPECT_EQ(fonte->ligacaoOdbc, "Driver={FreeTDS};Server=db;Port=1433;TDS_Version=7.4;UID=orvanta");
+    EXPECT_TRUE(fonte->pedePassword);
+    // Asking can be turned on and off afterwards, for either kind of server.
+    const Saida pede = Corre({"instance", "set", "--release", "A6", "--line", "1", "--instance", "servidor", "--ask-password", "yes"});
+    EXPECT_EQ(pede.codigo, 0) << pede.erros.toStdString();
+    EXPECT_TRUE(pede.saida.contains("asked for at run time")) << pede.saida.toStdString();
+    EXPECT_TRUE(Le()->ProcuraInstancia("A6", 1, "servidor")->pedePassword);
+    EXPECT_EQ(Corre({"instance", "set", "--release", "A6", "--instance", "Fonte", "--ask-password", "no"}).codigo, 0);
+    EXPECT_FALSE(Le()->ProcuraInstancia("A6", 0, "fonte")->pedePassword);
 
     const Saida lista = Corre({"instance", "list"});
-    EXPECT_TRUE(lista.saida.contains("postgresql db.example:6543 as orvanta")) << lista.saida.toStdString();
+    EXPECT_TRUE(lista.saida.contains("postgresql db.example:6543 as orvanta, password asked at run time")) << lista.saida.toStdString();
     EXPECT_TRUE(lista.saida.contains("odbc Driver={FreeTDS};Server=db")) << lista.saida.toStdString();
     EXPECT_TRUE(Corre({"company", "list", "--release", "A6", "--instance", "Sede"}).saida.contains("Alfa, Lda"));
     EXPECT_TRUE(Corre({"year", "list", "--release", "C", "--instance", "Terceira"}).saida.contains("QVXXYZ2025"));
@@ -291,7 +300,17 @@ TEST_F(Admin, BadInputIsAClearErrorAndLeavesNothingBehind)
         {{"instance", "add", "--release", "A6", "--name", "N", "--odbc", "DSN=o;Password={se;gredo}"}, {}, 1, "holds a password"},
         {{"instance", "add", "--release", "A6", "--name", "N", "--odbc", "Driver={x};Options={pWd=s}"}, {}, 1, "holds a password"},
         {{"instance", "add", "--release", "A6", "--name", "N", "--odbc", "DSN=o;Database=E1"}, {}, 1, "DATABASE"},
+        {{"instance", "add", "--release", "A6", "--name", "N", "--odbc", "DSN=o;pqopt={sslpassword=segredo}"}, {}, 1, "secret (\"sslpassword\")"},
+        {{"instance", "add", "--release", "A6", "--name", "N", "--odbc", "DSN=o;KeystoreSecret=segredo"}, {}, 1, "secret (\"KeystoreSecret\")"},
+        {{"instance", "add", "--release", "A6", "--name", "N", "--odbc", "DSN=o;DB=E1"}, {}, 1, "DATABASE (\"DB\")"},
+        {{"instance", "add", "--release", "A6", "--name", "N", "--odbc", "DSN=o;Initial Catalog=E1"}, {}, 1, "DATABASE (\"Initial Catalog\")"},
+        {{"instance", "add", "--release", "A6", "--name", "N", "--odbc", "DSN=o;pqopt={dbname=E1}"}, {}, 1, "DATABASE (\"dbname\")"},
         {{"instance", "add", "--release", "A6", "--name", "N", "--odbc", "DSN=o", "--sqlite", pasta + "/n"}, {}, 2, "either"},
+        {{"instance", "add", "--release", "A6", "--name", "N", "--sqlite", pasta + "/n", "--ask-password"}, {}, 1, "SQLite instance"},
+        {QStringList{"instance", "set"} + naSede + QStringList{"--ask-password", "yes"}, {}, 1, "SQLite instance"},
+        {QStringList{"instance", "set"} + naSede + QStringList{"--ask-password", "sim"}, {}, 2, "yes or no"},
+        {QStringList{"instance", "set"} + naSede, {}, 2, "ask-password"},
+        {{"instance", "set", "--release", "A6", "--instance", "Nenhuma", "--ask-password", "no"}, {}, 1, "no instance \"Nenhuma\""},
         {naSede + QStringList{"--name", "rui", "--password", "x"}, {}, 2, "password"},
         {QStringList{"user", "add"} + naSede + QStringList{"--name", "rui"}, {}, 1, "No password"},
         {QStringList{"user", "add"} + naSede + QStringList{"--name", "rui"}, "p\xe1ssword\n", 1, "not UTF-8"},

@@ -45,6 +45,17 @@ void ExecutaBruto(const QString& ficheiro, const char* sql)
     sqlite3_close(bd);
 }
 
+// An ODBC instance of release A6, line 0, not yet added.
+Instancia InstanciaOdbc(const QString& nome, const QString& ligacao)
+{
+    Instancia i;
+    i.versao = "A6";
+    i.nome = nome;
+    i.tipo = Instancia::Tipo::Odbc;
+    i.ligacaoOdbc = ligacao;
+    return i;
+}
+
 }  // namespace
 
 TEST(Catalogo, InstallationFolderComesFromOrvantaHome)
@@ -76,7 +87,7 @@ TEST(Catalogo, CreatesOnceAndOpensInBothModes)
     EXPECT_EQ(FalhaDe([&] { Catalogo::Cria(instalacao.Pasta()); }).numero, ErroPlataforma::JaExiste);
     EXPECT_NO_THROW(Catalogo::Abre(instalacao.Pasta(), Catalogo::Modo::Leitura));
     EXPECT_NO_THROW(Catalogo::Abre(instalacao.Pasta(), Catalogo::Modo::Escrita));
-    EXPECT_EQ(ConsultaSqlite(instalacao.FicheiroCatalogo(), "PRAGMA user_version"), "2");
+    EXPECT_EQ(ConsultaSqlite(instalacao.FicheiroCatalogo(), "PRAGMA user_version"), "3");
 }
 
 // Opening for reading checks every page once for each state of the file:
@@ -137,7 +148,7 @@ TEST(Catalogo, AVersion1CatalogIsReadAsItIsAndBroughtUpToDateOnWriting)
     }
     EXPECT_EQ(ConsultaSqlite(instalacao.FicheiroCatalogo(), "PRAGMA user_version"), "1");
     auto escrita = Catalogo::Abre(instalacao.Pasta(), Catalogo::Modo::Escrita);
-    EXPECT_EQ(ConsultaSqlite(instalacao.FicheiroCatalogo(), "PRAGMA user_version"), "2");
+    EXPECT_EQ(ConsultaSqlite(instalacao.FicheiroCatalogo(), "PRAGMA user_version"), "3");
     // Every instance keeps its id, and what pointed at it still does.
     const auto lida = escrita->ProcuraInstancia("A6", 0, "DEFAULT");
     ASSERT_TRUE(lida);
@@ -149,12 +160,61 @@ TEST(Catalogo, AVersion1CatalogIsReadAsItIsAndBroughtUpToDateOnWriting)
     // Cascades still reach the users and companies of a removed instance.
     ExecutaBruto(instalacao.FicheiroCatalogo(), "PRAGMA foreign_keys = ON; DELETE FROM instances");
     EXPECT_EQ(ConsultaSqlite(instalacao.FicheiroCatalogo(), "SELECT count(*) FROM companies"), "0");
-    Instancia odbc;
-    odbc.versao = "A6";
-    odbc.nome = "Fonte";
-    odbc.tipo = Instancia::Tipo::Odbc;
-    odbc.ligacaoOdbc = "DSN=orvanta";
+    Instancia odbc = InstanciaOdbc("Fonte", "DSN=orvanta");
     EXPECT_NO_THROW(escrita->AdicionaInstancia(odbc));
+}
+
+// A catalog of version 2 has no flag for a password asked at run time: it
+// is read as asking none, and opening it for writing adds the flag, off.
+TEST(Catalogo, AVersion2CatalogAsksNoPasswordAndIsGivenTheFlagOnWriting)
+{
+    InstalacaoTeste instalacao;
+    Instancia odbc = InstanciaOdbc("Fonte", "DSN=orvanta");
+    odbc = instalacao.Catalogo().AdicionaInstancia(odbc);
+    instalacao.Fecha();
+    ExecutaBruto(instalacao.FicheiroCatalogo(), "ALTER TABLE instances DROP COLUMN ask_password; PRAGMA user_version = 2");
+    {
+        auto leitura = Catalogo::Abre(instalacao.Pasta(), Catalogo::Modo::Leitura);
+        const auto lida = leitura->ProcuraInstancia("A6", 0, "Fonte");
+        ASSERT_TRUE(lida);
+        EXPECT_FALSE(lida->pedePassword);
+        EXPECT_EQ(lida->ligacaoOdbc, "DSN=orvanta");
+    }
+    EXPECT_EQ(ConsultaSqlite(instalacao.FicheiroCatalogo(), "PRAGMA user_version"), "2");
+    auto escrita = Catalogo::Abre(instalacao.Pasta(), Catalogo::Modo::Escrita);
+    EXPECT_EQ(ConsultaSqlite(instalacao.FicheiroCatalogo(), "PRAGMA user_version"), "3");
+    EXPECT_EQ(ConsultaSqlite(instalacao.FicheiroCatalogo(), "SELECT id || ' ' || ask_password FROM instances"),
+              QString::number(odbc.id) + " 0");
+    escrita->MudaPedePassword(odbc, true);
+    EXPECT_TRUE(escrita->ProcuraInstancia("A6", 0, "Fonte")->pedePassword);
+}
+
+// Only PostgreSQL and ODBC logins have a password to ask for; the flag is
+// all that is stored, and it can be changed either way.
+TEST(Catalogo, APasswordAskedAtRunTimeIsAFlagOfAServersInstance)
+{
+    InstalacaoTeste instalacao;
+    Instancia pg;
+    pg.versao = "A6";
+    pg.nome = "Servidor";
+    pg.tipo = Instancia::Tipo::Postgres;
+    pg.servidor = "db";
+    pg.utilizadorBd = "orvanta";
+    pg.pedePassword = true;
+    pg = instalacao.Catalogo().AdicionaInstancia(pg);
+    EXPECT_TRUE(instalacao.Catalogo().ProcuraInstancia("A6", 0, "Servidor")->pedePassword);
+    instalacao.Catalogo().MudaPedePassword(pg, false);
+    EXPECT_FALSE(instalacao.Catalogo().ProcuraInstancia("A6", 0, "Servidor")->pedePassword);
+    Instancia sqlite = instalacao.Instancia("A6", 0, "Ficheiros");
+    sqlite.pedePassword = true;
+    sqlite.nome = "Outra";
+    const Falha f = FalhaDe([&] { instalacao.Catalogo().AdicionaInstancia(sqlite); });
+    EXPECT_EQ(f.numero, ErroPlataforma::ValorInvalido);
+    EXPECT_TRUE(f.descricao.contains("SQLite")) << f.descricao.toStdString();
+    EXPECT_EQ(FalhaDe([&] { instalacao.Catalogo().MudaPedePassword(instalacao.Catalogo().ExigeInstancia("A6", 0, "Ficheiros", "t"), true); })
+                  .numero,
+              ErroPlataforma::ValorInvalido);
+    EXPECT_FALSE(instalacao.Catalogo().ProcuraInstancia("A6", 0, "Ficheiros")->pedePassword);
 }
 
 TEST(Catalogo, AnOdbcConnectionStringIsHeldToWhatAnInstanceMayStore)
@@ -180,9 +240,32 @@ TEST(Catalogo, AnOdbcConnectionStringIsHeldToWhatAnInstanceMayStore)
         {"DSN=orvanta;PASSWORD={se;gredo}", "password"},
         {"Driver={x};Options={UID=a;PWD=b}", "password"},
         {"Driver={x};ConnSettings={SET x=1};pWd={b}", "password"},
+        // Secrets under other names, nested in a value too.
+        {"Driver={PostgreSQL Unicode};Servername=db;pqopt={sslmode=require sslpassword=segredo}", "secret (\"sslpassword\")"},
+        {"Driver={PostgreSQL Unicode};pqopt={sslmode=require password=segredo}", "secret"},
+        {"Driver={ODBC Driver 18 for SQL Server};KeystorePrincipalId=a;KeystoreSecret=segredo", "\"KeystoreSecret\""},
+        {"Driver={DataDirect};AEKeyStoreClientSecret={segredo}", "secret"},
+        {"DSN=o;Passwd=segredo", "secret"},
+        {"DSN=o;PWD2=segredo", "secret"},
+        {"DSN=o;SSL-KEY-PWD=segredo", "secret"},
+        {"DSN=o;Auth_AccessToken=segredo", "secret"},
+        {"Driver={x};Options={UID=a;Key Passphrase=segredo}", "secret"},
+        // Not secrets: an identity, a way to log in, words in a value.
+        {"Driver={ODBC Driver 18 for SQL Server};KeystorePrincipalId=a;Authentication=ActiveDirectoryPassword", ""},
+        {"DSN=o;Description=no password here, no database either", ""},
         // The company's database is added; one here would be the one used.
         {"DSN=orvanta;Database=EMP001", "DATABASE"},
         {"DSN=orvanta; database ={EMP001}", "DATABASE"},
+        // Each driver's spelling of it, nested in a value too.
+        {"DSN=orvanta;DB=EMP001", "DATABASE (\"DB\")"},
+        {"Driver={FreeTDS};Server=db;Initial Catalog=EMP001", "DATABASE (\"Initial Catalog\")"},
+        {"Driver={x};InitialCatalog=EMP001", "DATABASE"},
+        {"Driver={x};DatabaseName=EMP001", "DATABASE"},
+        {"Driver={x};Default Database=EMP001", "DATABASE"},
+        {"Driver={ODBC Driver 18 for SQL Server};AttachDBFileName=/srv/e.mdf", "DATABASE"},
+        {"Driver={PostgreSQL Unicode};pqopt={sslmode=require dbname=EMP001}", "DATABASE (\"dbname\")"},
+        {"Driver={x};Options={UID=a;Db=EMP001}", "DATABASE"},
+        {"Driver={x};DBQ=tns;DbPort=1;DBA=x", ""},
         {"Server=db;UID=a", "names no DRIVER, DSN or FILEDSN"},
         {"", "is empty"},
         {"DSN=a;Server={db", "brace that is not closed"},
@@ -191,11 +274,7 @@ TEST(Catalogo, AnOdbcConnectionStringIsHeldToWhatAnInstanceMayStore)
         {"DSN=a;\nUID=b", "control character"},
     };
     for (const Caso& c : casos) {
-        Instancia i;
-        i.versao = "A6";
-        i.nome = QString("I") + QString::number(qHash(c.ligacao));
-        i.tipo = Instancia::Tipo::Odbc;
-        i.ligacaoOdbc = c.ligacao;
+        const Instancia i = InstanciaOdbc(QString("I") + QString::number(qHash(c.ligacao)), c.ligacao);
         const Falha f = FalhaDe([&] { instalacao.Catalogo().AdicionaInstancia(i); });
         if (!*c.diz) {
             EXPECT_EQ(f.numero, 0) << c.ligacao.left(80).toStdString() << ": " << f.descricao.toStdString();
@@ -421,6 +500,10 @@ TEST(Catalogo, HandEditedRowsThatWritingRefusesAreRefusedOnReading)
         {"instance name with CR LF", "UPDATE instances SET name = 'DEF' || char(13, 10) || 'AULT' WHERE id = " + idA6,
          instancias, "instances", "\"DEF\\r\\nAULT\""},
         {"port out of range", "UPDATE instances SET port = 70000 WHERE id = " + idPg, servidor, "instances", "not 70000"},
+        {"password flag that is not 0 or 1", "UPDATE instances SET ask_password = 'yes' WHERE id = " + idPg, servidor,
+         "instances", "\"yes\""},
+        {"SQLite instance asking for a password", "UPDATE instances SET ask_password = 1 WHERE id = " + idA6, instancia,
+         "instances", "no login"},
         {"port of 33 bits", "UPDATE instances SET port = 4294972728 WHERE id = " + idPg, servidor, "instances", "\"4294972728\""},
         {"port as text", "UPDATE instances SET port = '5432x' WHERE id = " + idPg, servidor, "instances", "\"5432x\""},
         {"empty host", "UPDATE instances SET host = '' WHERE id = " + idPg, servidor, "instances", "host"},
@@ -428,6 +511,15 @@ TEST(Catalogo, HandEditedRowsThatWritingRefusesAreRefusedOnReading)
          "holds a password"},
         {"ODBC database", "UPDATE instances SET connection = 'DSN=orvanta;DATABASE=y' WHERE id = " + idOdbc, fonte,
          "instances", "names a DATABASE"},
+        {"ODBC secret in pqopt", "UPDATE instances SET connection = 'DSN=orvanta;pqopt={sslpassword=x}' WHERE id = " + idOdbc,
+         fonte, "instances", "secret (\"sslpassword\")"},
+        {"ODBC key store secret", "UPDATE instances SET connection = 'DSN=orvanta;KeystoreSecret=x' WHERE id = " + idOdbc,
+         fonte, "instances", "secret (\"KeystoreSecret\")"},
+        {"ODBC database as DB", "UPDATE instances SET connection = 'DSN=orvanta;DB=y' WHERE id = " + idOdbc, fonte,
+         "instances", "names a DATABASE (\"DB\")"},
+        {"ODBC database as Initial Catalog",
+         "UPDATE instances SET connection = 'DSN=orvanta;Initial Catalog=y' WHERE id = " + idOdbc, fonte, "instances",
+         "names a DATABASE (\"Initial Catalog\")"},
         {"ODBC string longer than the driver manager takes",
          "UPDATE instances SET connection = 'DSN=orvanta;X=' || printf('%.65600c', 'x') WHERE id = " + idOdbc, fonte,
          "instances", "is 65614 UTF-16 units long"},

@@ -1,11 +1,16 @@
 #include "PostgresTeste.h"
 
+#include <QFile>
+#include <QSaveFile>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <chrono>
 #include <memory>
 #include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -89,4 +94,44 @@ int32_t NativoSqlstate(const char* estado)
     int32_t n = 0;
     for (const char* p = estado; *p; ++p) n = n * 36 + (*p >= '0' && *p <= '9' ? *p - '0' : *p - 'A' + 10);
     return n;
+}
+
+namespace {
+
+// The server's login rules for the group, ahead of the trust the others
+// keep (a superuser is no member of it here). Written whole and put in
+// place at once, the same by every process that writes it.
+constexpr const char* kRegraPassword =
+    "local all +tessaly_pw scram-sha-256\nhost all +tessaly_pw 127.0.0.1/32 scram-sha-256\n";
+
+}  // namespace
+
+void ServidorPgTeste::CriaRoleComPassword(const QString& nome, const QString& password) const
+{
+    const QString hba = Consulta("SHOW hba_file", "postgres");
+    QFile ficheiro(hba);
+    ASSERT_TRUE(ficheiro.open(QIODevice::ReadOnly)) << hba.toStdString();
+    const QByteArray regras = ficheiro.readAll();
+    if (!regras.startsWith(kRegraPassword)) {
+        struct stat dono {};
+        ASSERT_EQ(stat(QFile::encodeName(hba).constData(), &dono), 0);
+        QSaveFile novo(hba);
+        ASSERT_TRUE(novo.open(QIODevice::WriteOnly));
+        novo.write(QByteArray(kRegraPassword) + regras);
+        ASSERT_TRUE(novo.commit());
+        // Still the server's to read when the test runs as root.
+        ASSERT_EQ(chown(QFile::encodeName(hba).constData(), dono.st_uid, dono.st_gid), 0);
+        ASSERT_EQ(chmod(QFile::encodeName(hba).constData(), dono.st_mode & 07777), 0);
+    }
+    Administra("SELECT pg_reload_conf(); "
+               "DO $$ BEGIN CREATE ROLE tessaly_pw NOLOGIN;EXCEPTION WHEN OTHERS THEN NULL;END $$");
+    RemoveRoleComPassword(nome);
+    Administra(QStringLiteral("SET password_encryption = 'scram-sha-256'; "
+                              "CREATE ROLE %1 LOGIN IN ROLE tessaly_pw PASSWORD '%2'; CREATE DATABASE %1 OWNER %1")
+                   .arg(nome, QString(password).replace(u'\'', QStringLiteral("''"))));
+}
+
+void ServidorPgTeste::RemoveRoleComPassword(const QString& nome) const
+{
+    Administra(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE); DROP ROLE IF EXISTS %1").arg(nome));
 }

@@ -22,6 +22,12 @@ struct ServidorPgTeste {
     // The process id of the backend running a query that holds `marca` in
     // `base`, once one does (bounded: about a minute); 0 when none did.
     int BackendQueCorre(const QString& base, const QString& marca) const;
+    // A new role `nome` that logs in only with its scram-sha-256 `password`
+    // (on loopback and the socket: the server's login rules are given one
+    // for every member of the group tessaly_pw, ahead of its trust), and a
+    // database of the same name it owns. Each failure is a test failure.
+    void CriaRoleComPassword(const QString& nome, const QString& password) const;
+    void RemoveRoleComPassword(const QString& nome) const;
 };
 
 // A new PostgreSQL instance `nome` of A6 line 1 on the server, without users.

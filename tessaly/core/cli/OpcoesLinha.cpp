@@ -27,6 +27,7 @@ constexpr Opcao kOpcoes[] = {
     {"instance", "NAME", "Instance of the release (default DEFAULT)."},
     {"user", "NAME", "Platform user to log in as (default the system user)."},
     {"password-stdin", nullptr, "Read the password as the first line of standard input (at most 4096 bytes), before the text of --sql - (else it is asked at the terminal)."},
+    {"source-password-file", "FILE", "When the instance's data source asks for a password: its first line (a regular file only its owner may read). Else it is asked at the terminal."},
     {"company", "CODE", "A company to run in (CODE, or CODE/YEAR in the third line); repeat for more. Default: all."},
     {"companies-file", "FILE", "Companies to run in, one a line."},
     {"sql", "FILE", "The SQL text (\"-\" for standard input)."},
@@ -163,6 +164,7 @@ LeituraOpcoes LeOpcoes(const QStringList& argumentos)
     if (leitor.isSet("instance")) o.instancia = leitor.value("instance");
     o.utilizador = leitor.value("user");
     o.palavraChaveEntrada = leitor.isSet("password-stdin");
+    o.ficheiroPasswordFonte = leitor.value("source-password-file");
     o.empresas = leitor.values("company");
     o.ficheiroEmpresas = leitor.value("companies-file");
     o.sql = leitor.value("sql");

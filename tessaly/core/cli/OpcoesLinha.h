@@ -27,6 +27,7 @@ struct OpcoesLinha {
     QString instancia = QStringLiteral("DEFAULT");
     QString utilizador;            // --user; empty: the system user
     bool palavraChaveEntrada = false;  // --password-stdin
+    QString ficheiroPasswordFonte;     // --source-password-file
     QStringList empresas;          // --company, repeated
     QString ficheiroEmpresas;      // --companies-file
     QString sql;                   // --sql FILE, "-" for standard input

@@ -5,6 +5,7 @@
 #include "tessaly/core/cli/EntradaPadrao.h"
 #include "tessaly/core/cli/OpcoesLinha.h"
 #include "tessaly/core/cli/PalavraChave.h"
+#include "tessaly/core/cli/PasswordFonte.h"
 #include "tessaly/core/cli/ProgressoErro.h"
 #include "tessaly/core/cli/VigiaSinais.h"
 #include "tessaly/core/common/basSubs.h"
@@ -556,6 +557,12 @@ int Programa::Corre(const EntradaVersao& entrada, const Empresas& empresas, cons
     pedido.caminhoLog = o.log;
     pedido.abreLog = o.abreLog;
     pedido.recolha = mRecolha.get();
+    // A refused file runs nothing; its password is read only if the instance asks.
+    if (!o.ficheiroPasswordFonte.isEmpty())
+        if (const QString problema = ProblemaFicheiroPassword(o.ficheiroPasswordFonte); !problema.isEmpty())
+            Sai(CodigoSaida::FicheiroRecusado,
+                QStringLiteral("--source-password-file %1 %2").arg(o.ficheiroPasswordFonte, problema));
+    pedido.pedePassword = [this](const QString& utilizador) { return LePasswordFonte(o.ficheiroPasswordFonte, utilizador); };
     ConducaoLinha conducao(*this, pedido, empresas.marcadas, progresso);
     // The first signal stops after the current company, the second cancels
     // its text; once the engine has not answered that for a while, the next

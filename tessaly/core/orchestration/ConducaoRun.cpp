@@ -22,6 +22,7 @@ ConducaoRun::ConducaoRun(const PedidoRun& pedido, const std::vector<EmpresaMarca
     };
     mAcompanhamento.caminhoLog = pedido.caminhoLog;
     mAcompanhamento.abreLog = pedido.abreLog;
+    mAcompanhamento.pedePassword = pedido.pedePassword;
     mAcompanhamento.logEscrito = [this](const QString& caminho) {
         mCaminhoLog = caminho;
         LogEscrito(caminho);

@@ -32,6 +32,8 @@ struct PedidoRun {
     QString caminhoLog;        // empty: Tessaly.txt in the temporary folder (a pre-flight: no log)
     bool abreLog = true;       // opened for the user once written
     RecolhaLinhas* recolha = nullptr;  // where the rows the text returns go; none: dropped
+    // The data source's password, when its instance asks for one (AcompanhamentoRun).
+    std::function<QString(const QString& utilizador)> pedePassword;
 };
 
 // How a run ended.

@@ -306,6 +306,26 @@ orv::Variante AbreLigacaoEmpresa(AdaptadoresVersao& versoes, int32_t entrada, co
     return orv::Chama(baseDados, QStringLiteral("AbreBaseDadosADO"), instancia, nomeBD);
 }
 
+// When the instance's login wants a password given at run time, asks for it
+// once and hands it to the platform, before any company is opened.
+void DaPasswordDaFonte(AdaptadoresVersao& versoes, int32_t entrada, const orv::Variante& servico,
+                       const AcompanhamentoRun* acompanhamento)
+{
+    if (!acompanhamento || !acompanhamento->pedePassword) return;
+    const QString instancia = versoes.Com(entrada, [](auto& adaptador, auto) { return adaptador.Instancia(); });
+    const orv::Variante baseDados = orv::Chama(servico, QStringLiteral("BaseDados"));
+    if (!orv::Chama(baseDados, QStringLiteral("PedePassword"), instancia).ComoBooleano()) return;
+    const orv::Variante utilizador = orv::Chama(baseDados, QStringLiteral("UtilizadorLigacao"), instancia);
+    QString password = acompanhamento->pedePassword(utilizador.Tipo() == orv::TipoVariante::Texto ? utilizador.Texto()
+                                                                                                : QString());
+    {
+        // Its copies (the argument's) share the buffer and are gone before it is wiped.
+        const orv::Variante valor(password);
+        orv::Chama(baseDados, QStringLiteral("DefinePassword"), instancia, valor);
+    }
+    password.fill(u'\0');
+}
+
 bool PedidaParagem(const AcompanhamentoRun* acompanhamento)
 {
     return acompanhamento && acompanhamento->pedidaParagem && acompanhamento->pedidaParagem();
@@ -394,6 +414,7 @@ void ExecutaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const QString& 
 
     // Nothing has run when the platform cannot be opened: the error goes on.
     orv::Variante servico = AbrePlataformaDaEntrada(versoes, entrada);
+    DaPasswordDaFonte(versoes, entrada, servico, acompanhamento);
 
     std::optional<std::size_t> emCurso;  // the company being processed
     bool paradaPedida = false;
@@ -512,6 +533,7 @@ void EnsaiaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const std::vecto
     const bool terceira = entrada == kEntradaTerceiraLinha;
     progresso(QString(), 0);
     orv::Variante servico = AbrePlataformaDaEntrada(versoes, entrada);
+    DaPasswordDaFonte(versoes, entrada, servico, &acompanhamento);
     for (std::size_t i = 0; i < marcadas.size(); ++i) {
         if (PedidaParagem(&acompanhamento)) {
             orv::Chama(servico, QStringLiteral("FechaPlataforma"));

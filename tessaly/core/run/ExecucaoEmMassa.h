@@ -90,6 +90,12 @@ struct AcompanhamentoRun {
     std::function<void(const QString& caminho)> logEscrito;
     // The record another thread may take to leave the run (ParagemRun).
     RegistoPartilhado* registo = nullptr;
+    // Asked once, after the platform is opened and before the first company,
+    // when the instance's login wants its password given at run time: given
+    // the user name its connection names (empty when none), it gives the
+    // password, which the run wipes once handed to the platform, or raises
+    // to end the run before any company. None: no password is given.
+    std::function<QString(const QString& utilizador)> pedePassword;
 };
 
 // The error number of a run the user stopped.
