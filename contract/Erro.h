@@ -33,6 +33,11 @@ constexpr int32_t MembroDesconhecido = 438;     // object doesn't support this m
 constexpr int32_t NumeroArgumentos = 450;       // wrong number of arguments
 constexpr int32_t ChaveRepetida = 35602;        // key is not unique in collection
 constexpr int32_t BaseComponentes = -2147221504; // 0x80040000: first number of a component's own errors
+// A connection the server refused because it wants a password none gave.
+constexpr int32_t PasswordEmFalta = BaseComponentes + 17;
+// A connection the server refused for its login: the password or the user
+// is wrong, and every connection of the run would be refused alike.
+constexpr int32_t AutenticacaoRecusada = BaseComponentes + 18;
 }  // namespace CodigoErro
 
 class Erro : public std::exception {

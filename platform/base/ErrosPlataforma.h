@@ -50,5 +50,9 @@ constexpr int32_t LigacaoFechada = Base + 14;
 constexpr int32_t ValorInvalido = Base + 15;
 // The catalog already holds an entry of that name, or the file exists.
 constexpr int32_t JaExiste = Base + 16;
+// The server wants a password that neither the user's files nor the run gave.
+constexpr int32_t PasswordEmFalta = CodigoErro::PasswordEmFalta;
+// The server refused the login (a wrong password or user).
+constexpr int32_t AutenticacaoRecusada = CodigoErro::AutenticacaoRecusada;
 
 }  // namespace orv::ErroPlataforma

@@ -156,6 +156,16 @@ public:
             mEstado->ExigeAberta(a.Membro());
             return Variante(InstanciaPorNome(*mEstado, instancia).instancia.pedePassword);
         });
+        // PasswordQuandoPedida(instance): whether the password is asked for
+        // only when a connection's server wants one (PostgreSQL's libpq says
+        // so, and finds its own in ~/.pgpass or PGPASSWORD first), rather
+        // than before the first company (ODBC, whose drivers cannot tell).
+        Membro(QStringLiteral("PasswordQuandoPedida"), [this](Argumentos& a) {
+            a.ExigeConta(1);
+            const QString instancia = a.Texto(0);
+            mEstado->ExigeAberta(a.Membro());
+            return Variante(InstanciaPorNome(*mEstado, instancia).instancia.tipo == Instancia::Tipo::Postgres);
+        });
         Membro(QStringLiteral("UtilizadorLigacao"), [this](Argumentos& a) {
             a.ExigeConta(1);
             const QString instancia = a.Texto(0);

@@ -12,6 +12,8 @@ namespace orv {
     X(PQcancel) \
     X(PQclear) \
     X(PQconnectdbParams) \
+    X(PQconnectionNeedsPassword) \
+    X(PQconnectionUsedPassword) \
     X(PQerrorMessage) \
     X(PQexec) \
     X(PQfinish) \

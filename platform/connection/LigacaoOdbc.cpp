@@ -102,14 +102,19 @@ size_t RecolheDiagnosticos(const Punho& punho, SQLRETURN retorno, std::vector<It
 }
 
 // The records of a failed call, joined on one line, for a raised message.
-QString MensagensDe(const Punho& punho, SQLRETURN retorno)
+QString MensagensDe(const std::vector<ItemErro>& erros, SQLRETURN retorno)
 {
-    std::vector<ItemErro> erros;
-    RecolheDiagnosticos(punho, retorno, erros, false);
     QStringList textos;
     for (const ItemErro& e : erros) textos << TextoDoItem(e);
     if (textos.isEmpty()) return TextoPlataforma(8220, "the driver manager gave no message (return code @1@)", {QString::number(retorno)});
     return textos.join(QStringLiteral("; "));
+}
+
+QString MensagensDe(const Punho& punho, SQLRETURN retorno)
+{
+    std::vector<ItemErro> erros;
+    RecolheDiagnosticos(punho, retorno, erros, false);
+    return MensagensDe(erros, retorno);
 }
 
 // For a driver that takes only narrow texts, the driver manager converts a
@@ -186,10 +191,16 @@ public:
                                     {p.baseDados, QString::number(texto.size()), QString::number(kMaximoTextoLigacaoOdbc)}));
         const SQLRETURN r = odbc::SQLDriverConnectW(mLigacao->get(), nullptr, const_cast<SQLWCHAR*>(Largo(texto)), SQL_NTS,
                                               nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
-        if (!SQL_SUCCEEDED(r))
-            Levanta(ErroPlataforma::LigacaoFalhou, kOrigem,
+        if (!SQL_SUCCEEDED(r)) {
+            std::vector<ItemErro> erros;
+            RecolheDiagnosticos(*mLigacao, r, erros, false);
+            // 28000: the login was refused (a wrong password or user).
+            const bool recusada = std::any_of(erros.begin(), erros.end(),
+                                              [](const ItemErro& e) { return e.sqlState == QLatin1String("28000"); });
+            Levanta(recusada ? ErroPlataforma::AutenticacaoRecusada : ErroPlataforma::LigacaoFalhou, kOrigem,
                     TextoPlataforma(8226, "Cannot connect to database @1@ through ODBC (@2@): @3@",
-                                    {p.baseDados, p.ligacao, MensagensDe(*mLigacao, r)}));
+                                    {p.baseDados, p.ligacao, MensagensDe(erros, r)}));
+        }
         mLigacao->MarcaLigado();
         // Autocommit is every driver's default; said again, since a data
         // source's settings could turn it off, and a text's work would then

@@ -134,7 +134,7 @@ public:
         if (!mLigacao)
             Levanta(ErroPlataforma::LigacaoFalhou, kOrigem, TextoPlataforma(8217, "Out of memory connecting to PostgreSQL"));
         if (libpq::PQstatus(mLigacao.get()) != CONNECTION_OK)
-            Levanta(ErroPlataforma::LigacaoFalhou, kOrigem,
+            Levanta(ErroDeLigacao(), kOrigem,
                     TextoPlataforma(8218, "Cannot connect to database @1@ on PostgreSQL server @2@ port @3@ as @4@: @5@",
                                     {p.baseDados, p.servidor, QString::number(p.porta), p.utilizador, MensagemLigacao()}));
         libpq::PQsetNoticeReceiver(mLigacao.get(), &LigacaoPostgres::RecebeAviso, this);
@@ -296,6 +296,17 @@ private:
     {
         auto* ligacao = static_cast<LigacaoPostgres*>(dono);
         if (ligacao->mDestino) ligacao->mDestino->erros->push_back(ErroDoResultado(aviso, ligacao->mDestino->texto));
+    }
+
+    // Why the server refused the connection: a password it wants and none
+    // gave, a login it refused after a password was sent, or anything else.
+    // libpq gives no SQLSTATE for a connection: a database missing after a
+    // password was accepted reads as a refused login too.
+    int32_t ErroDeLigacao() const
+    {
+        if (libpq::PQconnectionNeedsPassword(mLigacao.get())) return ErroPlataforma::PasswordEmFalta;
+        if (libpq::PQconnectionUsedPassword(mLigacao.get())) return ErroPlataforma::AutenticacaoRecusada;
+        return ErroPlataforma::LigacaoFalhou;
     }
 
     QString MensagemLigacao() const { return UmaLinha(libpq::PQerrorMessage(mLigacao.get())); }

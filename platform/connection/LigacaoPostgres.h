@@ -2,7 +2,9 @@
 //
 // The password is never the platform's: libpq finds it, as for any client of
 // the user's, in ~/.pgpass (or PGPASSFILE) or PGPASSWORD, save one asked for
-// at run time, given as libpq's password parameter.
+// at run time, given as libpq's password parameter. A refused connection
+// raises PasswordEmFalta when the server wants a password none gave,
+// AutenticacaoRecusada when it refused one that was sent, else LigacaoFalhou.
 //
 // Errors: one item per message the server sent while running the text, in
 // order: notices and warnings, then the error; last, with NativeError 0, what

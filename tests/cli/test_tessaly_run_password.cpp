@@ -105,24 +105,40 @@ TEST_F(TessalyRunPassword, TheFilesPasswordLogsInOnceAndAWrongOneIsOneFailure)
         std::map<QString, QString> desfechos, clientes;
         const char* diz;  // in standard error
         QStringList mais = {"--sql", "insere.sql"};
+        // PGPASSWORD for the run: libpq finds the password itself, and the
+        // PostgreSQL kind asks for none (the file's is then never read).
+        QString pgPassword = {};
     };
     const QFile::Permissions dono = QFile::ReadOwner | QFile::WriteOwner;
     const std::vector<Caso> casos = {
         {"right password, CR LF and more lines after", kSecreta + "\r\nsegunda linha\n", dono, 0,
          {{"F1", "succeeded"}, {"F2", "succeeded"}}, {{"F1", "1"}, {"F2", "1"}}, ""},
-        {"wrong password: the first company's connection fails, the run stops", "Fonte-errada\n", dono, 2,
-         {{"F1", "not_run"}, {"F2", "not_run"}}, {{"F1", "0"}, {"F2", "0"}}, "password authentication failed"},
+        {"wrong password: the first company fails, the run stops", "Fonte-errada\n", dono, 2,
+         {{"F1", "failed"}, {"F2", "not_run"}}, {{"F1", "0"}, {"F2", "0"}}, "password authentication failed"},
         {"a file others can read runs nothing", kSecreta + "\n", dono | QFile::ReadGroup | QFile::ReadOther, 65,
          {}, {{"F1", "0"}, {"F2", "0"}}, "chmod 600"},
         {"an empty first line", "\nFonte\n", dono, 2, {{"F1", "not_run"}, {"F2", "not_run"}}, {{"F1", "0"}, {"F2", "0"}}, "no password on its first line"},
         {"a pre-flight logs in alike", kSecreta + "\n", dono, 0, {{"F1", "reachable"}, {"F2", "reachable"}},
          {{"F1", "0"}, {"F2", "0"}}, "", {"--dry-run"}},
+        {"the server's password found by libpq: the file's wrong one is never asked for", "Fonte-errada\n", dono, 0,
+         {{"F1", "succeeded"}, {"F2", "succeeded"}}, {{"F1", "1"}, {"F2", "1"}}, "", {"--sql", "insere.sql"},
+         QString::fromLatin1(kSecreta)},
     };
     QStringList instancias{"FONTE"};
     if (mOdbc) instancias << "FONTEODBC";
     for (const QString& instancia : instancias)
     for (const Caso& c : casos) {
         SCOPED_TRACE(instancia.toStdString() + ": " + c.nome);
+        // ODBC asks before the first company, its drivers unable to say that
+        // a server wants a password; psqlODBC says 08001 for a refused login,
+        // a failure to connect like any other.
+        const bool odbc = instancia == "FONTEODBC";
+        if (odbc && !c.pgPassword.isEmpty()) continue;
+        std::map<QString, QString> desfechos = c.desfechos;
+        if (const auto f1 = desfechos.find("F1"); odbc && f1 != desfechos.end() && f1->second == "failed")
+            f1->second = "not_run";
+        mAmbiente.erase("PGPASSWORD");
+        if (!c.pgPassword.isEmpty()) mAmbiente["PGPASSWORD"] = c.pgPassword;
         for (const auto& [codigo, base] : mBases) mPg.Administra("DELETE FROM clientes", base);
         QFile::remove(Caminho("r.json"));
         QStringList mais = c.mais;
@@ -131,11 +147,20 @@ TEST_F(TessalyRunPassword, TheFilesPasswordLogsInOnceAndAWrongOneIsOneFailure)
         EXPECT_EQ(r.codigo, c.codigo) << r.erros.toStdString();
         EXPECT_TRUE(r.erros.contains(c.diz)) << r.erros.toStdString();
         EXPECT_EQ(Clientes(), c.clientes);
-        if (!c.desfechos.empty()) {
-            EXPECT_EQ(Desfechos(Relatorio()), c.desfechos);
+        if (!desfechos.empty()) {
+            EXPECT_EQ(Desfechos(Relatorio()), desfechos);
         }
         EXPECT_FALSE(r.erros.contains(kSecreta) || r.saida.contains(kSecreta));
         NenhumFicheiroTemASecreta();
+        if (c.codigo == 2 && c.conteudo == "Fonte-errada\n") {
+            // The refused companies run again with the right password.
+            QFile::remove(Caminho("antes.json"));
+            ASSERT_TRUE(QFile::rename(Caminho("r.json"), Caminho("antes.json")));
+            const Resultado outra = Corre(Base(instancia) + mais + QStringList{"--only-failed", Caminho("antes.json"),
+                                                                               "--source-password-file", Ficheiro(kSecreta + "\n")});
+            EXPECT_EQ(outra.codigo, 0) << outra.erros.toStdString();
+            EXPECT_EQ(Clientes(), (std::map<QString, QString>{{"F1", "1"}, {"F2", "1"}}));
+        }
     }
 }
 

@@ -48,19 +48,23 @@ TEST_F(Password, TheLoginsPasswordReachesTheServerDirectlyAndThroughOdbcAndIsNev
     const QString faltam = RegistaControladoresOdbc();
     if (!faltam.isEmpty()) GTEST_SKIP() << faltam.toStdString();
     const Segredo certo{QStringView(kPassword)}, errado{u"S3gr;e{d}o 'x'"}, vazio;
+    // A refusal says why: a password the server wants and none gave (asked
+    // for then), or a login refused (the run's one failure).
+    const int32_t falta = ErroPlataforma::PasswordEmFalta, recusada = ErroPlataforma::AutenticacaoRecusada;
     struct Caso {
         const char* como;
         bool odbc;
         const Segredo* password;
-        bool liga;
+        int32_t numero;  // 0: it connects
     } casos[] = {
-        {"PostgreSQL, right password", false, &certo, true},
-        {"PostgreSQL, wrong password", false, &errado, false},
-        {"PostgreSQL, no password", false, nullptr, false},
-        {"PostgreSQL, empty password", false, &vazio, false},
-        {"ODBC, right password", true, &certo, true},
-        {"ODBC, wrong password", true, &errado, false},
-        {"ODBC, no password", true, nullptr, false},
+        {"PostgreSQL, right password", false, &certo, 0},
+        {"PostgreSQL, wrong password", false, &errado, recusada},
+        {"PostgreSQL, no password", false, nullptr, falta},
+        {"PostgreSQL, empty password", false, &vazio, falta},
+        {"ODBC, right password", true, &certo, 0},
+        // psqlODBC says 08001 for every refused connection: a failure to connect.
+        {"ODBC, wrong password", true, &errado, ErroPlataforma::LigacaoFalhou},
+        {"ODBC, no password", true, nullptr, ErroPlataforma::LigacaoFalhou},
     };
     int escritas = 0;
     for (const Caso& c : casos) {
@@ -76,8 +80,8 @@ TEST_F(Password, TheLoginsPasswordReachesTheServerDirectlyAndThroughOdbcAndIsNev
             else
                 ligacao = AbreLigacaoPostgres({mPg.servidor, mPg.porta, mRole, mBase, 5, c.password});
         });
-        if (!c.liga) {
-            EXPECT_EQ(f.numero, ErroPlataforma::LigacaoFalhou) << f.descricao.toStdString();
+        if (c.numero != 0) {
+            EXPECT_EQ(f.numero, c.numero) << f.descricao.toStdString();
             EXPECT_FALSE(f.descricao.contains(QStringLiteral("S3gr"))) << f.descricao.toStdString();
             continue;
         }

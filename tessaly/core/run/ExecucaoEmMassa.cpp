@@ -290,12 +290,17 @@ orv::Variante AbrePlataformaDaEntrada(AdaptadoresVersao& versoes, int32_t entrad
     });
 }
 
+QString InstanciaDaEntrada(AdaptadoresVersao& versoes, int32_t entrada)
+{
+    return versoes.Com(entrada, [](auto& adaptador, auto) { return adaptador.Instancia(); });
+}
+
 // The company's database name, from its key (third line) or from the
 // platform, into `nomeBD`, and a connection open to it.
 orv::Variante AbreLigacaoEmpresa(AdaptadoresVersao& versoes, int32_t entrada, const orv::Variante& servico,
                                  const EmpresaDaChave& e, bool terceira, QString& nomeBD)
 {
-    const QString instancia = versoes.Com(entrada, [](auto& adaptador, auto) { return adaptador.Instancia(); });
+    const QString instancia = InstanciaDaEntrada(versoes, entrada);
     orv::Variante baseDados = orv::Chama(servico, QStringLiteral("BaseDados"));
     if (terceira) {
         nomeBD = QStringLiteral("QVX") + e.codigo + QString::number(*e.ano);
@@ -306,24 +311,55 @@ orv::Variante AbreLigacaoEmpresa(AdaptadoresVersao& versoes, int32_t entrada, co
     return orv::Chama(baseDados, QStringLiteral("AbreBaseDadosADO"), instancia, nomeBD);
 }
 
-// When the instance's login wants a password given at run time, asks for it
-// once and hands it to the platform, before any company is opened.
-void DaPasswordDaFonte(AdaptadoresVersao& versoes, int32_t entrada, const orv::Variante& servico,
-                       const AcompanhamentoRun* acompanhamento)
+// Asks for the instance's password and hands it to the platform.
+void PedeEDaPassword(const orv::Variante& baseDados, const QString& instancia, const AcompanhamentoRun& acompanhamento)
 {
-    if (!acompanhamento || !acompanhamento->pedePassword) return;
-    const QString instancia = versoes.Com(entrada, [](auto& adaptador, auto) { return adaptador.Instancia(); });
-    const orv::Variante baseDados = orv::Chama(servico, QStringLiteral("BaseDados"));
-    if (!orv::Chama(baseDados, QStringLiteral("PedePassword"), instancia).ComoBooleano()) return;
     const orv::Variante utilizador = orv::Chama(baseDados, QStringLiteral("UtilizadorLigacao"), instancia);
-    QString password = acompanhamento->pedePassword(utilizador.Tipo() == orv::TipoVariante::Texto ? utilizador.Texto()
-                                                                                                : QString());
+    QString password = acompanhamento.pedePassword(utilizador.Tipo() == orv::TipoVariante::Texto ? utilizador.Texto()
+                                                                                               : QString());
     {
         // Its copies (the argument's) share the buffer and are gone before it is wiped.
         const orv::Variante valor(password);
         orv::Chama(baseDados, QStringLiteral("DefinePassword"), instancia, valor);
     }
     password.fill(u'\0');
+}
+
+// When the instance's login wants a password given at run time, asks for it
+// once and hands it to the platform, before any company is opened; save
+// where the platform asks for it only when a server wants one.
+void DaPasswordDaFonte(AdaptadoresVersao& versoes, int32_t entrada, const orv::Variante& servico,
+                       const AcompanhamentoRun* acompanhamento)
+{
+    if (!acompanhamento || !acompanhamento->pedePassword) return;
+    const QString instancia = InstanciaDaEntrada(versoes, entrada);
+    const orv::Variante baseDados = orv::Chama(servico, QStringLiteral("BaseDados"));
+    if (!orv::Chama(baseDados, QStringLiteral("PedePassword"), instancia).ComoBooleano()) return;
+    if (orv::Chama(baseDados, QStringLiteral("PasswordQuandoPedida"), instancia).ComoBooleano()) return;
+    PedeEDaPassword(baseDados, instancia, *acompanhamento);
+}
+
+// The company's connection; when its server wants a password none gave and
+// the instance lets one be asked for, it is asked once in the run (`pedida`)
+// and the connection opened again.
+orv::Variante AbreLigacaoPedindo(AdaptadoresVersao& versoes, int32_t entrada, const orv::Variante& servico,
+                                 const EmpresaDaChave& e, bool terceira, QString& nomeBD,
+                                 const AcompanhamentoRun* acompanhamento, bool& pedida)
+{
+    try {
+        return AbreLigacaoEmpresa(versoes, entrada, servico, e, terceira, nomeBD);
+    } catch (...) {
+        const orv::Erro erro = orv::CapturaErro();
+        if (pedida || erro.Numero() != orv::CodigoErro::PasswordEmFalta || !acompanhamento ||
+            !acompanhamento->pedePassword)
+            throw erro;
+        const QString instancia = InstanciaDaEntrada(versoes, entrada);
+        const orv::Variante baseDados = orv::Chama(servico, QStringLiteral("BaseDados"));
+        if (!orv::Chama(baseDados, QStringLiteral("PedePassword"), instancia).ComoBooleano()) throw erro;
+        pedida = true;
+        PedeEDaPassword(baseDados, instancia, *acompanhamento);
+    }
+    return AbreLigacaoEmpresa(versoes, entrada, servico, e, terceira, nomeBD);
 }
 
 bool PedidaParagem(const AcompanhamentoRun* acompanhamento)
@@ -418,6 +454,10 @@ void ExecutaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const QString& 
 
     std::optional<std::size_t> emCurso;  // the company being processed
     bool paradaPedida = false;
+    bool passwordPedida = false;
+    // A login refused fails the company it was opened for: every company
+    // would be refused alike, and the run stops there.
+    bool loginRecusado = false;
     try {
         for (std::size_t i = 0; i < marcadas.size(); ++i) {
             emCurso = i;
@@ -443,12 +483,15 @@ void ExecutaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const QString& 
             };
             orv::Variante ligacao;
             try {
-                ligacao = AbreLigacaoEmpresa(versoes, entrada, servico, e, terceira, desfecho.baseDados);
+                ligacao = AbreLigacaoPedindo(versoes, entrada, servico, e, terceira, desfecho.baseDados, acompanhamento,
+                                             passwordPedida);
             } catch (...) {
                 // The run stops here, before the text: the company is told
                 // with the database it was given and the error.
                 const orv::Erro erro = orv::CapturaErro();
                 desfecho.erros = {ErroCorrente()};
+                loginRecusado = erro.Numero() == orv::CodigoErro::AutenticacaoRecusada;
+                if (loginRecusado) desfecho.desfecho = Desfecho::Falha;
                 conta();
                 throw erro;
             }
@@ -511,7 +554,7 @@ void ExecutaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const QString& 
         if (falhouRecolha)
             RegistaFalhaRecolha(log, textosRecolha, paragem, *recolha, marcadas, terceira, *emCurso, feitas);
         else
-            RegistaParagem(log, paragem, marcadas, terceira, emCurso, feitas, peloUtilizador);
+            RegistaParagem(log, paragem, marcadas, terceira, emCurso, loginRecusado ? feitas + 1 : feitas, peloUtilizador);
         // The companies the run finished keep their rows; a run that reached
         // none, or whose rows could not be written, leaves the file as it was.
         if (recolha && feitas > 0 && !falhouRecolha) ConcluiRecolha(*recolha, log, textosRecolha);
@@ -534,6 +577,7 @@ void EnsaiaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const std::vecto
     progresso(QString(), 0);
     orv::Variante servico = AbrePlataformaDaEntrada(versoes, entrada);
     DaPasswordDaFonte(versoes, entrada, servico, &acompanhamento);
+    bool passwordPedida = false;
     for (std::size_t i = 0; i < marcadas.size(); ++i) {
         if (PedidaParagem(&acompanhamento)) {
             orv::Chama(servico, QStringLiteral("FechaPlataforma"));
@@ -548,7 +592,8 @@ void EnsaiaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const std::vecto
         progresso(linha, Percentagem(static_cast<qint64>(i), total));
         try {
             const EmpresaDaChave e = LeChaveEmpresa(empresa.chave, terceira);
-            orv::Variante ligacao = AbreLigacaoEmpresa(versoes, entrada, servico, e, terceira, desfecho.baseDados);
+            orv::Variante ligacao = AbreLigacaoPedindo(versoes, entrada, servico, e, terceira, desfecho.baseDados,
+                                                       &acompanhamento, passwordPedida);
             orv::Chama(ligacao, QStringLiteral("Close"));
             desfecho.desfecho = Desfecho::Alcancavel;
         } catch (...) {
