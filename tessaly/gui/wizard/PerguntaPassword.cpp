@@ -1,0 +1,83 @@
+#include "tessaly/gui/wizard/PerguntaPassword.h"
+
+#include "tessaly/core/common/basSubs.h"
+#include "tessaly/core/globalisation/StdGlobalizacao.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tessaly {
+
+namespace {
+
+std::optional<QString> DialogoDoSistema(const TextosPassword& textos, const QString& utilizador)
+{
+    QDialog dialogo(QApplication::activeWindow());
+    dialogo.setWindowTitle(textos.titulo);
+    auto* disposicao = new QVBoxLayout(&dialogo);
+    auto* pergunta = new QLabel(textos.Pergunta(utilizador), &dialogo);
+    pergunta->setTextFormat(Qt::PlainText);
+    pergunta->setWordWrap(true);
+    auto* campo = new QLineEdit(&dialogo);
+    campo->setEchoMode(QLineEdit::Password);
+    campo->setObjectName(QStringLiteral("txtPassword"));
+    pergunta->setBuddy(campo);
+    auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialogo);
+    QPushButton* ok = botoes->button(QDialogButtonBox::Ok);
+    ok->setText(textos.ok);
+    botoes->button(QDialogButtonBox::Cancel)->setText(textos.cancelar);
+    ok->setEnabled(false);
+    QObject::connect(campo, &QLineEdit::textChanged, ok, [ok](const QString& t) { ok->setEnabled(!t.isEmpty()); });
+    QObject::connect(botoes, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
+    QObject::connect(botoes, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
+    disposicao->addWidget(pergunta);
+    disposicao->addWidget(campo);
+    disposicao->addWidget(botoes);
+    dialogo.setMinimumWidth(dialogo.fontMetrics().averageCharWidth() * 48);
+    const bool aceite = dialogo.exec() == QDialog::Accepted;
+    // The field's text left alone in the returned string, which the run wipes.
+    QString password = aceite ? campo->text() : QString();
+    campo->clear();
+    if (!aceite || password.isEmpty()) return std::nullopt;
+    return password;
+}
+
+PedidorPassword& Actual()
+{
+    static PedidorPassword pedidor = DialogoDoSistema;
+    return pedidor;
+}
+
+}  // namespace
+
+TextosPassword TextosPassword::DoIdioma()
+{
+    const auto texto = [](int32_t numero) {
+        return StdGlobalizacao::DaTextoRecurso(QStringLiteral("ADM"), numero, basSubs::lngIdioma);
+    };
+    return {texto(8380), texto(8381), texto(8382), texto(8383), texto(8384)};
+}
+
+QString TextosPassword::Pergunta(const QString& utilizador) const
+{
+    return utilizador.isEmpty() ? pergunta : QString(perguntaUtilizador).replace(QLatin1String("@1@"), utilizador);
+}
+
+std::optional<QString> PedePasswordFonte(const TextosPassword& textos, const QString& utilizador)
+{
+    return Actual()(textos, utilizador);
+}
+
+PedidorPassword DefinePedidorPassword(PedidorPassword pedidor)
+{
+    PedidorPassword anterior = std::move(Actual());
+    Actual() = pedidor ? std::move(pedidor) : PedidorPassword(DialogoDoSistema);
+    return anterior;
+}
+
+}  // namespace tessaly

@@ -1,0 +1,142 @@
+// The window's run over an instance whose login's password is asked for at
+// run time: a throwaway role of the test server that logs in only with its
+// scram-sha-256 password, the dialog answered by the test, the companies'
+// databases read back, and the password looked for in every file the run
+// wrote. Skipped without a server (scripts/pg-start.sh).
+#include "AssistenteTeste.h"
+#include "ParagemJanela.h"
+#include "PostgresTeste.h"
+#include "RegistoEsperado.h"
+#include "tessaly/gui/wizard/PerguntaPassword.h"
+
+#include <QDirIterator>
+
+namespace {
+
+const QString kSecreta = QStringLiteral("Janela-5d2b-secreta");
+
+class ExecucaoPassword : public AssistenteTeste {
+protected:
+    void SetUp() override
+    {
+        const std::optional<ServidorPgTeste> pg = ServidorPgDoAmbiente();
+        if (!pg) GTEST_SKIP() << kSemServidorPg;
+        mPg = *pg;
+        AssistenteTeste::SetUp();
+        mRole = QStringLiteral("tessaly_pw_janela_%1").arg(QCoreApplication::applicationPid());
+        mPg.CriaRoleComPassword(mRole, kSecreta);
+        if (HasFatalFailure()) return;
+        mPronto = true;
+        orv::Instancia i;
+        i.versao = "A6";
+        i.linha = 1;
+        i.nome = "FONTE";
+        i.tipo = orv::Instancia::Tipo::Postgres;
+        i.servidor = mPg.servidor;
+        i.porta = mPg.porta;
+        i.utilizadorBd = mRole;
+        i.pedePassword = true;
+        i = mInstalacao->Catalogo().AdicionaInstancia(i);
+        for (const char* codigo : {"F1", "F2"}) {
+            const QString base = (mRole + "_" + codigo).toLower();
+            mBases[codigo] = base;
+            mPg.Administra(QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1 OWNER %2").arg(base, mRole));
+            mPg.Administra("CREATE TABLE clientes(nome text); ALTER TABLE clientes OWNER TO " + mRole, base);
+            mInstalacao->Catalogo().AdicionaEmpresa(i, orv::Empresa{codigo, QStringLiteral("Empresa %1").arg(codigo), base, 0});
+        }
+        mPedidor.emplace([this](const tessaly::TextosPassword& textos, const QString& utilizador) {
+            mPedidos.push_back(textos.Pergunta(utilizador));
+            return mResposta;
+        });
+    }
+    void TearDown() override
+    {
+        if (!mInstalacao) return;
+        AssistenteTeste::TearDown();
+        mPedidor.reset();
+        for (const auto& [codigo, base] : mBases) mPg.Administra("DROP DATABASE IF EXISTS " + base + " WITH (FORCE)");
+        if (mPronto) mPg.RemoveRoleComPassword(mRole);
+    }
+    std::map<QString, QString> Clientes() const
+    {
+        std::map<QString, QString> c;
+        for (const auto& [codigo, base] : mBases) c[codigo] = mPg.Consulta("SELECT count(*) FROM clientes", base);
+        return c;
+    }
+    void NenhumFicheiroTemASecreta() const
+    {
+        for (const QString& pasta : {mTemporaria.path(), mInstalacao->Pasta()}) {
+            QDirIterator it(pasta, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString f = it.next();
+                QFile ficheiro(f);
+                ASSERT_TRUE(ficheiro.open(QIODevice::ReadOnly)) << f.toStdString();
+                const QByteArray dados = ficheiro.readAll();
+                EXPECT_FALSE(dados.contains(kSecreta.toUtf8()) || dados.contains(QByteArray(
+                                 reinterpret_cast<const char*>(kSecreta.utf16()), kSecreta.size() * 2)))
+                    << f.toStdString();
+            }
+        }
+    }
+
+    ServidorPgTeste mPg;
+    QString mRole;
+    std::map<QString, QString> mBases;
+    bool mPronto = false;
+    std::optional<QString> mResposta;
+    std::vector<QString> mPedidos;  // what each dialog asked
+    std::optional<SubstituiCostura<tessaly::PedidorPassword, &tessaly::DefinePedidorPassword>> mPedidor;
+};
+
+}  // namespace
+
+TEST_F(ExecucaoPassword, TheDialogAsksOnceNamingTheUserAndCancelRunsNothing)
+{
+    ASSERT_TRUE(mPronto);
+    struct Caso {
+        const char* nome;
+        std::optional<QString> resposta;
+        std::map<QString, QString> desfechos, clientes;
+        const char* paradaPor;  // the report's stop; empty: none
+    };
+    const std::vector<Caso> casos = {
+        {"right password", kSecreta, {{"F1", "succeeded"}, {"F2", "succeeded"}}, {{"F1", "1"}, {"F2", "1"}}, ""},
+        {"wrong password: one failure, the run stops", QStringLiteral("Janela-errada"),
+         {{"F1", "not_run"}, {"F2", "not_run"}}, {{"F1", "1"}, {"F2", "1"}}, "error"},
+        {"cancel: the user's stop before the first company", std::nullopt,
+         {{"F1", "not_run"}, {"F2", "not_run"}}, {{"F1", "1"}, {"F2", "1"}}, "user"},
+    };
+    // In order on the same databases: the right password's rows are the only ones ever written.
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        mResposta = c.resposta;
+        mPedidos.clear();
+        mCaixas->Limpa();
+        QFile::remove(mTemporaria.filePath("Tessaly.json"));
+        ChegaAoFim({true, true}, "INSERT INTO clientes VALUES ('x');", 1, "/I FONTE");
+        ASSERT_FALSE(HasFatalFailure());
+        mJanela->AvancaPasso();
+        EXPECT_EQ(mPedidos, std::vector<QString>{Texto(8382).replace("@1@", mRole)});
+        EXPECT_EQ(Clientes(), c.clientes);
+        const QJsonObject r = RelatorioJanela(mTemporaria.path());
+        EXPECT_EQ(Desfechos(r), c.desfechos);
+        EXPECT_EQ(r["stopped"]["by"].toString(), QString::fromLatin1(c.paradaPor));
+        QFile f(mTemporaria.filePath("Tessaly.txt"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray log = f.readAll();
+        const std::vector<QString> caixas = mCaixas->Textos();
+        if (!c.resposta) {
+            // Stopped as any stop before the first company: every company listed as not run, nothing to warn of.
+            EXPECT_EQ(log, RegistoEsperado::Cabecalho() + RegistoEsperado::Bloco(Texto(8138)) +
+                               RegistoEsperado::L("F1 - Empresa F1") + RegistoEsperado::L("F2 - Empresa F2"));
+            EXPECT_TRUE(caixas.empty());
+        } else if (c.paradaPor == std::string_view("error")) {
+            // Said once: no company was changed, and why.
+            ASSERT_EQ(caixas.size(), 1u);
+            EXPECT_TRUE(caixas[0].startsWith(Texto(8121)));
+            EXPECT_TRUE(caixas[0].contains("password authentication failed")) << caixas[0].toStdString();
+        }
+        mJanela.reset();
+    }
+    NenhumFicheiroTemASecreta();
+}
