@@ -38,7 +38,8 @@ std::optional<QString> DialogoDoSistema(const TextosPassword& textos, const QStr
     disposicao->addWidget(pergunta);
     disposicao->addWidget(campo);
     disposicao->addWidget(botoes);
-    dialogo.setMinimumWidth(dialogo.fontMetrics().averageCharWidth() * 48);
+    // Wide enough for the longest title of the six languages in its title bar.
+    dialogo.setMinimumWidth(dialogo.fontMetrics().averageCharWidth() * 56);
     const bool aceite = dialogo.exec() == QDialog::Accepted;
     // The field's text left alone in the returned string, which the run wipes.
     QString password = aceite ? campo->text() : QString();
