@@ -1,9 +1,10 @@
 // The window's run over an instance whose login's password is asked for at
-// run time: a throwaway role of the test server that logs in only with its
+// run time, of the PostgreSQL kind and through psqlODBC: a throwaway role of the test server that logs in only with its
 // scram-sha-256 password, the dialog answered by the test, the companies'
 // databases read back, and the password looked for in every file the run
-// wrote. Skipped without a server (scripts/pg-start.sh).
+// wrote and in the process's arguments and environment. Skipped without a server (scripts/pg-start.sh).
 #include "AssistenteTeste.h"
+#include "OdbcTeste.h"
 #include "ParagemJanela.h"
 #include "PostgresTeste.h"
 #include "RegistoEsperado.h"
@@ -37,12 +38,23 @@ protected:
         i.utilizadorBd = mRole;
         i.pedePassword = true;
         i = mInstalacao->Catalogo().AdicionaInstancia(i);
+        // The same login through psqlODBC, its user in the connection string.
+        mOdbc = RegistaControladoresOdbc().isEmpty();
+        orv::Instancia odbc = InstanciaOdbcPostgres("FONTEODBC", 1);
+        odbc.ligacaoOdbc = QStringLiteral("Driver={%1};Server=%2;Port=%3;UID=%4")
+                               .arg(kControladorPostgres, mPg.servidor)
+                               .arg(mPg.porta)
+                               .arg(mRole);
+        odbc.pedePassword = true;
+        if (mOdbc) odbc = mInstalacao->Catalogo().AdicionaInstancia(odbc);
         for (const char* codigo : {"F1", "F2"}) {
             const QString base = (mRole + "_" + codigo).toLower();
             mBases[codigo] = base;
             mPg.Administra(QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1 OWNER %2").arg(base, mRole));
             mPg.Administra("CREATE TABLE clientes(nome text); ALTER TABLE clientes OWNER TO " + mRole, base);
-            mInstalacao->Catalogo().AdicionaEmpresa(i, orv::Empresa{codigo, QStringLiteral("Empresa %1").arg(codigo), base, 0});
+            const orv::Empresa empresa{codigo, QStringLiteral("Empresa %1").arg(codigo), base, 0};
+            mInstalacao->Catalogo().AdicionaEmpresa(i, empresa);
+            if (mOdbc) mInstalacao->Catalogo().AdicionaEmpresa(odbc, empresa);
         }
         mPedidor.emplace([this](const tessaly::TextosPassword& textos, const QString& utilizador) {
             mPedidos.push_back(textos.Pergunta(utilizador));
@@ -63,19 +75,20 @@ protected:
         for (const auto& [codigo, base] : mBases) c[codigo] = mPg.Consulta("SELECT count(*) FROM clientes", base);
         return c;
     }
+    // Every file of the test's folder and of the installation, and the process's own attributes.
     void NenhumFicheiroTemASecreta() const
     {
+        QStringList ficheiros = {QStringLiteral("/proc/self/cmdline"), QStringLiteral("/proc/self/environ")};
         for (const QString& pasta : {mTemporaria.path(), mInstalacao->Pasta()}) {
             QDirIterator it(pasta, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                const QString f = it.next();
-                QFile ficheiro(f);
-                ASSERT_TRUE(ficheiro.open(QIODevice::ReadOnly)) << f.toStdString();
-                const QByteArray dados = ficheiro.readAll();
-                EXPECT_FALSE(dados.contains(kSecreta.toUtf8()) || dados.contains(QByteArray(
-                                 reinterpret_cast<const char*>(kSecreta.utf16()), kSecreta.size() * 2)))
-                    << f.toStdString();
-            }
+            while (it.hasNext()) ficheiros << it.next();
+        }
+        const QByteArray utf16(reinterpret_cast<const char*>(kSecreta.utf16()), kSecreta.size() * 2);
+        for (const QString& f : ficheiros) {
+            QFile ficheiro(f);
+            ASSERT_TRUE(ficheiro.open(QIODevice::ReadOnly)) << f.toStdString();
+            const QByteArray dados = ficheiro.readAll();
+            EXPECT_FALSE(dados.contains(kSecreta.toUtf8()) || dados.contains(utf16)) << f.toStdString();
         }
     }
 
@@ -83,6 +96,7 @@ protected:
     QString mRole;
     std::map<QString, QString> mBases;
     bool mPronto = false;
+    bool mOdbc = false;  // psqlODBC is there: the instance FONTEODBC too
     std::optional<QString> mResposta;
     std::vector<QString> mPedidos;  // what each dialog asked
     std::optional<SubstituiCostura<tessaly::PedidorPassword, &tessaly::DefinePedidorPassword>> mPedidor;
@@ -96,47 +110,56 @@ TEST_F(ExecucaoPassword, TheDialogAsksOnceNamingTheUserAndCancelRunsNothing)
     struct Caso {
         const char* nome;
         std::optional<QString> resposta;
-        std::map<QString, QString> desfechos, clientes;
+        std::map<QString, QString> desfechos;
         const char* paradaPor;  // the report's stop; empty: none
     };
     const std::vector<Caso> casos = {
-        {"right password", kSecreta, {{"F1", "succeeded"}, {"F2", "succeeded"}}, {{"F1", "1"}, {"F2", "1"}}, ""},
+        {"right password", kSecreta, {{"F1", "succeeded"}, {"F2", "succeeded"}}, ""},
         {"wrong password: one failure, the run stops", QStringLiteral("Janela-errada"),
-         {{"F1", "not_run"}, {"F2", "not_run"}}, {{"F1", "1"}, {"F2", "1"}}, "error"},
+         {{"F1", "not_run"}, {"F2", "not_run"}}, "error"},
         {"cancel: the user's stop before the first company", std::nullopt,
-         {{"F1", "not_run"}, {"F2", "not_run"}}, {{"F1", "1"}, {"F2", "1"}}, "user"},
+         {{"F1", "not_run"}, {"F2", "not_run"}}, "user"},
     };
-    // In order on the same databases: the right password's rows are the only ones ever written.
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nome);
-        mResposta = c.resposta;
-        mPedidos.clear();
-        mCaixas->Limpa();
-        QFile::remove(mTemporaria.filePath("Tessaly.json"));
-        ChegaAoFim({true, true}, "INSERT INTO clientes VALUES ('x');", 1, "/I FONTE");
-        ASSERT_FALSE(HasFatalFailure());
-        mJanela->AvancaPasso();
-        EXPECT_EQ(mPedidos, std::vector<QString>{Texto(8382).replace("@1@", mRole)});
-        EXPECT_EQ(Clientes(), c.clientes);
-        const QJsonObject r = RelatorioJanela(mTemporaria.path());
-        EXPECT_EQ(Desfechos(r), c.desfechos);
-        EXPECT_EQ(r["stopped"]["by"].toString(), QString::fromLatin1(c.paradaPor));
-        QFile f(mTemporaria.filePath("Tessaly.txt"));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QByteArray log = f.readAll();
-        const std::vector<QString> caixas = mCaixas->Textos();
-        if (!c.resposta) {
-            // Stopped as any stop before the first company: every company listed as not run, nothing to warn of.
-            EXPECT_EQ(log, RegistoEsperado::Cabecalho() + RegistoEsperado::Bloco(Texto(8138)) +
-                               RegistoEsperado::L("F1 - Empresa F1") + RegistoEsperado::L("F2 - Empresa F2"));
-            EXPECT_TRUE(caixas.empty());
-        } else if (c.paradaPor == std::string_view("error")) {
-            // Said once: no company was changed, and why.
-            ASSERT_EQ(caixas.size(), 1u);
-            EXPECT_TRUE(caixas[0].startsWith(Texto(8121)));
-            EXPECT_TRUE(caixas[0].contains("password authentication failed")) << caixas[0].toStdString();
+    QStringList instancias = {QStringLiteral("FONTE")};
+    if (mOdbc) instancias << QStringLiteral("FONTEODBC");
+    int vezes = 0;
+    for (const QString& instancia : instancias) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(instancia.toStdString() + ": " + c.nome);
+            mResposta = c.resposta;
+            mPedidos.clear();
+            mCaixas->Limpa();
+            QFile::remove(mTemporaria.filePath("Tessaly.json"));
+            ChegaAoFim({true, true}, "INSERT INTO clientes VALUES ('x');", 1, "/I " + instancia);
+            ASSERT_FALSE(HasFatalFailure());
+            mJanela->AvancaPasso();
+            EXPECT_EQ(mPedidos, std::vector<QString>{Texto(8382).replace("@1@", mRole)});
+            // Each company holds one row per run given the right password, and no other.
+            if (c.resposta == kSecreta) ++vezes;
+            const QString linhas = QString::number(vezes);
+            EXPECT_EQ(Clientes(), (std::map<QString, QString>{{"F1", linhas}, {"F2", linhas}}));
+            const QJsonObject r = RelatorioJanela(mTemporaria.path());
+            EXPECT_EQ(Desfechos(r), c.desfechos);
+            EXPECT_EQ(r["stopped"]["by"].toString(), QString::fromLatin1(c.paradaPor));
+            QFile f(mTemporaria.filePath("Tessaly.txt"));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray log = f.readAll();
+            const std::vector<QString> caixas = mCaixas->Textos();
+            if (!c.resposta) {
+                // Stopped as any stop before the first company: every company listed as not run, nothing to warn of.
+                EXPECT_EQ(log, RegistoEsperado::Cabecalho() + RegistoEsperado::Bloco(Texto(8138)) +
+                                   RegistoEsperado::L("F1 - Empresa F1") + RegistoEsperado::L("F2 - Empresa F2"));
+                EXPECT_TRUE(caixas.empty());
+            } else if (c.paradaPor == std::string_view("error")) {
+                // Said once: no company was changed, and why.
+                ASSERT_EQ(caixas.size(), 1u);
+                EXPECT_TRUE(caixas[0].startsWith(Texto(8121)));
+                EXPECT_TRUE(caixas[0].contains("password authentication failed")) << caixas[0].toStdString();
+            } else {
+                EXPECT_TRUE(caixas.empty());
+            }
+            mJanela.reset();
         }
-        mJanela.reset();
     }
     NenhumFicheiroTemASecreta();
 }

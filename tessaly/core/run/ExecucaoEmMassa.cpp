@@ -306,11 +306,6 @@ orv::Variante AbreLigacaoEmpresa(AdaptadoresVersao& versoes, int32_t entrada, co
     return orv::Chama(baseDados, QStringLiteral("AbreBaseDadosADO"), instancia, nomeBD);
 }
 
-bool PedidaParagem(const AcompanhamentoRun* acompanhamento)
-{
-    return acompanhamento && acompanhamento->pedidaParagem && acompanhamento->pedidaParagem();
-}
-
 // When the instance's login wants a password given at run time, asks for it
 // once and hands it to the platform, before any company is opened.
 void DaPasswordDaFonte(AdaptadoresVersao& versoes, int32_t entrada, const orv::Variante& servico,
@@ -323,17 +318,17 @@ void DaPasswordDaFonte(AdaptadoresVersao& versoes, int32_t entrada, const orv::V
     const orv::Variante utilizador = orv::Chama(baseDados, QStringLiteral("UtilizadorLigacao"), instancia);
     QString password = acompanhamento->pedePassword(utilizador.Tipo() == orv::TipoVariante::Texto ? utilizador.Texto()
                                                                                                 : QString());
-    // The user's stop instead of a password: the first company's turn stops the run.
-    if (PedidaParagem(acompanhamento)) {
-        password.fill(u'\0');
-        return;
-    }
     {
         // Its copies (the argument's) share the buffer and are gone before it is wiped.
         const orv::Variante valor(password);
         orv::Chama(baseDados, QStringLiteral("DefinePassword"), instancia, valor);
     }
     password.fill(u'\0');
+}
+
+bool PedidaParagem(const AcompanhamentoRun* acompanhamento)
+{
+    return acompanhamento && acompanhamento->pedidaParagem && acompanhamento->pedidaParagem();
 }
 
 [[noreturn]] void LevantaParagemUtilizador()
