@@ -159,3 +159,37 @@ TEST_F(ExecucaoPassword, TheDialogAsksOnceNamingTheUserAndCancelRunsNothing)
     }
     NenhumFicheiroTemASecreta();
 }
+
+using DialogoPassword = AssistenteTeste;
+
+TEST_F(DialogoPassword, HidesWhatIsTypedNamesTheUserAndGivesThePasswordOnlyOnOk)
+{
+    const tessaly::TextosPassword textos = tessaly::TextosPassword::DoIdioma();
+    EXPECT_EQ(textos.titulo, Texto(8380));
+    EXPECT_EQ(textos.perguntaUtilizador, Texto(8382));
+    EXPECT_TRUE(textos.perguntaUtilizador.contains("@1@"));
+    for (const QString& utilizador : {QString(), QStringLiteral("ana")}) {
+        for (const bool aceita : {true, false}) {
+            SCOPED_TRACE(utilizador.toStdString() + (aceita ? " OK" : " Cancel"));
+            const std::unique_ptr<QDialog> d = tessaly::CriaDialogoPassword(textos, utilizador, nullptr);
+            EXPECT_EQ(d->windowTitle(), textos.titulo);
+            ASSERT_EQ(d->findChildren<QLabel*>().size(), 1);
+            EXPECT_EQ(d->findChild<QLabel*>()->text(),
+                      utilizador.isEmpty() ? textos.pergunta : QString(textos.perguntaUtilizador).replace("@1@", "ana"));
+            QLineEdit* campo = d->findChild<QLineEdit*>("txtPassword");
+            ASSERT_TRUE(campo);
+            EXPECT_EQ(campo->echoMode(), QLineEdit::Password);
+            QDialogButtonBox* botoes = d->findChild<QDialogButtonBox*>();
+            QPushButton* ok = botoes->button(QDialogButtonBox::Ok);
+            EXPECT_EQ(ok->text(), textos.ok);
+            EXPECT_EQ(botoes->button(QDialogButtonBox::Cancel)->text(), textos.cancelar);
+            // Nothing typed: OK cannot give an empty password.
+            EXPECT_FALSE(ok->isEnabled());
+            QTest::keyClicks(campo, "s3gr;edo");
+            EXPECT_TRUE(ok->isEnabled());
+            (aceita ? ok : botoes->button(QDialogButtonBox::Cancel))->click();
+            EXPECT_EQ(tessaly::PasswordDoDialogo(*d), aceita ? std::optional<QString>("s3gr;edo") : std::nullopt);
+            EXPECT_TRUE(campo->text().isEmpty());
+        }
+    }
+}

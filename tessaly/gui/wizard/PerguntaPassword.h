@@ -5,7 +5,11 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
+
+class QDialog;
+class QWidget;
 
 namespace tessaly {
 
@@ -28,6 +32,11 @@ using PedidorPassword = std::function<std::optional<QString>(const TextosPasswor
 // The system's: a modal dialog over the active window, its field hiding what
 // is typed, OK only once something is. On the window's thread.
 std::optional<QString> PedePasswordFonte(const TextosPassword& textos, const QString& utilizador);
+
+// That dialog built, not yet shown; and once it is closed, the password it
+// was given on OK (none on Cancel), its field left empty.
+std::unique_ptr<QDialog> CriaDialogoPassword(const TextosPassword& textos, const QString& utilizador, QWidget* pai);
+std::optional<QString> PasswordDoDialogo(QDialog& dialogo);
 
 // Replaces the dialog (an empty one puts back the system's); returns the previous.
 PedidorPassword DefinePedidorPassword(PedidorPassword pedidor);
