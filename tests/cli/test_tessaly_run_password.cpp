@@ -32,11 +32,7 @@ protected:
         i = mInstalacao.Catalogo().AdicionaInstancia(i);
         // The same login through psqlODBC, its user in the connection string.
         mOdbc = RegistaControladoresOdbc().isEmpty();
-        orv::Instancia odbc = InstanciaOdbcPostgres("FONTEODBC", 1);
-        odbc.ligacaoOdbc = QStringLiteral("Driver={%1};Server=%2;Port=%3;UID=%4")
-                               .arg(kControladorPostgres, mPg.servidor)
-                               .arg(mPg.porta)
-                               .arg(mRole);
+        orv::Instancia odbc = InstanciaOdbcPostgres("FONTEODBC", 1, mRole);
         odbc.pedePassword = true;
         if (mOdbc) odbc = mInstalacao.Catalogo().AdicionaInstancia(odbc);
         // Two companies, each a database the role owns, in both instances.

@@ -66,21 +66,21 @@ QString LigacaoOdbcMariaDb()
     return QStringLiteral("Driver={%1};Server=%2;Port=%3;UID=%4").arg(kControladorMariaDb, servidor, porta, utilizador);
 }
 
-QString LigacaoOdbcPostgres()
+QString LigacaoOdbcPostgres(const QString& como)
 {
     const QString servidor = qEnvironmentVariable("TESSALY_PG_HOST"), porta = qEnvironmentVariable("TESSALY_PG_PORT"),
-                  utilizador = qEnvironmentVariable("TESSALY_PG_USER");
+                  utilizador = como.isEmpty() ? qEnvironmentVariable("TESSALY_PG_USER") : como;
     if (servidor.isEmpty() || porta.isEmpty() || utilizador.isEmpty()) return {};
     return QStringLiteral("Driver={%1};Server=%2;Port=%3;UID=%4").arg(kControladorPostgres, servidor, porta, utilizador);
 }
 
-orv::Instancia InstanciaOdbcPostgres(const QString& nome, int32_t linha)
+orv::Instancia InstanciaOdbcPostgres(const QString& nome, int32_t linha, const QString& utilizador)
 {
     orv::Instancia i;
     i.versao = QStringLiteral("A6");
     i.linha = linha;
     i.nome = nome;
     i.tipo = orv::Instancia::Tipo::Odbc;
-    i.ligacaoOdbc = LigacaoOdbcPostgres();
+    i.ligacaoOdbc = LigacaoOdbcPostgres(utilizador);
     return i;
 }

@@ -22,8 +22,9 @@ inline const QString kControladorSqlite = QStringLiteral("Tessaly SQLite");
 inline const QString kControladorMariaDb = QStringLiteral("Tessaly MariaDB");
 
 // A connection string for the test server of TESSALY_PG_* through psqlODBC,
-// without the database; empty when the server is not set.
-QString LigacaoOdbcPostgres();
+// without the database, logging in as `utilizador` (by default
+// TESSALY_PG_USER); empty when the server is not set.
+QString LigacaoOdbcPostgres(const QString& utilizador = QString());
 
 // A connection string for the test server of TESSALY_MARIADB_* through
 // MariaDB Connector/ODBC, over TCP, without the database; empty when the
@@ -31,5 +32,6 @@ QString LigacaoOdbcPostgres();
 QString LigacaoOdbcMariaDb();
 
 // A release A6 instance of line `linha`, named `nome`, whose companies the
-// test server holds and psqlODBC reaches; not yet in any catalog.
-orv::Instancia InstanciaOdbcPostgres(const QString& nome, int32_t linha);
+// test server holds and psqlODBC reaches as `utilizador` (by default
+// TESSALY_PG_USER); not yet in any catalog.
+orv::Instancia InstanciaOdbcPostgres(const QString& nome, int32_t linha, const QString& utilizador = QString());

@@ -339,6 +339,16 @@ void DaPasswordDaFonte(AdaptadoresVersao& versoes, int32_t entrada, const orv::V
     PedeEDaPassword(baseDados, instancia, *acompanhamento);
 }
 
+bool PedidaParagem(const AcompanhamentoRun* acompanhamento)
+{
+    return acompanhamento && acompanhamento->pedidaParagem && acompanhamento->pedidaParagem();
+}
+
+[[noreturn]] void LevantaParagemUtilizador()
+{
+    orv::Levanta(kErroParagemUtilizador, QStringLiteral("Tessaly"), QStringLiteral("The run was stopped by the user"));
+}
+
 // The company's connection; when its server wants a password none gave and
 // the instance lets one be asked for, it is asked once in the run (`pedida`)
 // and the connection opened again.
@@ -359,17 +369,10 @@ orv::Variante AbreLigacaoPedindo(AdaptadoresVersao& versoes, int32_t entrada, co
         pedida = true;
         PedeEDaPassword(baseDados, instancia, *acompanhamento);
     }
+    // Asked for the password, the user chose to stop (the window's Cancel):
+    // the company is not opened.
+    if (PedidaParagem(acompanhamento)) LevantaParagemUtilizador();
     return AbreLigacaoEmpresa(versoes, entrada, servico, e, terceira, nomeBD);
-}
-
-bool PedidaParagem(const AcompanhamentoRun* acompanhamento)
-{
-    return acompanhamento && acompanhamento->pedidaParagem && acompanhamento->pedidaParagem();
-}
-
-[[noreturn]] void LevantaParagemUtilizador()
-{
-    orv::Levanta(kErroParagemUtilizador, QStringLiteral("Tessaly"), QStringLiteral("The run was stopped by the user"));
 }
 
 // The end of a run stopped by its gathering, with the write failure
@@ -489,6 +492,10 @@ void ExecutaEmMassa(AdaptadoresVersao& versoes, int32_t entrada, const QString& 
                 // The run stops here, before the text: the company is told
                 // with the database it was given and the error.
                 const orv::Erro erro = orv::CapturaErro();
+                if (erro.Numero() == kErroParagemUtilizador && PedidaParagem(acompanhamento)) {
+                    paradaPedida = true;
+                    throw erro;
+                }
                 desfecho.erros = {ErroCorrente()};
                 loginRecusado = erro.Numero() == orv::CodigoErro::AutenticacaoRecusada;
                 if (loginRecusado) desfecho.desfecho = Desfecho::Falha;

@@ -94,7 +94,9 @@ struct AcompanhamentoRun {
     // when the instance's login wants its password given at run time: given
     // the user name its connection names (empty when none), it gives the
     // password, which the run wipes once handed to the platform, or raises
-    // to end the run before any company. None: no password is given.
+    // to end the run before any company; or it asks the user's stop
+    // (pedidaParagem) and gives none, and the run stops at the first
+    // company's turn, before opening it. None: no password is given.
     std::function<QString(const QString& utilizador)> pedePassword;
 };
 

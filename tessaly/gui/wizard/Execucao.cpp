@@ -10,6 +10,7 @@
 #include "tessaly/core/run/TabelaVersoes.h"
 #include "tessaly/gui/wizard/ExecucaoFundo.h"
 #include "tessaly/gui/wizard/Pergunta.h"
+#include "tessaly/gui/wizard/PerguntaPassword.h"
 #include "tessaly/gui/wizard/RelatorioJanela.h"
 #include "tessaly/gui/wizard/frmWizard2000.h"
 
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QScopeGuard>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
@@ -109,6 +111,21 @@ void frmWizard2000::ExecutaInstrucoes(std::size_t& processadas, const QString& f
                 FechaPergunta();
             },
             Qt::BlockingQueuedConnection);
+    };
+    // Asked by the run's thread, shown by the window's, which the run waits
+    // for; Cancel stops the run before its first company as a user's stop.
+    const TextosPassword textosPassword = TextosPassword::DoIdioma();
+    pedido.pedePassword = [this, &textosPassword](const QString& utilizador) {
+        std::optional<QString> password;
+        const auto pede = [&] {
+            password = PedePasswordFonte(textosPassword, utilizador);
+            if (!password && mConducao) mConducao->Da(PassoParagem::Parar);
+        };
+        if (QThread::currentThread() == thread())
+            pede();
+        else
+            QMetaObject::invokeMethod(this, pede, Qt::BlockingQueuedConnection);
+        return password ? std::move(*password) : QString();
     };
     ProgressoPendente progresso;
     ConducaoJanela conducao(pedido, marcadas, progresso, semMaisPerguntas);
