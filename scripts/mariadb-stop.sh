@@ -3,15 +3,8 @@
 # The folder is $TESSALY_MARIADB_DIR, or the first argument.
 set -euo pipefail
 
-dir=${1:-${TESSALY_MARIADB_DIR:-}}
-if [ -z "$dir" ]; then
-  echo "mariadb-stop: which server? Give its folder, or set TESSALY_MARIADB_DIR as mariadb-start.sh printed it" >&2
-  exit 1
-fi
-case "$(basename "$dir")" in
-  tessaly-mariadb.*) ;;
-  *) echo "mariadb-stop: $dir is not a folder mariadb-start.sh made" >&2; exit 1 ;;
-esac
+who=mariadb-stop folder_var=TESSALY_MARIADB_DIR prefix=tessaly-mariadb
+. "$(dirname "$0")/server-folder.sh"
 [ -d "$dir" ] || exit 0
 
 if [ -f "$dir/mariadbd.pid" ]; then

@@ -3,15 +3,8 @@
 # folder is $TESSALY_PG_DIR, or the first argument.
 set -euo pipefail
 
-dir=${1:-${TESSALY_PG_DIR:-}}
-if [ -z "$dir" ]; then
-  echo "pg-stop: which server? Give its folder, or set TESSALY_PG_DIR as pg-start.sh printed it" >&2
-  exit 1
-fi
-case "$(basename "$dir")" in
-  tessaly-pg.*) ;;
-  *) echo "pg-stop: $dir is not a folder pg-start.sh made" >&2; exit 1 ;;
-esac
+who=pg-stop folder_var=TESSALY_PG_DIR prefix=tessaly-pg
+. "$(dirname "$0")/server-folder.sh"
 [ -d "$dir" ] || exit 0
 
 pgbin=${PG_BIN:-$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)}

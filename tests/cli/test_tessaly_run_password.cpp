@@ -36,15 +36,9 @@ protected:
         odbc.pedePassword = true;
         if (mOdbc) odbc = mInstalacao.Catalogo().AdicionaInstancia(odbc);
         // Two companies, each a database the role owns, in both instances.
-        for (const char* codigo : {"F1", "F2"}) {
-            const QString base = (mRole + "_" + codigo).toLower();
-            mBases[codigo] = base;
-            mPg.Administra(QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1 OWNER %2").arg(base, mRole));
-            mPg.Administra("CREATE TABLE clientes(nome text); ALTER TABLE clientes OWNER TO " + mRole, base);
-            const orv::Empresa empresa{codigo, QStringLiteral("Empresa %1").arg(codigo), base, 0};
-            mInstalacao.Catalogo().AdicionaEmpresa(i, empresa);
-            if (mOdbc) mInstalacao.Catalogo().AdicionaEmpresa(odbc, empresa);
-        }
+        std::vector<orv::Instancia> instancias = {i};
+        if (mOdbc) instancias.push_back(odbc);
+        mBases = EmpresasDoRole(mPg, mInstalacao.Catalogo(), mRole, instancias, {"F1", "F2"});
         mInstalacao.Fecha();
         Escreve("insere.sql", "INSERT INTO clientes VALUES ('x');\n");
     }

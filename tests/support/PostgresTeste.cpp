@@ -47,6 +47,21 @@ int ServidorPgTeste::BackendQueCorre(const QString& base, const QString& marca) 
     return 0;
 }
 
+std::map<QString, QString> EmpresasDoRole(const ServidorPgTeste& servidor, orv::Catalogo& catalogo, const QString& role,
+                                          const std::vector<orv::Instancia>& instancias, const QStringList& codigos)
+{
+    std::map<QString, QString> bases;
+    for (const QString& codigo : codigos) {
+        const QString base = (role + "_" + codigo).toLower();
+        bases[codigo] = base;
+        servidor.Administra(QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1 OWNER %2").arg(base, role));
+        servidor.Administra("CREATE TABLE clientes(nome text); ALTER TABLE clientes OWNER TO " + role, base);
+        const orv::Empresa empresa{codigo, QStringLiteral("Empresa %1").arg(codigo), base, 0};
+        for (const orv::Instancia& instancia : instancias) catalogo.AdicionaEmpresa(instancia, empresa);
+    }
+    return bases;
+}
+
 orv::Instancia AdicionaInstanciaPg(orv::Catalogo& catalogo, const ServidorPgTeste& servidor, const QString& nome)
 {
     orv::Instancia i;

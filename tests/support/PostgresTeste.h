@@ -6,8 +6,11 @@
 #include "platform/catalog/Catalogo.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <vector>
 
 struct ServidorPgTeste {
     QString servidor;
@@ -29,6 +32,12 @@ struct ServidorPgTeste {
     void CriaRoleComPassword(const QString& nome, const QString& password) const;
     void RemoveRoleComPassword(const QString& nome) const;
 };
+
+// Companies `codigos` ("Empresa CODE"), each a new database `role` owns
+// (named `role`_code, lower case) holding an empty table clientes(nome),
+// added to every instance of `instancias`. Gives each code's database.
+std::map<QString, QString> EmpresasDoRole(const ServidorPgTeste& servidor, orv::Catalogo& catalogo, const QString& role,
+                                          const std::vector<orv::Instancia>& instancias, const QStringList& codigos);
 
 // A new PostgreSQL instance `nome` of A6 line 1 on the server, without users.
 orv::Instancia AdicionaInstanciaPg(orv::Catalogo& catalogo, const ServidorPgTeste& servidor, const QString& nome);
