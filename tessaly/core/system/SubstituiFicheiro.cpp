@@ -145,6 +145,28 @@ qint64 FicheiroSubstituto::Le(qint64 posicao, char* dados, qint64 tamanho)
     return lidos;
 }
 
+namespace {
+
+// Renames `de` to `para` only if nothing stands at `para` (EEXIST otherwise).
+// A file system without RENAME_NOREPLACE (NFS, some others) gets the same
+// from a hard link, which never replaces either; one without hard links has
+// no FIFOs or links to plant, and is renamed over.
+int RenomeiaSemSubstituir(const char* de, const char* para)
+{
+    if (::renameat2(AT_FDCWD, de, AT_FDCWD, para, RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    if (::link(de, para) == 0) {
+        // In place under both names: the new one's removal failing leaves
+        // only a stray private file beside the target, not a failed write.
+        ::unlink(de);
+        return 0;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP) return -1;
+    return ::rename(de, para);
+}
+
+}  // namespace
+
 void FicheiroSubstituto::Coloca()
 {
     if (const int erro = mNovo->Sincroniza()) FalhaEscrita(erro, mOrigem, QStringLiteral("Cannot write"), mCaminho);
@@ -160,8 +182,7 @@ void FicheiroSubstituto::Coloca()
         struct stat s{};
         const bool existe = ::lstat(destino.constData(), &s) == 0;
         const int feito = existe ? ::rename(mNovo->Nome().constData(), destino.constData())
-                                 : ::renameat2(AT_FDCWD, mNovo->Nome().constData(), AT_FDCWD, destino.constData(),
-                                               RENAME_NOREPLACE);
+                                 : RenomeiaSemSubstituir(mNovo->Nome().constData(), destino.constData());
         if (feito == 0) break;
         if (!existe && errno == EEXIST) continue;  // planted since the check: look again
         FalhaEscrita(errno, mOrigem, QStringLiteral("Cannot replace"), mCaminho);
